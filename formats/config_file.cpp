@@ -1,0 +1,181 @@
+#include "formats/config_file.h"
+
+#include "formats/file_io.h"
+
+#include <bit>
+#include <cstddef>
+#include <cstring>
+
+namespace kradin {
+
+static_assert(std::endian::native == std::endian::little,
+              "config.ini is little-endian and copied to and from memory as it is");
+static_assert(sizeof(KeyBinding) == 20);
+static_assert(sizeof(OptionsBlock) == 12);
+static_assert(sizeof(ControlsBlock) == 264);
+static_assert(sizeof(MediaBlock) == 4);
+static_assert(sizeof(GameConfig) == configFileSize);
+static_assert(offsetof(OptionsBlock, screenWidth) == 4);
+static_assert(offsetof(OptionsBlock, screenHeight) == 8);
+static_assert(offsetof(ControlsBlock, flipMouseX) == 260);
+static_assert(offsetof(GameConfig, controls) == 12);
+static_assert(offsetof(GameConfig, media) == 276);
+
+namespace {
+
+struct DefaultKey {
+    std::int32_t keyCode;
+    const char* keyName;
+};
+
+// The letters are the codes the character keys w, s, a, d have on every layout this game runs
+// with; their names are stored as shown, not asked of the system.
+constexpr std::array<DefaultKey, bindableCommandCount> defaultKeys{{
+    {0x26, "Up"},
+    {0x28, "Down"},
+    {0x25, "Left"},
+    {0x27, "Right"},
+    {0x57, "W"},
+    {0x53, "S"},
+    {0x41, "A"},
+    {0x44, "D"},
+    {0x0D, "Enter"},
+    {0x1B, "Esc"},
+    {0x09, "Tab"},
+    {0xBB, "+"},
+    {0xBD, "-"},
+}};
+
+constexpr int maxScreenSide = 16384;
+
+KeyBinding DefaultBinding(int command) {
+    KeyBinding binding{};
+    binding.keyCode = defaultKeys[static_cast<std::size_t>(command)].keyCode;
+    std::strncpy(binding.keyName, defaultKeys[static_cast<std::size_t>(command)].keyName,
+                 sizeof binding.keyName - 1);
+    return binding;
+}
+
+OptionsBlock DefaultOptions() {
+    return {1, 1, 0, 1, 800, 600};
+}
+
+ControlsBlock DefaultControls() {
+    ControlsBlock controls{};
+    for (int command = 0; command < bindableCommandCount; ++command) {
+        controls.keys[command] = DefaultBinding(command);
+    }
+    return controls;
+}
+
+MediaBlock DefaultMedia() {
+    return {1, 1, 1, 0};
+}
+
+bool ValidKeyCode(std::int32_t code) {
+    return code == -1 || (code >= 1 && code <= 254);
+}
+
+void RepairOptions(OptionsBlock& options) {
+    const auto badSide = [](std::int32_t side) { return side < 1 || side > maxScreenSide; };
+    if (badSide(options.screenWidth) || badSide(options.screenHeight)) {
+        const OptionsBlock defaults = DefaultOptions();
+        options.screenWidth = defaults.screenWidth;
+        options.screenHeight = defaults.screenHeight;
+    }
+}
+
+void RepairControls(ControlsBlock& controls) {
+    for (int command = 0; command < bindableCommandCount; ++command) {
+        KeyBinding& binding = controls.keys[command];
+        if (!ValidKeyCode(binding.keyCode)) {
+            binding = DefaultBinding(command);
+        } else if (std::memchr(binding.keyName, 0, sizeof binding.keyName) == nullptr) {
+            binding.keyName[sizeof binding.keyName - 1] = 0;
+        }
+    }
+}
+
+// Copies one block out of the file when the file holds all of it.
+template <typename Block>
+bool TakeBlock(const std::vector<std::uint8_t>& bytes, std::size_t offset, Block& block) {
+    if (bytes.size() < offset + sizeof(Block)) {
+        return false;
+    }
+    std::memcpy(&block, bytes.data() + offset, sizeof(Block));
+    return true;
+}
+
+bool WriteConfig(const std::filesystem::path& path, GameConfig& config, const GameConfig& updated,
+                 std::string& messageText) {
+    const auto bytes = EncodeConfig(updated);
+    if (WriteFileReplacing(path, bytes.data(), bytes.size()) != WriteFileError::None) {
+        messageText = configSaveError;
+        return false;
+    }
+    config = updated;
+    return true;
+}
+
+} // namespace
+
+GameConfig DefaultConfig() {
+    return {DefaultOptions(), DefaultControls(), DefaultMedia()};
+}
+
+std::string KeyBindingName(const KeyBinding& binding) {
+    const void* end = std::memchr(binding.keyName, 0, sizeof binding.keyName);
+    const char* last =
+        end ? static_cast<const char*>(end) : binding.keyName + sizeof binding.keyName;
+    return std::string(binding.keyName, last);
+}
+
+GameConfig LoadConfig(const std::filesystem::path& path) {
+    GameConfig config = DefaultConfig();
+    const auto bytes = ReadFileBytes(path, configFileSize);
+    if (!bytes) {
+        return config;
+    }
+    if (TakeBlock(*bytes, offsetof(GameConfig, options), config.options)) {
+        RepairOptions(config.options);
+    }
+    if (TakeBlock(*bytes, offsetof(GameConfig, controls), config.controls)) {
+        RepairControls(config.controls);
+    }
+    TakeBlock(*bytes, offsetof(GameConfig, media), config.media);
+    return config;
+}
+
+std::array<std::uint8_t, configFileSize> EncodeConfig(const GameConfig& config) {
+    std::array<std::uint8_t, configFileSize> bytes;
+    std::memcpy(bytes.data(), &config, configFileSize);
+    return bytes;
+}
+
+bool SaveConfig(const std::filesystem::path& path, GameConfig& config, const OptionsBlock& edited,
+                std::string& messageText) {
+    GameConfig updated = config;
+    updated.options = edited;
+    return WriteConfig(path, config, updated, messageText);
+}
+
+bool SaveConfig(const std::filesystem::path& path, GameConfig& config, const ControlsBlock& edited,
+                std::string& messageText) {
+    GameConfig updated = config;
+    updated.controls = edited;
+    return WriteConfig(path, config, updated, messageText);
+}
+
+bool SaveConfig(const std::filesystem::path& path, GameConfig& config, const MediaBlock& edited,
+                std::string& messageText) {
+    GameConfig updated = config;
+    updated.media = edited;
+    return WriteConfig(path, config, updated, messageText);
+}
+
+bool SaveConfig(const std::filesystem::path& path, GameConfig& config, const GameConfig& edited,
+                std::string& messageText) {
+    return WriteConfig(path, config, edited, messageText);
+}
+
+} // namespace kradin

@@ -1,0 +1,328 @@
+#include "formats/puzzle_file.h"
+
+#include "formats/file_io.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstddef>
+#include <cstring>
+
+namespace kradin {
+
+static_assert(std::endian::native == std::endian::little,
+              "puzzle files are little-endian and copied to and from memory as they are");
+static_assert(sizeof(PuzzleHeader) == puzzleHeaderSize);
+static_assert(offsetof(PuzzleHeader, versionNumber) == 0);
+static_assert(offsetof(PuzzleHeader, compatible) == 4);
+static_assert(offsetof(PuzzleHeader, platformPc) == 5);
+static_assert(offsetof(PuzzleHeader, platformXbox) == 6);
+static_assert(offsetof(PuzzleHeader, platformGba) == 7);
+static_assert(offsetof(PuzzleHeader, reserved1) == 8);
+static_assert(offsetof(PuzzleHeader, reserved4) == 11);
+static_assert(offsetof(PuzzleHeader, name) == 12);
+static_assert(offsetof(PuzzleHeader, description) == 29);
+static_assert(offsetof(PuzzleHeader, puzzleId) == 94);
+static_assert(offsetof(PuzzleHeader, padding1) == 127);
+static_assert(offsetof(PuzzleHeader, width) == 128);
+static_assert(offsetof(PuzzleHeader, height) == 132);
+static_assert(offsetof(PuzzleHeader, depth) == 136);
+static_assert(offsetof(PuzzleHeader, resolutionWidth) == 140);
+static_assert(offsetof(PuzzleHeader, resolutionHeight) == 144);
+static_assert(offsetof(PuzzleHeader, resolutionDepth) == 148);
+static_assert(offsetof(PuzzleHeader, optionInternal) == 152);
+static_assert(offsetof(PuzzleHeader, optionSudoku) == 153);
+static_assert(offsetof(PuzzleHeader, padding2) == 154);
+static_assert(offsetof(PuzzleHeader, blockCount) == 156);
+
+namespace {
+
+struct SideDescription {
+    const char* name;
+    // Which resolution runs along the picture's width and its height: 0 width, 1 height, 2 depth.
+    int widthAxis;
+    int heightAxis;
+};
+
+constexpr std::array<SideDescription, sideCount> sideTable{{
+    {"Front", 0, 1},
+    {"Right", 2, 1},
+    {"Back", 0, 1},
+    {"Left", 2, 1},
+    {"Top", 0, 2},
+    {"Bottom", 0, 2},
+}};
+
+void CopyText(char* field, std::size_t fieldSize, const std::string& text) {
+    std::memset(field, 0, fieldSize);
+    std::memcpy(field, text.data(), std::min(text.size(), fieldSize - 1));
+}
+
+std::uint8_t Flag(bool on) {
+    return on ? 1 : 0;
+}
+
+std::int32_t ReadInt32(const std::uint8_t* bytes) {
+    std::int32_t value;
+    std::memcpy(&value, bytes, sizeof value);
+    return value;
+}
+
+PuzzleReadResult Failure(PuzzleReadError error, std::string message) {
+    PuzzleReadResult result;
+    result.error = error;
+    result.message = std::move(message);
+    return result;
+}
+
+std::string DimensionsText(const PuzzleHeader& header) {
+    return std::to_string(header.width) + "x" + std::to_string(header.height) + "x" +
+           std::to_string(header.depth);
+}
+
+bool InDimensionRange(int value) {
+    return value >= minDimension && value <= maxDimension;
+}
+
+// The header checks a reader makes; the empty result when the header passes.
+std::optional<PuzzleReadResult> CheckHeader(const PuzzleHeader& header, PuzzleReader reader) {
+    if (reader == PuzzleReader::Editor && !PassesVersionRule(header)) {
+        return Failure(PuzzleReadError::NewerVersion, newerVersionMessage);
+    }
+    struct TextField {
+        const char* label;
+        const char* field;
+        std::size_t size;
+    };
+    const TextField texts[] = {{"name", header.name, sizeof header.name},
+                               {"description", header.description, sizeof header.description},
+                               {"puzzle identity", header.puzzleId, sizeof header.puzzleId}};
+    for (const TextField& text : texts) {
+        if (!FieldText(text.field, text.size)) {
+            return Failure(PuzzleReadError::TextNotEnded,
+                           std::string("the ") + text.label + " field has no terminating zero");
+        }
+    }
+    if (reader == PuzzleReader::Editor) {
+        return std::nullopt;
+    }
+    if (!InDimensionRange(header.width) || !InDimensionRange(header.height) ||
+        !InDimensionRange(header.depth)) {
+        return Failure(PuzzleReadError::BadDimensions,
+                       "the box is " + DimensionsText(header) + ", outside 2..16 cubelets a side");
+    }
+    const int expected = BlockCount(header.width, header.height, header.depth);
+    if (header.blockCount != expected) {
+        return Failure(PuzzleReadError::BadBlockCount,
+                       "blockCount is " + std::to_string(header.blockCount) + " but a " +
+                           DimensionsText(header) + " box has " + std::to_string(expected));
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+int BlockCount(int width, int height, int depth) {
+    return 2 * (width - 2) * (depth - 2) + 2 * height * (width + depth - 2);
+}
+
+PixelSize SidePictureSize(PuzzleSide side, int resolutionWidth, int resolutionHeight,
+                          int resolutionDepth) {
+    const int resolutions[3] = {resolutionWidth, resolutionHeight, resolutionDepth};
+    const SideDescription& description = sideTable[static_cast<std::size_t>(side)];
+    return {resolutions[description.widthAxis], resolutions[description.heightAxis]};
+}
+
+const char* SideName(PuzzleSide side) {
+    return sideTable[static_cast<std::size_t>(side)].name;
+}
+
+std::string MakePuzzleId(std::time_t now, RandomSource& random) {
+    std::tm local{};
+    localtime_r(&now, &local);
+    char timeDigits[32] = {};
+    std::strftime(timeDigits, sizeof timeDigits, "%U%m%d%y%H%M%S%I", &local);
+    std::string id(timeDigits);
+    random.Seed(static_cast<std::uint32_t>(now));
+    while (id.size() < puzzleIdLength) {
+        id.push_back(static_cast<char>('0' + random.Next() % 10));
+    }
+    return id;
+}
+
+PuzzleHeader BuildPuzzleHeader(const PuzzleInfo& info) {
+    PuzzleHeader header;
+    std::memset(&header, 0, sizeof header);
+    header.versionNumber = info.versionNumber;
+    header.compatible = Flag(info.compatible);
+    header.platformPc = Flag(info.platformPc);
+    header.platformXbox = Flag(info.platformXbox);
+    header.platformGba = Flag(info.platformGba);
+    header.reserved1 = Flag(info.reserved1);
+    header.reserved2 = Flag(info.reserved2);
+    header.reserved3 = Flag(info.reserved3);
+    header.reserved4 = Flag(info.reserved4);
+    CopyText(header.name, sizeof header.name, info.name);
+    CopyText(header.description, sizeof header.description, info.description);
+    CopyText(header.puzzleId, sizeof header.puzzleId, info.puzzleId);
+    header.width = info.width;
+    header.height = info.height;
+    header.depth = info.depth;
+    header.resolutionWidth = info.resolutionWidth;
+    header.resolutionHeight = info.resolutionHeight;
+    header.resolutionDepth = info.resolutionDepth;
+    header.optionInternal = Flag(info.optionInternal);
+    header.optionSudoku = Flag(info.optionSudoku);
+    header.blockCount = BlockCount(info.width, info.height, info.depth);
+    return header;
+}
+
+std::array<std::uint8_t, puzzleHeaderSize> EncodePuzzleHeader(const PuzzleHeader& header) {
+    std::array<std::uint8_t, puzzleHeaderSize> bytes;
+    std::memcpy(bytes.data(), &header, puzzleHeaderSize);
+    return bytes;
+}
+
+PuzzleHeader DecodePuzzleHeader(const std::uint8_t* bytes) {
+    PuzzleHeader header;
+    std::memcpy(&header, bytes, puzzleHeaderSize);
+    return header;
+}
+
+bool PassesVersionRule(const PuzzleHeader& header) {
+    return header.compatible != 0 || header.versionNumber <= currentVersionNumber;
+}
+
+std::optional<std::string> FieldText(const char* field, std::size_t fieldSize) {
+    const void* end = std::memchr(field, 0, fieldSize);
+    if (end == nullptr) {
+        return std::nullopt;
+    }
+    return std::string(field, static_cast<const char*>(end));
+}
+
+PuzzleInfo InfoFromHeader(const PuzzleHeader& header) {
+    PuzzleInfo info;
+    info.versionNumber = header.versionNumber;
+    info.compatible = header.compatible != 0;
+    info.platformPc = header.platformPc != 0;
+    info.platformXbox = header.platformXbox != 0;
+    info.platformGba = header.platformGba != 0;
+    info.reserved1 = header.reserved1 != 0;
+    info.reserved2 = header.reserved2 != 0;
+    info.reserved3 = header.reserved3 != 0;
+    info.reserved4 = header.reserved4 != 0;
+    info.name = FieldText(header.name, sizeof header.name).value_or("");
+    info.description = FieldText(header.description, sizeof header.description).value_or("");
+    info.puzzleId = FieldText(header.puzzleId, sizeof header.puzzleId).value_or("");
+    info.width = header.width;
+    info.height = header.height;
+    info.depth = header.depth;
+    info.resolutionWidth = header.resolutionWidth;
+    info.resolutionHeight = header.resolutionHeight;
+    info.resolutionDepth = header.resolutionDepth;
+    info.optionInternal = header.optionInternal != 0;
+    info.optionSudoku = header.optionSudoku != 0;
+    return info;
+}
+
+bool WritePuzzleFile(const std::filesystem::path& path, const PuzzleInfo& info,
+                     const std::array<std::vector<std::uint8_t>, sideCount>& sidePictures,
+                     std::string& error) {
+    std::vector<std::uint8_t> bytes;
+    const auto header = EncodePuzzleHeader(BuildPuzzleHeader(info));
+    bytes.insert(bytes.end(), header.begin(), header.end());
+    for (const auto& picture : sidePictures) {
+        if (picture.empty() || picture.size() > static_cast<std::size_t>(INT32_MAX)) {
+            error = "Error: At least one side does not have an image assigned!";
+            return false;
+        }
+        const auto length = static_cast<std::int32_t>(picture.size());
+        const auto* lengthBytes = reinterpret_cast<const std::uint8_t*>(&length);
+        bytes.insert(bytes.end(), lengthBytes, lengthBytes + sizeof length);
+        bytes.insert(bytes.end(), picture.begin(), picture.end());
+    }
+    if (WriteFileReplacing(path, bytes.data(), bytes.size()) != WriteFileError::None) {
+        error = "Error: Cannot save puzzle file!";
+        return false;
+    }
+    return true;
+}
+
+namespace {
+
+// Decodes and checks the header at the start of `bytes`.
+PuzzleReadResult ParseHeader(const std::uint8_t* bytes, std::size_t size, PuzzleReader reader) {
+    if (size < puzzleHeaderSize) {
+        return Failure(PuzzleReadError::TooShort, "the file is " + std::to_string(size) +
+                                                      " bytes, shorter than its 160-byte header");
+    }
+    PuzzleReadResult result;
+    result.file.header = DecodePuzzleHeader(bytes);
+    if (auto refusal = CheckHeader(result.file.header, reader)) {
+        return *refusal;
+    }
+    return result;
+}
+
+} // namespace
+
+PuzzleReadResult ParsePuzzle(const std::uint8_t* bytes, std::size_t size, PuzzleReader reader) {
+    PuzzleReadResult result = ParseHeader(bytes, size, reader);
+    if (!result.ok()) {
+        return result;
+    }
+    std::size_t offset = puzzleHeaderSize;
+    for (int side = 0; side < sideCount; ++side) {
+        const std::string sideName = SideName(static_cast<PuzzleSide>(side));
+        if (size - offset < sizeof(std::int32_t)) {
+            return Failure(PuzzleReadError::RecordMissing,
+                           "the file ends before the " + sideName + " picture");
+        }
+        const std::int32_t length = ReadInt32(bytes + offset);
+        offset += sizeof(std::int32_t);
+        if (length <= 0) {
+            return Failure(PuzzleReadError::RecordBadLength, "the " + sideName +
+                                                                 " picture has a byte count of " +
+                                                                 std::to_string(length));
+        }
+        if (static_cast<std::size_t>(length) > size - offset) {
+            return Failure(PuzzleReadError::RecordPastEnd,
+                           "the " + sideName + " picture's " + std::to_string(length) +
+                               " bytes run past the end of the file");
+        }
+        result.file.sidePictures[static_cast<std::size_t>(side)].assign(bytes + offset,
+                                                                        bytes + offset + length);
+        offset += static_cast<std::size_t>(length);
+    }
+    return result;
+}
+
+namespace {
+
+PuzzleReadResult ReadPuzzle(const std::filesystem::path& path, PuzzleReader reader) {
+    const auto bytes = ReadFileBytes(path);
+    if (!bytes) {
+        return Failure(PuzzleReadError::CannotOpen, "Error: Cannot open puzzle file!");
+    }
+    return ParsePuzzle(bytes->data(), bytes->size(), reader);
+}
+
+} // namespace
+
+PuzzleReadResult ReadPuzzleForGame(const std::filesystem::path& path) {
+    return ReadPuzzle(path, PuzzleReader::Game);
+}
+
+PuzzleReadResult ReadPuzzleForEditor(const std::filesystem::path& path) {
+    return ReadPuzzle(path, PuzzleReader::Editor);
+}
+
+PuzzleReadResult ReadPuzzleHeaderForGame(const std::filesystem::path& path) {
+    const auto bytes = ReadFileBytes(path, puzzleHeaderSize);
+    if (!bytes) {
+        return Failure(PuzzleReadError::CannotOpen, "Error: Cannot open puzzle file!");
+    }
+    return ParseHeader(bytes->data(), bytes->size(), PuzzleReader::Game);
+}
+
+} // namespace kradin

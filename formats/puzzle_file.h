@@ -1,0 +1,166 @@
+#pragma once
+
+#include "platform/random/random.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <ctime>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kradin {
+
+// The six sides of the box; every per-side table is indexed by this order.
+enum class PuzzleSide : int { Front = 0, Right = 1, Back = 2, Left = 3, Top = 4, Bottom = 5 };
+inline constexpr int sideCount = 6;
+
+// The 160-byte header at the start of every puzzle file, laid out exactly as stored.
+struct PuzzleHeader {
+    std::int32_t versionNumber;
+    std::uint8_t compatible;
+    std::uint8_t platformPc;
+    std::uint8_t platformXbox;
+    std::uint8_t platformGba;
+    std::uint8_t reserved1;
+    std::uint8_t reserved2;
+    std::uint8_t reserved3;
+    std::uint8_t reserved4;
+    char name[17];
+    char description[65];
+    char puzzleId[33];
+    std::uint8_t padding1;
+    std::int32_t width;
+    std::int32_t height;
+    std::int32_t depth;
+    std::int32_t resolutionWidth;
+    std::int32_t resolutionHeight;
+    std::int32_t resolutionDepth;
+    std::uint8_t optionInternal;
+    std::uint8_t optionSudoku;
+    std::uint8_t padding2[2];
+    std::int32_t blockCount;
+};
+
+inline constexpr std::size_t puzzleHeaderSize = 160;
+inline constexpr int currentVersionNumber = 2;
+inline constexpr int minDimension = 2;
+inline constexpr int maxDimension = 16;
+inline constexpr std::size_t maxNameLength = 16;
+inline constexpr std::size_t maxDescriptionLength = 64;
+inline constexpr std::size_t puzzleIdLength = 32;
+
+struct PixelSize {
+    int width = 0;
+    int height = 0;
+    bool operator==(const PixelSize&) const = default;
+};
+
+// Cubelets on the surface of a width x height x depth box.
+int BlockCount(int width, int height, int depth);
+
+// The pixel size of a side's picture for the given resolutions.
+PixelSize SidePictureSize(PuzzleSide side, int resolutionWidth, int resolutionHeight,
+                          int resolutionDepth);
+
+const char* SideName(PuzzleSide side);
+
+// The values an author holds for a puzzle: every header field but blockCount, with the texts
+// as strings. A new puzzle starts from these defaults.
+struct PuzzleInfo {
+    int versionNumber = currentVersionNumber;
+    bool compatible = false;
+    bool platformPc = true;
+    bool platformXbox = false;
+    bool platformGba = false;
+    bool reserved1 = true;
+    bool reserved2 = true;
+    bool reserved3 = true;
+    bool reserved4 = true;
+    std::string name = "UserPuzzle";
+    std::string description = "Generic Kradin Puzzle";
+    std::string puzzleId;
+    int width = 3;
+    int height = 3;
+    int depth = 3;
+    int resolutionWidth = 512;
+    int resolutionHeight = 512;
+    int resolutionDepth = 512;
+    bool optionInternal = false;
+    bool optionSudoku = false;
+};
+
+// The 32-digit identity of one saved state of a puzzle: 16 digits of the local time of `now`
+// ("%U%m%d%y%H%M%S%I"), then 16 digits drawn from `random` after seeding it with `now`.
+std::string MakePuzzleId(std::time_t now, RandomSource& random);
+
+// The stored header for held values: texts cut to their fields and zero-filled, padding zero,
+// blockCount from the dimensions. The version and identity are taken as held.
+PuzzleHeader BuildPuzzleHeader(const PuzzleInfo& info);
+
+std::array<std::uint8_t, puzzleHeaderSize> EncodePuzzleHeader(const PuzzleHeader& header);
+PuzzleHeader DecodePuzzleHeader(const std::uint8_t* bytes);
+
+// The editor's version rule: a header it may open.
+bool PassesVersionRule(const PuzzleHeader& header);
+inline constexpr const char* newerVersionMessage =
+    "Error: Puzzle file was created with a newer version of the editor and cannot be edited!";
+
+// Text of a stored field up to its first zero byte; nullopt when the field holds none.
+std::optional<std::string> FieldText(const char* field, std::size_t fieldSize);
+
+// Writes a flat puzzle file: the header made from `info` (as BuildPuzzleHeader), then the six
+// encoded pictures. The file is written beside its final name and renamed over it, so a failed
+// save never leaves a damaged puzzle where a good one was.
+bool WritePuzzleFile(const std::filesystem::path& path, const PuzzleInfo& info,
+                     const std::array<std::vector<std::uint8_t>, sideCount>& sidePictures,
+                     std::string& error);
+
+enum class PuzzleReadError {
+    None,
+    CannotOpen,
+    TooShort,        // shorter than the header
+    TextNotEnded,    // a text field with no zero byte inside it
+    BadDimensions,   // width, height or depth outside 2..16 (the game's reader)
+    BadBlockCount,   // blockCount differs from the formula (the game's reader)
+    NewerVersion,    // fails the version rule (the editor's reader)
+    RecordMissing,   // the file ends before a record's byte count
+    RecordBadLength, // a byte count of zero or below
+    RecordPastEnd,   // a byte count larger than what is left of the file
+};
+
+// A whole flat puzzle file as read: the header and the six picture records.
+struct PuzzleFile {
+    PuzzleHeader header{};
+    std::array<std::vector<std::uint8_t>, sideCount> sidePictures;
+};
+
+struct PuzzleReadResult {
+    PuzzleReadError error = PuzzleReadError::None;
+    std::string message; // a one-line reason, empty on success
+    PuzzleFile file;
+    bool ok() const { return error == PuzzleReadError::None; }
+};
+
+// The game's reader: only a puzzle it can play passes (texts ended, dimensions 2..16,
+// blockCount as the formula gives, six records inside the file). Nothing after the sixth record
+// is read.
+PuzzleReadResult ReadPuzzleForGame(const std::filesystem::path& path);
+
+// The catalogue's reader: the header alone, with the same checks on it as the game's reader.
+PuzzleReadResult ReadPuzzleHeaderForGame(const std::filesystem::path& path);
+
+// The editor's reader: the version rule, texts ended, six records inside the file. Dimensions
+// and resolutions are kept as stored, whatever they are; records are not decoded here.
+PuzzleReadResult ReadPuzzleForEditor(const std::filesystem::path& path);
+
+// Parses a flat puzzle held in memory, with the checks of the game's or the editor's reader.
+enum class PuzzleReader { Game, Editor };
+PuzzleReadResult ParsePuzzle(const std::uint8_t* bytes, std::size_t size, PuzzleReader reader);
+
+// Held values taken from a header that has passed a reader's checks.
+PuzzleInfo InfoFromHeader(const PuzzleHeader& header);
+
+} // namespace kradin
