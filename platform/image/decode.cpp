@@ -1,0 +1,177 @@
+#include "platform/image/image.h"
+
+#include <stb_image.h>
+
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <new>
+#include <string_view>
+#include <system_error>
+
+namespace kradin {
+namespace {
+
+enum class ImageFormat { Unknown, Bmp, Gif, Jpeg, Png };
+
+// stb would also take TGA, PSD, HDR and others, and its TGA test passes on much random data, so
+// only the four formats the editor offers are let through, told apart by their signatures.
+ImageFormat SniffFormat(std::span<const std::uint8_t> data) {
+    const auto startsWith = [&](std::string_view signature) {
+        return data.size() >= signature.size() &&
+               std::memcmp(data.data(), signature.data(), signature.size()) == 0;
+    };
+    if (startsWith("\x89PNG\r\n\x1a\n")) {
+        return ImageFormat::Png;
+    }
+    if (startsWith("GIF87a") || startsWith("GIF89a")) {
+        return ImageFormat::Gif;
+    }
+    if (startsWith("\xff\xd8\xff")) {
+        return ImageFormat::Jpeg;
+    }
+    if (startsWith("BM")) {
+        return ImageFormat::Bmp;
+    }
+    return ImageFormat::Unknown;
+}
+
+PictureResult Failure(std::string error) {
+    return {std::nullopt, std::move(error)};
+}
+
+// stb's reasons are terse, and empty for a PNG that ends where a chunk should begin.
+std::string StbReason() {
+    const char* reason = stbi_failure_reason();
+    return reason != nullptr && *reason != '\0' ? reason : "damaged or incomplete data";
+}
+
+// Reads the size from the header alone, so that an oversized picture is refused before stb
+// allocates anything for its pixels.
+std::optional<std::string> CheckHeader(std::span<const std::uint8_t> data) {
+    int x = 0;
+    int y = 0;
+    int channels = 0;
+    if (stbi_info_from_memory(data.data(), static_cast<int>(data.size()), &x, &y, &channels) == 0) {
+        return "unreadable image header: " + StbReason();
+    }
+    // stb hands 32-bit unsigned header fields back through int, and a top-down BMP gives its
+    // height negative.
+    const std::int64_t width = static_cast<std::uint32_t>(x);
+    const std::int64_t height = std::abs(static_cast<std::int64_t>(y));
+    if (width == 0 || height == 0) {
+        return "picture has zero size (" + std::to_string(width) + " x " + std::to_string(height) +
+               " pixels)";
+    }
+    if (width > MaxPictureSide || height > MaxPictureSide) {
+        return "picture of " + std::to_string(width) + " x " + std::to_string(height) +
+               " pixels is larger than the limit of " + std::to_string(MaxPictureSide) +
+               " pixels a side";
+    }
+    return std::nullopt;
+}
+
+bool AnyTransparentPixel(const std::vector<std::uint8_t>& rgba) {
+    for (std::size_t i = 3; i < rgba.size(); i += 4) {
+        if (rgba[i] != 255) {
+            return true;
+        }
+    }
+    return false;
+}
+
+struct StbFree {
+    void operator()(stbi_uc* pixels) const { stbi_image_free(pixels); }
+};
+
+PictureResult Decode(std::span<const std::uint8_t> data) {
+    if (data.empty()) {
+        return Failure("no image data");
+    }
+    if (data.size() > static_cast<std::size_t>(INT_MAX)) {
+        return Failure("image data of " + std::to_string(data.size()) + " bytes is too large");
+    }
+    const ImageFormat format = SniffFormat(data);
+    if (format == ImageFormat::Unknown) {
+        return Failure("not a BMP, GIF, JPEG or PNG image");
+    }
+    if (auto error = CheckHeader(data)) {
+        return Failure(std::move(*error));
+    }
+
+    int width = 0;
+    int height = 0;
+    int channels = 0;
+    const std::unique_ptr<stbi_uc, StbFree> decoded(stbi_load_from_memory(
+        data.data(), static_cast<int>(data.size()), &width, &height, &channels, 4));
+    if (!decoded) {
+        return Failure("cannot decode image: " + StbReason());
+    }
+
+    Picture picture;
+    picture.width = width;
+    picture.height = height;
+    const std::size_t byteCount = static_cast<std::size_t>(width) * height * 4;
+    picture.pixels.assign(decoded.get(), decoded.get() + byteCount);
+    // stb reports four channels for every GIF and for 32-bit BMPs whose fourth byte may be mere
+    // padding; for those, transparency shows only in the pixels.
+    if (format == ImageFormat::Gif || format == ImageFormat::Bmp) {
+        picture.hasAlpha = AnyTransparentPixel(picture.pixels);
+    } else {
+        picture.hasAlpha = channels == 2 || channels == 4;
+    }
+    return {std::move(picture), {}};
+}
+
+PictureResult ReadAndDecode(const std::filesystem::path& path) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) {
+        return Failure("not a readable file: " + path.string());
+    }
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    if (error) {
+        return Failure("cannot read the size of " + path.string() + ": " + error.message());
+    }
+    if (size > static_cast<std::uintmax_t>(INT_MAX)) {
+        return Failure("image file " + path.string() + " is too large");
+    }
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        return Failure("cannot open " + path.string());
+    }
+    file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (file.gcount() != static_cast<std::streamsize>(bytes.size())) {
+        return Failure("cannot read " + path.string());
+    }
+    return Decode(bytes);
+}
+
+} // namespace
+
+PictureResult DecodePicture(std::span<const std::uint8_t> data) {
+    try {
+        return Decode(data);
+    } catch (const std::bad_alloc&) {
+        return Failure("out of memory while decoding an image");
+    }
+}
+
+PictureResult DecodePicture(const void* data, std::size_t size) {
+    if (data == nullptr) {
+        return Failure("no image data");
+    }
+    return DecodePicture(std::span(static_cast<const std::uint8_t*>(data), size));
+}
+
+PictureResult DecodePictureFile(const std::filesystem::path& path) {
+    try {
+        return ReadAndDecode(path);
+    } catch (const std::bad_alloc&) {
+        return Failure("out of memory while reading " + path.string());
+    }
+}
+
+} // namespace kradin

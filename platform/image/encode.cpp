@@ -1,0 +1,102 @@
+#include "platform/image/image.h"
+
+#include <png.h>
+
+#include <csetjmp>
+#include <cstdio>
+#include <new>
+
+namespace kradin {
+namespace {
+
+// What the libpng callbacks share with the caller. The message is copied into a fixed buffer so
+// that nothing in the callbacks can throw.
+struct PngSink {
+    std::vector<std::uint8_t>* bytes = nullptr;
+    char error[160] = "";
+};
+
+void OnPngError(png_structp png, png_const_charp message) {
+    auto* sink = static_cast<PngSink*>(png_get_error_ptr(png));
+    std::snprintf(sink->error, sizeof sink->error, "%s", message);
+    png_longjmp(png, 1);
+}
+
+void OnPngWarning(png_structp, png_const_charp) {}
+
+void OnPngWrite(png_structp png, png_bytep data, png_size_t length) {
+    auto* sink = static_cast<PngSink*>(png_get_io_ptr(png));
+    bool appended = true;
+    try {
+        sink->bytes->insert(sink->bytes->end(), data, data + length);
+    } catch (const std::bad_alloc&) {
+        appended = false;
+    }
+    // Raised outside the handler: png_error leaves by longjmp.
+    if (!appended) {
+        png_error(png, "out of memory");
+    }
+}
+
+void OnPngFlush(png_structp) {}
+
+// libpng reports its errors by longjmp back to here, so this frame holds nothing that needs a
+// destructor.
+bool WriteRows(png_structp png, png_infop info, const Picture& picture) {
+    if (setjmp(png_jmpbuf(png)) != 0) {
+        return false;
+    }
+    const int colourType = picture.hasAlpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB;
+    png_set_IHDR(png, info, static_cast<png_uint_32>(picture.width),
+                 static_cast<png_uint_32>(picture.height), 8, colourType, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    if (!picture.hasAlpha) {
+        // The rows stay RGBA in memory; libpng drops the fourth byte as it writes.
+        png_set_filler(png, 0, PNG_FILLER_AFTER);
+    }
+    const std::size_t stride = static_cast<std::size_t>(picture.width) * 4;
+    for (int row = 0; row < picture.height; ++row) {
+        png_write_row(png, picture.pixels.data() + stride * row);
+    }
+    png_write_end(png, info);
+    return true;
+}
+
+PngResult Failure(std::string error) {
+    return {std::nullopt, std::move(error)};
+}
+
+} // namespace
+
+PngResult EncodePng(const Picture& picture) {
+    if (picture.width <= 0 || picture.height <= 0) {
+        return Failure("cannot encode a picture of no pixels");
+    }
+    if (picture.pixels.size() != static_cast<std::size_t>(picture.width) * picture.height * 4) {
+        return Failure("picture pixels do not match its size of " + std::to_string(picture.width) +
+                       " x " + std::to_string(picture.height));
+    }
+
+    std::vector<std::uint8_t> bytes;
+    PngSink sink{&bytes};
+    png_structp png =
+        png_create_write_struct(PNG_LIBPNG_VER_STRING, &sink, OnPngError, OnPngWarning);
+    if (png == nullptr) {
+        return Failure("cannot start the PNG encoder");
+    }
+    png_infop info = png_create_info_struct(png);
+    if (info == nullptr) {
+        png_destroy_write_struct(&png, nullptr);
+        return Failure("cannot start the PNG encoder");
+    }
+    png_set_write_fn(png, &sink, OnPngWrite, OnPngFlush);
+    const bool written = WriteRows(png, info, picture);
+    png_destroy_write_struct(&png, &info);
+    if (!written) {
+        return Failure(std::string("PNG encoding failed: ") + sink.error);
+    }
+    return {std::move(bytes), {}};
+}
+
+} // namespace kradin

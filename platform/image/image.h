@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace kradin {
+
+// A decoded picture: RGBA with 8 bits a channel, rows from the top, no padding between rows.
+struct Picture {
+    int width = 0;
+    int height = 0;
+    // The source image carried an alpha channel or transparency; such a picture is encoded with
+    // its alpha kept.
+    bool hasAlpha = false;
+    std::vector<std::uint8_t> pixels;
+};
+
+// Pictures wider or higher than this are refused from their header, before any pixel is decoded.
+inline constexpr int MaxPictureSide = 16384;
+
+struct PictureResult {
+    std::optional<Picture> picture;
+    std::string error; // says why when there is no picture
+    explicit operator bool() const { return picture.has_value(); }
+};
+
+struct PngResult {
+    std::optional<std::vector<std::uint8_t>> bytes;
+    std::string error; // says why when there are no bytes
+    explicit operator bool() const { return bytes.has_value(); }
+};
+
+// Decodes a BMP, GIF, JPEG or PNG image (the first frame of an animated GIF).
+PictureResult DecodePicture(std::span<const std::uint8_t> data);
+PictureResult DecodePicture(const void* data, std::size_t size);
+PictureResult DecodePictureFile(const std::filesystem::path& path);
+
+// A complete PNG file: RGBA when the picture has alpha, RGB otherwise, 8 bits a channel.
+PngResult EncodePng(const Picture& picture);
+
+// Brings a picture to the given size. One already of that size comes back unchanged, alpha
+// included. Any other is stretched whole onto the whole target, every target pixel the area
+// average of the source pixels under it, and kept at 5 bits a colour channel as a 16-bit bitmap
+// would hold it; the result is opaque. A picture or target size outside 1..MaxPictureSide, or
+// pixels that do not match the picture's size, give an empty picture.
+Picture FitPictureToSize(const Picture& picture, int width, int height);
+
+} // namespace kradin

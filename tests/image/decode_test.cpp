@@ -1,0 +1,258 @@
+#include "platform/image/image.h"
+#include "tests/image/fixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+namespace kradin {
+namespace {
+
+using test::Bytes;
+
+// Three by two, every pixel a different colour, so that a swapped channel, a flipped row or a
+// mistaken row padding shows.
+const std::vector<std::uint8_t> sixColours{
+    255, 0,  0,  255, 0,   255, 0,   255, 0,   0,   255, 255, //
+    10,  20, 30, 255, 200, 150, 100, 255, 255, 255, 255, 255};
+
+const std::array<test::Rgb, 4> gifPalette{{{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {250, 240, 230}}};
+
+struct DecodeCase {
+    const char* name;
+    Bytes bytes;
+    int width;
+    int height;
+    std::vector<std::uint8_t> rgba;
+    bool hasAlpha;
+    int tolerance; // lossy formats come back near, not equal
+};
+
+std::vector<std::uint8_t> WithoutAlpha(const std::vector<std::uint8_t>& rgba) {
+    std::vector<std::uint8_t> rgb;
+    for (std::size_t i = 0; i < rgba.size(); i += 4) {
+        rgb.insert(rgb.end(), {rgba[i], rgba[i + 1], rgba[i + 2]});
+    }
+    return rgb;
+}
+
+std::vector<DecodeCase> DecodeCases() {
+    const Picture six = test::MakePicture(3, 2, sixColours, false);
+    const std::vector<std::uint8_t> translucent{255, 0, 0,   0,   0, 255, 0, 128,
+                                                0,   0, 255, 255, 9, 8,   7, 6};
+    // JPEG works in 8 x 8 blocks: one plain block of each colour keeps the result close.
+    const std::array<std::uint8_t, 4> red{200, 40, 40, 255};
+    const std::array<std::uint8_t, 4> blue{40, 60, 220, 255};
+    std::vector<std::uint8_t> twoBlocks;
+    for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < 16; ++x) {
+            const auto& colour = x < 8 ? red : blue;
+            twoBlocks.insert(twoBlocks.end(), colour.begin(), colour.end());
+        }
+    }
+    const std::vector<std::uint8_t> gifColours{255, 0, 0,   255, 0,   255, 0,   255,
+                                               0,   0, 255, 255, 250, 240, 230, 255};
+    std::vector<std::uint8_t> gifWithHole = gifColours;
+    gifWithHole[3 * 4 + 3] = 0;
+
+    return {
+        {"BmpBottomUp", test::MakeBmp(six, false), 3, 2, sixColours, false, 0},
+        {"BmpTopDown", test::MakeBmp(six, true), 3, 2, sixColours, false, 0},
+        {"GifOpaque", test::MakeGif(2, 2, gifPalette, {0, 1, 2, 3}, std::nullopt), 2, 2, gifColours,
+         false, 0},
+        {"GifTransparentIndex", test::MakeGif(2, 2, gifPalette, {0, 1, 2, 3}, 3), 2, 2, gifWithHole,
+         true, 0},
+        {"Jpeg", test::StbJpeg(16, 8, WithoutAlpha(twoBlocks)), 16, 8, twoBlocks, false, 4},
+        {"PngRgb", test::StbPng(3, 2, 3, WithoutAlpha(sixColours)), 3, 2, sixColours, false, 0},
+        {"PngRgba", test::StbPng(2, 2, 4, translucent), 2, 2, translucent, true, 0},
+        {"PngGrey",
+         test::StbPng(2, 1, 1, {0, 77}),
+         2,
+         1,
+         {0, 0, 0, 255, 77, 77, 77, 255},
+         false,
+         0},
+        {"PngGreyAlpha",
+         test::StbPng(2, 1, 2, {0, 255, 77, 10}),
+         2,
+         1,
+         {0, 0, 0, 255, 77, 77, 77, 10},
+         true,
+         0},
+    };
+}
+
+void ExpectPicture(const DecodeCase& expected, const Picture& picture) {
+    EXPECT_EQ(picture.width, expected.width);
+    EXPECT_EQ(picture.height, expected.height);
+    EXPECT_EQ(picture.hasAlpha, expected.hasAlpha);
+    ASSERT_EQ(picture.pixels.size(), expected.rgba.size());
+    for (std::size_t i = 0; i < expected.rgba.size(); ++i) {
+        // A transparent pixel's colour is not part of the image.
+        if (expected.rgba[i | 3] == 0 && (i & 3) != 3) {
+            continue;
+        }
+        EXPECT_LE(std::abs(picture.pixels[i] - expected.rgba[i]), expected.tolerance)
+            << "byte " << i;
+    }
+}
+
+TEST(ImageDecode, DecodesEveryFormatFromMemory) {
+    for (const DecodeCase& testCase : DecodeCases()) {
+        SCOPED_TRACE(testCase.name);
+        const PictureResult result = DecodePicture(testCase.bytes);
+        ASSERT_TRUE(result) << result.error;
+        EXPECT_TRUE(result.error.empty());
+        ExpectPicture(testCase, *result.picture);
+
+        const PictureResult fromPointer =
+            DecodePicture(testCase.bytes.data(), testCase.bytes.size());
+        ASSERT_TRUE(fromPointer) << fromPointer.error;
+        EXPECT_EQ(fromPointer.picture->pixels, result.picture->pixels);
+    }
+}
+
+class ImageDecodeFile : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder_ = std::filesystem::path(::testing::TempDir()) /
+                  ("kradin_image_" +
+                   std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        std::filesystem::create_directories(folder_);
+    }
+    void TearDown() override { std::filesystem::remove_all(folder_); }
+
+    std::filesystem::path Write(const std::string& name, const Bytes& bytes) {
+        const std::filesystem::path path = folder_ / name;
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()),
+                   static_cast<std::streamsize>(bytes.size()));
+        return path;
+    }
+
+    std::filesystem::path folder_;
+};
+
+TEST_F(ImageDecodeFile, DecodesEveryFormatFromAFile) {
+    for (const DecodeCase& testCase : DecodeCases()) {
+        SCOPED_TRACE(testCase.name);
+        const PictureResult result = DecodePictureFile(Write(testCase.name, testCase.bytes));
+        ASSERT_TRUE(result) << result.error;
+        ExpectPicture(testCase, *result.picture);
+    }
+}
+
+TEST_F(ImageDecodeFile, RefusesWhatIsNoImageFile) {
+    const std::filesystem::path missing = folder_ / "missing.png";
+    const std::filesystem::path empty = Write("empty.png", {});
+    const std::filesystem::path text = Write("notes.png", {'h', 'e', 'l', 'l', 'o'});
+    for (const std::filesystem::path& path : {missing, folder_, empty, text}) {
+        SCOPED_TRACE(path.string());
+        const PictureResult result = DecodePictureFile(path);
+        EXPECT_FALSE(result);
+        EXPECT_FALSE(result.error.empty());
+    }
+    EXPECT_NE(DecodePictureFile(missing).error.find(missing.string()), std::string::npos);
+}
+
+TEST(ImageDecode, RefusesOversizedAndEmptyPicturesFromTheirHeader) {
+    struct Case {
+        const char* name;
+        Bytes bytes;
+        const char* errorPart;
+    };
+    const std::vector<Case> cases{
+        {"PngWide", test::MakePngHeader(20000, 10), "limit of 16384"},
+        {"PngHigh", test::MakePngHeader(10, 16385), "limit of 16384"},
+        {"BmpWide", test::MakeBmpHeader(20000, 10), "limit of 16384"},
+        {"BmpTopDownHigh", test::MakeBmpHeader(10, -20000), "limit of 16384"},
+        {"BmpWidthBeyond31Bits", test::MakeBmpHeader(-10, 10), "limit of 16384"},
+        {"GifWide", test::MakeGif(20000, 10, gifPalette, {}, std::nullopt), "limit of 16384"},
+        {"JpegHigh", test::MakeJpegHeader(10, 40000), "limit of 16384"},
+        {"BmpNoWidth", test::MakeBmpHeader(0, 10), "zero size"},
+        {"BmpNoHeight", test::MakeBmpHeader(10, 0), "zero size"},
+        {"GifNoWidth", test::MakeGif(0, 2, gifPalette, {}, std::nullopt), "zero size"},
+    };
+    for (const Case& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        const PictureResult result = DecodePicture(testCase.bytes);
+        EXPECT_FALSE(result);
+        EXPECT_NE(result.error.find(testCase.errorPart), std::string::npos) << result.error;
+    }
+}
+
+TEST(ImageDecode, AcceptsPicturesAtTheSideLimit) {
+    // Only the header is read before the pixels are found missing: the size itself passes.
+    const PictureResult result = DecodePicture(test::MakePngHeader(16384, 1));
+    EXPECT_FALSE(result);
+    EXPECT_EQ(result.error.find("limit"), std::string::npos) << result.error;
+}
+
+TEST(ImageDecode, RefusesGarbageAndEmptyInput) {
+    struct Case {
+        const char* name;
+        Bytes bytes;
+        const char* errorPart;
+    };
+    const Bytes text{'n', 'o', 't', ' ', 'a', 'n', ' ', 'i', 'm', 'a', 'g', 'e', '\n'};
+    // Zero bytes after a colour map type of 0 and a valid image type pass stb's TGA test.
+    const Bytes tgaLike{0, 0,  2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2,  0,  2,
+                        0, 24, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+    Bytes pngSignatureThenText = test::MakePngHeader(4, 4);
+    pngSignatureThenText.resize(8);
+    pngSignatureThenText.insert(pngSignatureThenText.end(), text.begin(), text.end());
+    const std::vector<Case> cases{
+        {"Empty", {}, "no image data"},
+        {"Text", text, "not a BMP, GIF, JPEG or PNG image"},
+        {"TgaLike", tgaLike, "not a BMP, GIF, JPEG or PNG image"},
+        {"PngSignatureThenText", pngSignatureThenText, "unreadable image header"},
+        {"BmpMagicOnly", {'B', 'M'}, "unreadable image header"},
+        // stb reads a header cut short as zeros.
+        {"GifMagicOnly", {'G', 'I', 'F', '8', '9', 'a'}, "zero size"},
+        {"JpegStartOnly", {0xFF, 0xD8, 0xFF}, "unreadable image header"},
+        {"PngHeaderWithoutPixels", test::MakePngHeader(4, 4), "cannot decode image"},
+    };
+    for (const Case& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        const PictureResult result = DecodePicture(testCase.bytes);
+        EXPECT_FALSE(result);
+        EXPECT_FALSE(result.picture.has_value());
+        EXPECT_NE(result.error.find(testCase.errorPart), std::string::npos) << result.error;
+    }
+    EXPECT_FALSE(DecodePicture(nullptr, 0));
+    EXPECT_FALSE(DecodePicture(nullptr, 16));
+}
+
+// Every cut of every fixture either fails with a reason or gives a whole picture; none reads past
+// the end (run under a sanitizer to see that part).
+TEST(ImageDecode, SurvivesEveryTruncation) {
+    for (const DecodeCase& testCase : DecodeCases()) {
+        SCOPED_TRACE(testCase.name);
+        for (std::size_t length = 0; length < testCase.bytes.size(); ++length) {
+            const Bytes cut(testCase.bytes.begin(),
+                            testCase.bytes.begin() + static_cast<std::ptrdiff_t>(length));
+            const PictureResult result = DecodePicture(cut);
+            if (result) {
+                const Picture& picture = *result.picture;
+                EXPECT_EQ(picture.pixels.size(),
+                          static_cast<std::size_t>(picture.width) * picture.height * 4);
+            } else {
+                EXPECT_FALSE(result.error.empty()) << "length " << length;
+            }
+        }
+    }
+}
+
+TEST(ImageDecode, RefusesAPngCutShort) {
+    const Bytes png = test::StbPng(3, 2, 3, WithoutAlpha(sixColours));
+    // Without its end chunk, or with part of its pixel data missing.
+    for (std::size_t length : {png.size() - 12, png.size() / 2}) {
+        const PictureResult result = DecodePicture(std::span(png.data(), length));
+        EXPECT_FALSE(result) << "length " << length;
+    }
+}
+
+} // namespace
+} // namespace kradin

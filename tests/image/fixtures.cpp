@@ -1,0 +1,217 @@
+#include "tests/image/fixtures.h"
+
+#include <stb_image_write.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <string_view>
+
+namespace kradin::test {
+namespace {
+
+void Append(Bytes& bytes, std::string_view text) {
+    bytes.insert(bytes.end(), text.begin(), text.end());
+}
+
+void AppendLe16(Bytes& bytes, std::uint32_t value) {
+    bytes.push_back(static_cast<std::uint8_t>(value));
+    bytes.push_back(static_cast<std::uint8_t>(value >> 8));
+}
+
+void AppendLe32(Bytes& bytes, std::uint32_t value) {
+    AppendLe16(bytes, value & 0xFFFFu);
+    AppendLe16(bytes, value >> 16);
+}
+
+void AppendBe16(Bytes& bytes, std::uint32_t value) {
+    bytes.push_back(static_cast<std::uint8_t>(value >> 8));
+    bytes.push_back(static_cast<std::uint8_t>(value));
+}
+
+void AppendBe32(Bytes& bytes, std::uint32_t value) {
+    AppendBe16(bytes, value >> 16);
+    AppendBe16(bytes, value & 0xFFFFu);
+}
+
+std::size_t BmpRowBytes(int width) {
+    return (static_cast<std::size_t>(width) * 3 + 3) / 4 * 4;
+}
+
+void AppendBmpHeader(Bytes& bytes, std::int32_t width, std::int32_t height,
+                     std::size_t pixelBytes) {
+    Append(bytes, "BM");
+    AppendLe32(bytes, static_cast<std::uint32_t>(54 + pixelBytes));
+    AppendLe32(bytes, 0);  // reserved
+    AppendLe32(bytes, 54); // pixel data offset
+    AppendLe32(bytes, 40); // BITMAPINFOHEADER
+    AppendLe32(bytes, static_cast<std::uint32_t>(width));
+    AppendLe32(bytes, static_cast<std::uint32_t>(height));
+    AppendLe16(bytes, 1);  // planes
+    AppendLe16(bytes, 24); // bits per pixel
+    AppendLe32(bytes, 0);  // no compression
+    AppendLe32(bytes, static_cast<std::uint32_t>(pixelBytes));
+    AppendLe32(bytes, 2835); // 72 dpi
+    AppendLe32(bytes, 2835);
+    AppendLe32(bytes, 0); // colours used
+    AppendLe32(bytes, 0); // colours important
+}
+
+// GIF image data as 3-bit codes with a clear code after every second pixel, so that the code
+// size never grows and no real compression is needed.
+Bytes GifImageData(const std::vector<int>& indices) {
+    constexpr int clearCode = 4;
+    constexpr int endCode = 5;
+    std::vector<int> codes{clearCode};
+    for (std::size_t i = 0; i < indices.size(); ++i) {
+        if (i > 0 && i % 2 == 0) {
+            codes.push_back(clearCode);
+        }
+        codes.push_back(indices[i]);
+    }
+    codes.push_back(endCode);
+
+    Bytes packed;
+    unsigned bits = 0;
+    int bitCount = 0;
+    for (int code : codes) {
+        bits |= static_cast<unsigned>(code) << bitCount;
+        bitCount += 3;
+        while (bitCount >= 8) {
+            packed.push_back(static_cast<std::uint8_t>(bits));
+            bits >>= 8;
+            bitCount -= 8;
+        }
+    }
+    if (bitCount > 0) {
+        packed.push_back(static_cast<std::uint8_t>(bits));
+    }
+
+    Bytes data{2}; // minimum code size
+    for (std::size_t at = 0; at < packed.size(); at += 255) {
+        const std::size_t length = std::min<std::size_t>(255, packed.size() - at);
+        data.push_back(static_cast<std::uint8_t>(length));
+        data.insert(data.end(), packed.begin() + static_cast<std::ptrdiff_t>(at),
+                    packed.begin() + static_cast<std::ptrdiff_t>(at + length));
+    }
+    data.push_back(0); // end of sub-blocks
+    return data;
+}
+
+void AppendPngChunk(Bytes& bytes, std::string_view type, const Bytes& data) {
+    AppendBe32(bytes, static_cast<std::uint32_t>(data.size()));
+    const std::size_t typeAt = bytes.size();
+    Append(bytes, type);
+    bytes.insert(bytes.end(), data.begin(), data.end());
+    const uLong crc = crc32(0, bytes.data() + typeAt, static_cast<uInt>(bytes.size() - typeAt));
+    AppendBe32(bytes, static_cast<std::uint32_t>(crc));
+}
+
+void AppendToBytes(void* context, void* data, int size) {
+    auto* bytes = static_cast<Bytes*>(context);
+    const auto* begin = static_cast<const std::uint8_t*>(data);
+    bytes->insert(bytes->end(), begin, begin + size);
+}
+
+} // namespace
+
+Picture MakePicture(int width, int height, std::vector<std::uint8_t> rgba, bool hasAlpha) {
+    Picture picture;
+    picture.width = width;
+    picture.height = height;
+    picture.hasAlpha = hasAlpha;
+    picture.pixels = std::move(rgba);
+    return picture;
+}
+
+Picture MakeGreyPicture(int width, int height, const std::vector<std::uint8_t>& greys) {
+    std::vector<std::uint8_t> rgba;
+    for (std::uint8_t grey : greys) {
+        rgba.insert(rgba.end(), {grey, grey, grey, 255});
+    }
+    return MakePicture(width, height, std::move(rgba), false);
+}
+
+Bytes MakeBmp(const Picture& picture, bool topDown) {
+    const std::size_t rowBytes = BmpRowBytes(picture.width);
+    Bytes bytes;
+    AppendBmpHeader(bytes, picture.width, topDown ? -picture.height : picture.height,
+                    rowBytes * picture.height);
+    for (int i = 0; i < picture.height; ++i) {
+        const int row = topDown ? i : picture.height - 1 - i;
+        const std::uint8_t* pixel =
+            picture.pixels.data() + static_cast<std::size_t>(row) * picture.width * 4;
+        for (int x = 0; x < picture.width; ++x, pixel += 4) {
+            bytes.insert(bytes.end(), {pixel[2], pixel[1], pixel[0]});
+        }
+        bytes.resize(bytes.size() + rowBytes - static_cast<std::size_t>(picture.width) * 3);
+    }
+    return bytes;
+}
+
+Bytes MakeBmpHeader(std::int32_t width, std::int32_t height) {
+    Bytes bytes;
+    AppendBmpHeader(bytes, width, height, 0);
+    return bytes;
+}
+
+Bytes MakeGif(int width, int height, const std::array<Rgb, 4>& palette,
+              const std::vector<int>& indices, std::optional<int> transparentIndex) {
+    Bytes bytes;
+    Append(bytes, "GIF89a");
+    AppendLe16(bytes, static_cast<std::uint32_t>(width));
+    AppendLe16(bytes, static_cast<std::uint32_t>(height));
+    bytes.insert(bytes.end(), {0x81, 0, 0}); // a global table of four colours
+    for (const Rgb& colour : palette) {
+        bytes.insert(bytes.end(), {colour.red, colour.green, colour.blue});
+    }
+    if (transparentIndex) {
+        bytes.insert(bytes.end(),
+                     {0x21, 0xF9, 4, 0x01, 0, 0, static_cast<std::uint8_t>(*transparentIndex), 0});
+    }
+    bytes.push_back(0x2C); // image descriptor
+    AppendLe16(bytes, 0);
+    AppendLe16(bytes, 0);
+    AppendLe16(bytes, static_cast<std::uint32_t>(width));
+    AppendLe16(bytes, static_cast<std::uint32_t>(height));
+    bytes.push_back(0);
+    const Bytes data = GifImageData(indices);
+    bytes.insert(bytes.end(), data.begin(), data.end());
+    bytes.push_back(0x3B); // trailer
+    return bytes;
+}
+
+Bytes MakePngHeader(std::uint32_t width, std::uint32_t height) {
+    Bytes bytes;
+    Append(bytes, "\x89PNG\r\n\x1a\n");
+    Bytes header;
+    AppendBe32(header, width);
+    AppendBe32(header, height);
+    header.insert(header.end(), {8, 6, 0, 0, 0}); // 8-bit RGBA, not interlaced
+    AppendPngChunk(bytes, "IHDR", header);
+    return bytes;
+}
+
+Bytes MakeJpegHeader(std::uint16_t width, std::uint16_t height) {
+    Bytes bytes{0xFF, 0xD8, 0xFF, 0xC0};
+    AppendBe16(bytes, 11); // frame header length: one component
+    bytes.push_back(8);    // bits per sample
+    AppendBe16(bytes, height);
+    AppendBe16(bytes, width);
+    bytes.insert(bytes.end(), {1, 1, 0x11, 0});
+    return bytes;
+}
+
+Bytes StbPng(int width, int height, int channels, const Bytes& data) {
+    Bytes bytes;
+    stbi_write_png_to_func(AppendToBytes, &bytes, width, height, channels, data.data(),
+                           width * channels);
+    return bytes;
+}
+
+Bytes StbJpeg(int width, int height, const Bytes& rgb) {
+    Bytes bytes;
+    stbi_write_jpg_to_func(AppendToBytes, &bytes, width, height, 3, rgb.data(), 100);
+    return bytes;
+}
+
+} // namespace kradin::test
