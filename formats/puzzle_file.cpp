@@ -102,7 +102,7 @@ std::optional<PuzzleReadResult> CheckHeader(const PuzzleHeader& header, PuzzleRe
                            std::string("the ") + text.label + " field has no terminating zero");
         }
     }
-    if (reader == PuzzleReader::Editor) {
+    if (reader != PuzzleReader::Game) {
         return std::nullopt;
     }
     if (!InDimensionRange(header.width) || !InDimensionRange(header.height) ||
@@ -315,6 +315,10 @@ PuzzleReadResult ReadPuzzleForGame(const std::filesystem::path& path) {
 
 PuzzleReadResult ReadPuzzleForEditor(const std::filesystem::path& path) {
     return ReadPuzzle(path, PuzzleReader::Editor);
+}
+
+PuzzleReadResult ReadPuzzleForInspection(const std::filesystem::path& path) {
+    return ReadPuzzle(path, PuzzleReader::Inspect);
 }
 
 PuzzleReadResult ReadPuzzleHeaderForGame(const std::filesystem::path& path) {

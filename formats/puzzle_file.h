@@ -156,8 +156,13 @@ PuzzleReadResult ReadPuzzleHeaderForGame(const std::filesystem::path& path);
 // and resolutions are kept as stored, whatever they are; records are not decoded here.
 PuzzleReadResult ReadPuzzleForEditor(const std::filesystem::path& path);
 
-// Parses a flat puzzle held in memory, with the checks of the game's or the editor's reader.
-enum class PuzzleReader { Game, Editor };
+// Any flat puzzle whose parts lie inside the file, whatever its version and sizes.
+PuzzleReadResult ReadPuzzleForInspection(const std::filesystem::path& path);
+
+// Parses a flat puzzle held in memory with the checks of one reader. Every reader refuses a file
+// that is too short, has a text with no end or a record outside the file; the game adds the size
+// and blockCount checks, the editor the version rule; Inspect adds nothing.
+enum class PuzzleReader { Game, Editor, Inspect };
 PuzzleReadResult ParsePuzzle(const std::uint8_t* bytes, std::size_t size, PuzzleReader reader);
 
 // Held values taken from a header that has passed a reader's checks.

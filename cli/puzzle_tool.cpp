@@ -1,0 +1,458 @@
+#include "cli/puzzle_tool.h"
+
+#include "editor/document/puzzle_document.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <charconv>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+
+namespace kradin {
+
+namespace {
+
+constexpr const char* usageText =
+    "Usage:\n"
+    "  kradin-puzzle pack --size WxHxD [--resolution RWxRHxRD] [--name TEXT]\n"
+    "                     [--description TEXT] --front F --right F --back F --left F\n"
+    "                     --top F --bottom F -o OUT.kdp\n"
+    "  kradin-puzzle info [--json] FILE\n"
+    "  kradin-puzzle unpack FILE DIR\n"
+    "  kradin-puzzle check FILE\n"
+    "\n"
+    "pack     makes a puzzle from six pictures (BMP, GIF, JPEG or PNG), fitting each to its\n"
+    "         side as the editor does; resolutions default to 512x512x512\n"
+    "info     prints the header, blockCount and every side's record and picture size\n"
+    "unpack   writes the six pictures as front.png, right.png, back.png, left.png, top.png\n"
+    "         and bottom.png\n"
+    "check    exits 0 when the game can play the puzzle, 1 with the reason otherwise\n";
+
+constexpr int minResolution = 128;
+constexpr int maxResolution = 1024;
+
+std::string LowerSideName(int side) {
+    std::string name = SideName(static_cast<PuzzleSide>(side));
+    for (char& c : name) {
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return name;
+}
+
+int UsageError(std::ostream& err, const std::string& problem) {
+    err << "kradin-puzzle: " << problem << "\n\n" << usageText;
+    return toolUsage;
+}
+
+int Failure(std::ostream& err, const std::string& problem) {
+    err << "kradin-puzzle: " << problem << "\n";
+    return toolFailure;
+}
+
+// "16x8x4" into its three numbers.
+std::optional<std::array<int, 3>> ParseTriple(const std::string& text) {
+    std::array<int, 3> values{};
+    const char* at = text.data();
+    const char* end = text.data() + text.size();
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        const auto [next, error] = std::from_chars(at, end, values[i]);
+        if (error != std::errc() || next == at) {
+            return std::nullopt;
+        }
+        at = next;
+        if (i + 1 < values.size()) {
+            if (at == end || (*at != 'x' && *at != 'X')) {
+                return std::nullopt;
+            }
+            ++at;
+        }
+    }
+    if (at != end) {
+        return std::nullopt;
+    }
+    return values;
+}
+
+// Options of the form "--key value" or "--key=value", and the words that are not options.
+struct ParsedArguments {
+    std::map<std::string, std::string> options;
+    std::vector<std::string> flags;
+    std::vector<std::string> words;
+};
+
+std::optional<ParsedArguments> ParseArguments(const std::vector<std::string>& args,
+                                              const std::vector<std::string>& valueOptions,
+                                              const std::vector<std::string>& flagOptions,
+                                              std::string& problem) {
+    ParsedArguments parsed;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg.size() < 2 || arg[0] != '-') {
+            parsed.words.push_back(arg);
+            continue;
+        }
+        const auto equals = arg.find('=');
+        const std::string key = arg.substr(0, equals);
+        if (std::find(flagOptions.begin(), flagOptions.end(), key) != flagOptions.end() &&
+            equals == std::string::npos) {
+            parsed.flags.push_back(key);
+            continue;
+        }
+        if (std::find(valueOptions.begin(), valueOptions.end(), key) == valueOptions.end()) {
+            problem = "unknown option " + key;
+            return std::nullopt;
+        }
+        if (parsed.options.count(key) != 0) {
+            problem = key + " is given twice";
+            return std::nullopt;
+        }
+        if (equals != std::string::npos) {
+            parsed.options[key] = arg.substr(equals + 1);
+        } else if (i + 1 < args.size()) {
+            parsed.options[key] = args[++i];
+        } else {
+            problem = key + " needs a value";
+            return std::nullopt;
+        }
+    }
+    return parsed;
+}
+
+bool HasFlag(const ParsedArguments& parsed, const std::string& flag) {
+    return std::find(parsed.flags.begin(), parsed.flags.end(), flag) != parsed.flags.end();
+}
+
+// Checks the pack options against what the editor's dialogs let an author choose.
+std::optional<std::string> CheckPackInfo(const PuzzleInfo& info) {
+    for (int dimension : {info.width, info.height, info.depth}) {
+        if (dimension < minDimension || dimension > maxDimension) {
+            return "--size: every dimension must be 2..16 cubelets";
+        }
+    }
+    for (int resolution : {info.resolutionWidth, info.resolutionHeight, info.resolutionDepth}) {
+        if (resolution < minResolution || resolution > maxResolution) {
+            return "--resolution: every resolution must be 128..1024 pixels";
+        }
+    }
+    if (info.name.size() > maxNameLength) {
+        return "--name: at most 16 characters";
+    }
+    if (info.description.size() > maxDescriptionLength) {
+        return "--description: at most 64 characters";
+    }
+    const auto hasZero = [](const std::string& text) {
+        return text.find('\0') != std::string::npos;
+    };
+    if (hasZero(info.name) || hasZero(info.description)) {
+        return "texts cannot hold a zero byte";
+    }
+    return std::nullopt;
+}
+
+int RunPack(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    std::vector<std::string> valueOptions = {"--size",        "--resolution", "--name",
+                                             "--description", "-o",           "--output"};
+    for (int side = 0; side < sideCount; ++side) {
+        valueOptions.push_back("--" + LowerSideName(side));
+    }
+    std::string problem;
+    const auto parsed = ParseArguments(args, valueOptions, {}, problem);
+    if (!parsed) {
+        return UsageError(err, problem);
+    }
+    if (!parsed->words.empty()) {
+        return UsageError(err, "unexpected argument " + parsed->words.front());
+    }
+    const auto& options = parsed->options;
+    const auto option = [&](const std::string& key) -> const std::string* {
+        const auto found = options.find(key);
+        return found == options.end() ? nullptr : &found->second;
+    };
+
+    PuzzleDocument document;
+    const std::string* size = option("--size");
+    if (size == nullptr) {
+        return UsageError(err, "pack needs --size WxHxD");
+    }
+    const auto dimensions = ParseTriple(*size);
+    if (!dimensions) {
+        return UsageError(err, "--size must look like 4x3x2, not " + *size);
+    }
+    document.info.width = (*dimensions)[0];
+    document.info.height = (*dimensions)[1];
+    document.info.depth = (*dimensions)[2];
+    if (const std::string* resolution = option("--resolution")) {
+        const auto values = ParseTriple(*resolution);
+        if (!values) {
+            return UsageError(err, "--resolution must look like 512x256x128, not " + *resolution);
+        }
+        document.info.resolutionWidth = (*values)[0];
+        document.info.resolutionHeight = (*values)[1];
+        document.info.resolutionDepth = (*values)[2];
+    }
+    if (const std::string* name = option("--name")) {
+        document.info.name = *name;
+    }
+    if (const std::string* description = option("--description")) {
+        document.info.description = *description;
+    }
+    if (const auto refusal = CheckPackInfo(document.info)) {
+        return UsageError(err, *refusal);
+    }
+    const std::string* output = option("-o") ? option("-o") : option("--output");
+    if (output == nullptr || output->empty()) {
+        return UsageError(err, "pack needs -o OUT.kdp");
+    }
+    if (option("-o") && option("--output")) {
+        return UsageError(err, "give the output once, with -o or --output");
+    }
+
+    for (int side = 0; side < sideCount; ++side) {
+        const std::string key = "--" + LowerSideName(side);
+        const std::string* file = option(key);
+        if (file == nullptr) {
+            return UsageError(err, "pack needs a picture for every side: " + key + " is missing");
+        }
+        PictureResult decoded = DecodePictureFile(*file);
+        if (!decoded) {
+            return Failure(err, *file + ": " + decoded.error);
+        }
+        document.pictures[static_cast<std::size_t>(side)] = std::move(decoded.picture);
+    }
+
+    CrtRandom random;
+    std::string message;
+    if (!WritePuzzleDocument(document, *output, std::time(nullptr), random, message)) {
+        return Failure(err, *output + ": " + message);
+    }
+    out << "wrote " << *output << ": \"" << document.info.name << "\", " << document.info.width
+        << "x" << document.info.height << "x" << document.info.depth << ", "
+        << BlockCount(document.info.width, document.info.height, document.info.depth)
+        << " blocks\n";
+    return toolSuccess;
+}
+
+// Reads a puzzle for the commands that look inside one, whatever its version and sizes.
+std::optional<PuzzleFile> ReadForInspection(const std::string& path, std::ostream& err) {
+    PuzzleReadResult read = ReadPuzzleForInspection(path);
+    if (!read.ok()) {
+        err << "kradin-puzzle: " << path << ": " << read.message << "\n";
+        return std::nullopt;
+    }
+    return std::move(read.file);
+}
+
+std::string JsonString(const std::string& text) {
+    std::string quoted = "\"";
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            quoted += '\\';
+            quoted += c;
+        } else if (byte < 0x20 || byte >= 0x7F) {
+            // Texts are single bytes of the Western code page; Latin-1 is close enough to show
+            // them.
+            char escape[8];
+            std::snprintf(escape, sizeof escape, "\\u%04x", byte);
+            quoted += escape;
+        } else {
+            quoted += c;
+        }
+    }
+    return quoted + "\"";
+}
+
+struct HeaderField {
+    const char* key;
+    std::string value; // as printed: a number, or a JSON string for texts
+    std::string text;  // as shown in the plain listing
+};
+
+std::vector<HeaderField> HeaderFields(const PuzzleHeader& header) {
+    const PuzzleInfo info = InfoFromHeader(header);
+    const auto number = [](const char* key, long long value) {
+        return HeaderField{key, std::to_string(value), std::to_string(value)};
+    };
+    const auto text = [](const char* key, const std::string& value) {
+        return HeaderField{key, JsonString(value), value};
+    };
+    return {
+        number("versionNumber", header.versionNumber),
+        number("compatible", header.compatible),
+        number("platformPc", header.platformPc),
+        number("platformXbox", header.platformXbox),
+        number("platformGba", header.platformGba),
+        number("reserved1", header.reserved1),
+        number("reserved2", header.reserved2),
+        number("reserved3", header.reserved3),
+        number("reserved4", header.reserved4),
+        text("name", info.name),
+        text("description", info.description),
+        text("puzzleId", info.puzzleId),
+        number("width", header.width),
+        number("height", header.height),
+        number("depth", header.depth),
+        number("resolutionWidth", header.resolutionWidth),
+        number("resolutionHeight", header.resolutionHeight),
+        number("resolutionDepth", header.resolutionDepth),
+        number("optionInternal", header.optionInternal),
+        number("optionSudoku", header.optionSudoku),
+        number("blockCount", header.blockCount),
+    };
+}
+
+int RunInfo(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    std::string problem;
+    const auto parsed = ParseArguments(args, {}, {"--json"}, problem);
+    if (!parsed) {
+        return UsageError(err, problem);
+    }
+    if (parsed->words.size() != 1) {
+        return UsageError(err, "info takes one puzzle file");
+    }
+    const auto file = ReadForInspection(parsed->words.front(), err);
+    if (!file) {
+        return toolFailure;
+    }
+    const bool json = HasFlag(*parsed, "--json");
+    const auto fields = HeaderFields(file->header);
+    std::string separator = json ? "{" : "";
+    for (const HeaderField& field : fields) {
+        if (json) {
+            out << separator << "\"" << field.key << "\": " << field.value;
+            separator = ", ";
+        } else {
+            out << field.key << ": " << field.text << "\n";
+        }
+    }
+    if (json) {
+        out << ", \"sides\": [";
+    }
+    for (int side = 0; side < sideCount; ++side) {
+        const auto& record = file->sidePictures[static_cast<std::size_t>(side)];
+        const PictureResult picture = DecodePicture(record);
+        if (json) {
+            out << (side == 0 ? "" : ", ")
+                << "{\"side\": " << JsonString(SideName(static_cast<PuzzleSide>(side)))
+                << ", \"bytes\": " << record.size()
+                << ", \"width\": " << (picture ? std::to_string(picture.picture->width) : "null")
+                << ", \"height\": " << (picture ? std::to_string(picture.picture->height) : "null")
+                << "}";
+        } else {
+            out << "side " << SideName(static_cast<PuzzleSide>(side)) << ": " << record.size()
+                << " bytes, ";
+            if (picture) {
+                out << picture.picture->width << "x" << picture.picture->height << " pixels\n";
+            } else {
+                out << "not a picture (" << picture.error << ")\n";
+            }
+        }
+    }
+    if (json) {
+        out << "]}\n";
+    }
+    return toolSuccess;
+}
+
+bool IsPng(const std::vector<std::uint8_t>& bytes) {
+    static constexpr std::uint8_t signature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    return bytes.size() >= sizeof signature &&
+           std::equal(std::begin(signature), std::end(signature), bytes.begin());
+}
+
+bool WriteFile(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file.write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+    file.close();
+    return file.good();
+}
+
+int RunUnpack(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    if (args.size() != 2) {
+        return UsageError(err, "unpack takes a puzzle file and a folder");
+    }
+    const auto file = ReadForInspection(args[0], err);
+    if (!file) {
+        return toolFailure;
+    }
+    const std::filesystem::path folder = args[1];
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (!std::filesystem::is_directory(folder)) {
+        return Failure(err, args[1] + ": cannot make this folder");
+    }
+    for (int side = 0; side < sideCount; ++side) {
+        const auto& record = file->sidePictures[static_cast<std::size_t>(side)];
+        std::vector<std::uint8_t> png = record;
+        if (!IsPng(record)) {
+            // Pictures are stored as PNG, but the game plays any picture; convert the others.
+            PictureResult decoded = DecodePicture(record);
+            PngResult encoded = decoded ? EncodePng(*decoded.picture) : PngResult{};
+            if (!encoded) {
+                return Failure(err, std::string("the ") + SideName(static_cast<PuzzleSide>(side)) +
+                                        " record is not a picture");
+            }
+            png = std::move(*encoded.bytes);
+        }
+        const auto path = folder / (LowerSideName(side) + ".png");
+        if (!WriteFile(path, png)) {
+            return Failure(err, path.string() + ": cannot write this file");
+        }
+        out << "wrote " << path.string() << "\n";
+    }
+    return toolSuccess;
+}
+
+int RunCheck(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    if (args.size() != 1) {
+        return UsageError(err, "check takes one puzzle file");
+    }
+    const PuzzleReadResult read = ReadPuzzleForGame(args[0]);
+    if (!read.ok()) {
+        out << args[0] << ": " << read.message << "\n";
+        return toolFailure;
+    }
+    for (int side = 0; side < sideCount; ++side) {
+        const PictureResult picture =
+            DecodePicture(read.file.sidePictures[static_cast<std::size_t>(side)]);
+        if (!picture) {
+            out << args[0] << ": the " << SideName(static_cast<PuzzleSide>(side))
+                << " picture cannot be decoded (" << picture.error << ")\n";
+            return toolFailure;
+        }
+    }
+    const PuzzleHeader& header = read.file.header;
+    out << args[0] << ": playable, \"" << InfoFromHeader(header).name << "\" " << header.width
+        << "x" << header.height << "x" << header.depth << "\n";
+    return toolSuccess;
+}
+
+} // namespace
+
+int RunPuzzleTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    if (args.empty()) {
+        return UsageError(err, "no command given");
+    }
+    const std::string& command = args.front();
+    const std::vector<std::string> rest(args.begin() + 1, args.end());
+    if (command == "-h" || command == "--help" || command == "help") {
+        out << usageText;
+        return toolSuccess;
+    }
+    using Command = int (*)(const std::vector<std::string>&, std::ostream&, std::ostream&);
+    static const std::map<std::string, Command> commands = {
+        {"pack", RunPack}, {"info", RunInfo}, {"unpack", RunUnpack}, {"check", RunCheck}};
+    const auto found = commands.find(command);
+    if (found == commands.end()) {
+        return UsageError(err, "unknown command " + command);
+    }
+    return found->second(rest, out, err);
+}
+
+} // namespace kradin

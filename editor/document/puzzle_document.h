@@ -1,0 +1,44 @@
+#pragma once
+
+#include "formats/puzzle_file.h"
+#include "platform/image/image.h"
+
+#include <array>
+#include <ctime>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace kradin {
+
+// The puzzle an author holds open: the header values, a picture per side (or none) and the file
+// it came from or was last saved to.
+struct PuzzleDocument {
+    PuzzleInfo info;
+    std::array<std::optional<Picture>, sideCount> pictures;
+    std::filesystem::path fileName;
+};
+
+inline constexpr const char* noImageMessage =
+    "Error: At least one side does not have an image assigned!";
+inline constexpr const char* cannotOpenPuzzleMessage = "Error: Cannot open puzzle file!";
+inline constexpr const char* cannotSavePuzzleMessage = "Error: Cannot save puzzle file!";
+
+// Brings every held picture to its side's size from the held resolutions; a picture already of
+// that size is kept as it is.
+void FitPicturesToSides(PuzzleDocument& document);
+
+// Saves the document as a flat puzzle file: every side must hold a picture; the pictures are
+// fitted, the version becomes 2 and not "Compatible", and a new identity is made from `now` and
+// `random`. On failure `message` says why and the file on disk is untouched.
+bool WritePuzzleDocument(PuzzleDocument& document, const std::filesystem::path& path,
+                         std::time_t now, RandomSource& random, std::string& message);
+
+// Opens a flat puzzle file. A file that cannot be read, or is damaged, changes nothing. One that
+// fails the version rule costs the held pictures, as in the original editor. Otherwise every
+// header value is taken, and each record decoded into its side's picture; a record that does not
+// decode leaves its side without one.
+bool ReadPuzzleDocument(PuzzleDocument& document, const std::filesystem::path& path,
+                        std::string& message);
+
+} // namespace kradin

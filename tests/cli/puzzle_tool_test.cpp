@@ -1,0 +1,260 @@
+#include "cli/puzzle_tool.h"
+
+#include "formats/puzzle_file.h"
+#include "platform/image/image.h"
+#include "tests/support/scratch_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <functional>
+#include <sstream>
+
+namespace kradin {
+namespace {
+
+using test::ReadBytes;
+using test::ScratchFolder;
+using test::WriteBytes;
+
+const char* const sideNames[sideCount] = {"front", "right", "back", "left", "top", "bottom"};
+
+struct ToolRun {
+    int exitCode;
+    std::string out;
+    std::string err;
+};
+
+ToolRun RunTool(const std::vector<std::string>& args) {
+    std::ostringstream out;
+    std::ostringstream err;
+    const int code = RunPuzzleTool(args, out, err);
+    return {code, out.str(), err.str()};
+}
+
+Picture SolidPicture(int width, int height, std::uint8_t red, bool alpha) {
+    Picture picture;
+    picture.width = width;
+    picture.height = height;
+    picture.hasAlpha = alpha;
+    picture.pixels.resize(static_cast<std::size_t>(width) * height * 4);
+    for (std::size_t i = 0; i < picture.pixels.size(); i += 4) {
+        picture.pixels[i] = red;
+        picture.pixels[i + 1] = 40;
+        picture.pixels[i + 2] = 200;
+        picture.pixels[i + 3] = alpha ? 128 : 255;
+    }
+    return picture;
+}
+
+void SavePicture(const std::filesystem::path& path, const Picture& picture) {
+    WriteBytes(path, *EncodePng(picture).bytes);
+}
+
+// Six picture files side0.png .. side5.png of differing sizes and colours.
+std::vector<std::string> PackArguments(const ScratchFolder& folder, const std::string& output) {
+    std::vector<std::string> args = {"pack", "--size", "4x3x2", "-o", output};
+    for (int side = 0; side < sideCount; ++side) {
+        const auto path = folder / ("side" + std::to_string(side) + ".png");
+        SavePicture(path, SolidPicture(100 + side * 7, 60 + side,
+                                       static_cast<std::uint8_t>(side * 40), false));
+        args.push_back(std::string("--") + sideNames[side]);
+        args.push_back(path.string());
+    }
+    return args;
+}
+
+TEST(PuzzleTool, PackWritesAPuzzleTheGameCanPlay) {
+    ScratchFolder folder;
+    auto args = PackArguments(folder, (folder / "made.kdp").string());
+    args.insert(args.end(), {"--resolution", "512x256x128", "--name", "Harbour", "--description",
+                             "Boats \"at\" dusk"});
+    const ToolRun pack = RunTool(args);
+    ASSERT_EQ(pack.exitCode, toolSuccess) << pack.err;
+
+    const ToolRun check = RunTool({"check", (folder / "made.kdp").string()});
+    EXPECT_EQ(check.exitCode, toolSuccess) << check.out;
+
+    const PuzzleReadResult read = ReadPuzzleForGame(folder / "made.kdp");
+    ASSERT_TRUE(read.ok()) << read.message;
+    const PuzzleInfo info = InfoFromHeader(read.file.header);
+    EXPECT_EQ(info.versionNumber, 2);
+    EXPECT_FALSE(info.compatible);
+    EXPECT_EQ(info.name, "Harbour");
+    EXPECT_EQ(info.description, "Boats \"at\" dusk");
+    EXPECT_EQ(info.puzzleId.size(), 32u);
+    EXPECT_EQ(read.file.header.blockCount, 24);
+
+    const ToolRun json = RunTool({"info", "--json", (folder / "made.kdp").string()});
+    ASSERT_EQ(json.exitCode, toolSuccess) << json.err;
+    for (const char* expected :
+         {"\"versionNumber\": 2", "\"compatible\": 0", "\"name\": \"Harbour\"",
+          "\"description\": \"Boats \\\"at\\\" dusk\"", "\"width\": 4", "\"height\": 3",
+          "\"depth\": 2", "\"resolutionWidth\": 512", "\"resolutionHeight\": 256",
+          "\"resolutionDepth\": 128", "\"blockCount\": 24",
+          "\"puzzleId\": \"" /* followed by the identity */}) {
+        EXPECT_NE(json.out.find(expected), std::string::npos) << expected << "\n" << json.out;
+    }
+    // Front 512x256, Right 128x256, Top 512x128, as the resolutions give.
+    for (const char* expected :
+         {"\"side\": \"Front\", \"bytes\": ", "\"width\": 512, \"height\": 256}",
+          "\"width\": 128, \"height\": 256}", "\"width\": 512, \"height\": 128}"}) {
+        EXPECT_NE(json.out.find(expected), std::string::npos) << expected << "\n" << json.out;
+    }
+
+    const ToolRun unpack =
+        RunTool({"unpack", (folder / "made.kdp").string(), (folder / "out").string()});
+    ASSERT_EQ(unpack.exitCode, toolSuccess) << unpack.err;
+    const int widths[sideCount] = {512, 128, 512, 128, 512, 512};
+    const int heights[sideCount] = {256, 256, 256, 256, 128, 128};
+    for (int side = 0; side < sideCount; ++side) {
+        const auto bytes = ReadBytes(folder / "out" / (std::string(sideNames[side]) + ".png"));
+        EXPECT_EQ(bytes, read.file.sidePictures[side]) << sideNames[side];
+        const PictureResult picture = DecodePicture(bytes);
+        ASSERT_TRUE(picture) << sideNames[side];
+        EXPECT_EQ(picture.picture->width, widths[side]);
+        EXPECT_EQ(picture.picture->height, heights[side]);
+    }
+}
+
+TEST(PuzzleTool, PackUsesTheNewPuzzleDefaultsAndKeepsExactPicturesWhole) {
+    ScratchFolder folder;
+    auto args = PackArguments(folder, (folder / "plain.kdp").string());
+    const Picture exact = SolidPicture(512, 512, 77, true);
+    SavePicture(folder / "exact.png", exact);
+    args.insert(args.end(), {"--front", (folder / "exact.png").string()});
+    args.erase(args.begin() + 5, args.begin() + 7); // drop the first --front
+    ASSERT_EQ(RunTool(args).exitCode, toolSuccess);
+
+    const PuzzleReadResult read = ReadPuzzleForGame(folder / "plain.kdp");
+    ASSERT_TRUE(read.ok());
+    const auto header = EncodePuzzleHeader(read.file.header);
+    EXPECT_EQ(std::vector<std::uint8_t>(header.begin() + 4, header.begin() + 12),
+              (std::vector<std::uint8_t>{0, 1, 0, 0, 1, 1, 1, 1}));
+    const PuzzleInfo info = InfoFromHeader(read.file.header);
+    EXPECT_EQ(info.name, "UserPuzzle");
+    EXPECT_EQ(info.description, "Generic Kradin Puzzle");
+    EXPECT_EQ(info.resolutionWidth, 512);
+    EXPECT_EQ(info.resolutionHeight, 512);
+    EXPECT_EQ(info.resolutionDepth, 512);
+
+    const PictureResult front = DecodePicture(read.file.sidePictures[0]);
+    ASSERT_TRUE(front);
+    EXPECT_TRUE(front.picture->hasAlpha);
+    EXPECT_EQ(front.picture->pixels, exact.pixels);
+    const PictureResult right = DecodePicture(read.file.sidePictures[1]);
+    ASSERT_TRUE(right);
+    EXPECT_FALSE(right.picture->hasAlpha);
+    EXPECT_EQ(right.picture->pixels[0], (40 >> 3 << 3) | (40 >> 5)) << "fitted to 5 bits";
+}
+
+TEST(PuzzleTool, BadArgumentsAreRefusedWithoutWritingAnything) {
+    ScratchFolder folder;
+    WriteBytes(folder / "notes.txt", {'h', 'i'});
+    const std::string output = (folder / "bad.kdp").string();
+    struct Case {
+        const char* what;
+        std::function<void(std::vector<std::string>&)> change;
+        int exitCode;
+        const char* message;
+    };
+    const auto setOption = [](std::vector<std::string>& args, const std::string& key,
+                              const std::string& value) {
+        for (std::size_t i = 0; i + 1 < args.size(); ++i) {
+            if (args[i] == key) {
+                args[i + 1] = value;
+                return;
+            }
+        }
+        args.insert(args.end(), {key, value});
+    };
+    const auto removeOption = [](std::vector<std::string>& args, const std::string& key) {
+        const auto at = std::find(args.begin(), args.end(), key);
+        args.erase(at, at + 2);
+    };
+    const Case cases[] = {
+        {"no size", [&](auto& a) { removeOption(a, "--size"); }, toolUsage, "--size"},
+        {"two numbers", [&](auto& a) { setOption(a, "--size", "4x3"); }, toolUsage, "--size"},
+        {"size 17", [&](auto& a) { setOption(a, "--size", "17x3x3"); }, toolUsage, "2..16"},
+        {"size 1", [&](auto& a) { setOption(a, "--size", "2x1x2"); }, toolUsage, "2..16"},
+        {"resolution 100", [&](auto& a) { setOption(a, "--resolution", "100x512x512"); }, toolUsage,
+         "128..1024"},
+        {"name of 17", [&](auto& a) { setOption(a, "--name", std::string(17, 'n')); }, toolUsage,
+         "16 characters"},
+        {"no output", [&](auto& a) { removeOption(a, "-o"); }, toolUsage, "-o"},
+        {"no top", [&](auto& a) { removeOption(a, "--top"); }, toolUsage, "--top"},
+        {"unknown option", [](auto& a) { a.push_back("--colour"); }, toolUsage, "--colour"},
+        {"option without value", [](auto& a) { a.push_back("--name"); }, toolUsage, "--name"},
+        {"stray word", [](auto& a) { a.push_back("extra"); }, toolUsage, "extra"},
+        {"missing picture",
+         [&](auto& a) { setOption(a, "--back", (folder / "none.png").string()); }, toolFailure,
+         "none.png"},
+        {"not a picture", [&](auto& a) { setOption(a, "--left", (folder / "notes.txt").string()); },
+         toolFailure, "notes.txt"},
+        {"output folder missing",
+         [&](auto& a) { setOption(a, "-o", (folder / "nowhere" / "x.kdp").string()); }, toolFailure,
+         "Error: Cannot save puzzle file!"},
+    };
+    for (const Case& c : cases) {
+        auto args = PackArguments(folder, output);
+        c.change(args);
+        const ToolRun run = RunTool(args);
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.what;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << c.what << ": " << run.err;
+        EXPECT_FALSE(std::filesystem::exists(output)) << c.what;
+    }
+    EXPECT_EQ(RunTool({}).exitCode, toolUsage);
+    EXPECT_EQ(RunTool({"shuffle"}).exitCode, toolUsage);
+    EXPECT_EQ(RunTool({"info"}).exitCode, toolUsage);
+    EXPECT_EQ(RunTool({"unpack", output}).exitCode, toolUsage);
+}
+
+TEST(PuzzleTool, CheckGivesTheReasonAPuzzleCannotBePlayed) {
+    ScratchFolder folder;
+    ASSERT_EQ(RunTool(PackArguments(folder, (folder / "good.kdp").string())).exitCode, toolSuccess);
+    const auto good = ReadBytes(folder / "good.kdp");
+
+    auto wrongCount = good;
+    wrongCount[156] = 99;
+    WriteBytes(folder / "count.kdp", wrongCount);
+    auto badPicture = good;
+    badPicture[160 + 4 + 1] = 'X'; // spoil the Front picture's PNG signature
+    WriteBytes(folder / "picture.kdp", badPicture);
+    WriteBytes(folder / "short.kdp", std::vector<std::uint8_t>(good.begin(), good.begin() + 200));
+
+    struct Case {
+        const char* file;
+        const char* reason;
+    };
+    for (const Case& c : {Case{"count.kdp", "blockCount is 99 but a 4x3x2 box has 24"},
+                          Case{"picture.kdp", "the Front picture cannot be decoded"},
+                          Case{"short.kdp", "past the end of the file"},
+                          Case{"absent.kdp", "Error: Cannot open puzzle file!"}}) {
+        const ToolRun check = RunTool({"check", (folder / c.file).string()});
+        EXPECT_EQ(check.exitCode, toolFailure) << c.file;
+        EXPECT_NE(check.out.find(c.reason), std::string::npos) << check.out;
+        EXPECT_EQ(std::count(check.out.begin(), check.out.end(), '\n'), 1) << "one line";
+    }
+    // A puzzle the game refuses can still be looked into.
+    EXPECT_EQ(RunTool({"info", (folder / "count.kdp").string()}).exitCode, toolSuccess);
+    EXPECT_EQ(RunTool({"info", (folder / "short.kdp").string()}).exitCode, toolFailure);
+}
+
+TEST(PuzzleTool, TheProgramRunsFromTheCommandLine) {
+    ScratchFolder folder;
+    std::string command = KRADIN_PUZZLE_TOOL;
+    for (const std::string& arg : PackArguments(folder, (folder / "cli.kdp").string())) {
+        command += " '" + arg + "'";
+    }
+    EXPECT_EQ(std::system((command + " >/dev/null").c_str()), 0);
+    const std::string check = std::string(KRADIN_PUZZLE_TOOL) + " check '" +
+                              (folder / "cli.kdp").string() + "' >/dev/null";
+    EXPECT_EQ(std::system(check.c_str()), 0);
+    const std::string bad = std::string(KRADIN_PUZZLE_TOOL) + " pack 2>/dev/null";
+    EXPECT_EQ(WEXITSTATUS(std::system(bad.c_str())), toolUsage);
+}
+
+} // namespace
+} // namespace kradin
