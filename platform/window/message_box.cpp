@@ -1,0 +1,48 @@
+#include "platform/window/message_box.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <utility>
+
+namespace kradin {
+
+namespace {
+
+MessageBoxHandler& CurrentHandler() {
+    static MessageBoxHandler handler;
+    return handler;
+}
+
+Uint32 SdlFlags(MessageBoxIcon icon) {
+    switch (icon) {
+    case MessageBoxIcon::Error:
+        return SDL_MESSAGEBOX_ERROR;
+    case MessageBoxIcon::Information:
+        return SDL_MESSAGEBOX_INFORMATION;
+    case MessageBoxIcon::None:
+        break;
+    }
+    return 0;
+}
+
+} // namespace
+
+void ShowMessageBox(const std::string& text, const std::string& caption, MessageBoxIcon icon) {
+    if (CurrentHandler()) {
+        CurrentHandler()(text, caption, icon);
+        return;
+    }
+    // Owned by the game window when there is one, as the original's boxes were.
+    SDL_Window* owner = SDL_GL_GetCurrentWindow();
+    if (SDL_ShowSimpleMessageBox(SdlFlags(icon), caption.c_str(), text.c_str(), owner) != 0) {
+        // No display to show it on: the text must still reach the player somewhere.
+        std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
+    }
+}
+
+MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler) {
+    return std::exchange(CurrentHandler(), std::move(handler));
+}
+
+} // namespace kradin
