@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+
+namespace kradin {
+
+// The abstract commands that drive the game; keys and mouse motion are turned into these.
+// Values are the indices of the key bindings.
+enum class GameCommand : std::int32_t {
+    MoveUp = 0,
+    MoveDown = 1,
+    MoveLeft = 2,
+    MoveRight = 3,
+    RotateUp = 4,
+    RotateDown = 5,
+    RotateLeft = 6,
+    RotateRight = 7,
+    Confirm = 8,
+    Cancel = 9,
+    PauseMenu = 10,
+    ZoomIn = 11,
+    ZoomOut = 12,
+    None = 13,
+    RawKey = 14,
+};
+
+} // namespace kradin

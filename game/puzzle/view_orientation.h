@@ -1,0 +1,48 @@
+#pragma once
+
+#include "game/puzzle/box_shell.h"
+#include "game/puzzle/commands.h"
+#include "platform/math/matrix.h"
+
+#include <array>
+#include <optional>
+
+namespace kradin {
+
+// Outward unit normals of the sides, in side order; the camera sits on the negative z axis
+// looking along +z.
+inline constexpr std::array<Vec3, SideCount> FaceNormals = {{
+    {0.0f, 0.0f, -1.0f},
+    {1.0f, 0.0f, 0.0f},
+    {0.0f, 0.0f, 1.0f},
+    {-1.0f, 0.0f, 0.0f},
+    {0.0f, 1.0f, 0.0f},
+    {0.0f, -1.0f, 0.0f},
+}};
+
+// The side that faces the viewer most directly and the other side nearest the top of the view.
+struct ViewSides {
+    int frontSide = SideFront;
+    int upSide = SideTop;
+};
+
+// Recomputes both sides from the box's world matrix (a pure rotation) and the camera. Ties go
+// to the lower side number.
+void UpdateViewSides(ViewSides& view, const Matrix& world, const Vec3& cameraEye,
+                     const Vec3& cameraTarget, const Vec3& cameraUp);
+
+// Turns world (just set to the identity by the caller) so that frontSide faces the viewer with
+// its picture upright, and sets upSide to match.
+void SetInitialOrientation(ViewSides& view, Matrix& world);
+
+// The slide of frontSide's grid that moves the space (moveSpace) or the block next to it in
+// the direction of a movement command as seen on the screen; nothing for other commands.
+std::optional<SlideDirection> CommandToSlide(GameCommand command, int frontSide, int upSide,
+                                             bool moveSpace);
+
+// The axis-aligned world matrix with upSide at the top and frontSide facing the viewer. A pair
+// that no squarely facing box shows (a side opposite or equal to the other) only brings upSide
+// to the top; sides outside 0..5 give the identity.
+Matrix SnapToStepOrientation(int upSide, int frontSide);
+
+} // namespace kradin
