@@ -91,9 +91,10 @@ public:
     // sideWhole whether each shows its whole picture; true when all six do.
     bool UpdateWholeSides(PlayFlags& flags);
 
-    // The cubelet that a cell of a side shows.
+    // The cubelet that a cell of a side shows (side 0..5, row and column inside its grid).
     Cubelet CellCubelet(int side, int row, int column) const;
 
+    // Read-only views for the drawing and the tests; side 0..5.
     const SideGrid& grid(int side) const { return grids_[side]; }
     const std::array<std::uint8_t, SideCount>& touched() const { return touched_; }
     std::int32_t spaceBlock() const { return spaceBlock_; }
