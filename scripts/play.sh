@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# Sets up a fresh machine, builds Kradin and starts the game on its bundled puzzles.
+# Sets up a fresh machine, builds Kradin, fills the game folder and starts the game on its
+# bundled puzzles. The game folder is $KRADIN_GAME_FOLDER, by default
+# ${XDG_DATA_HOME:-~/.local/share}/kradin; what a player keeps there is never overwritten.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/setup.sh"
 "$top/scripts/build.sh"
 build="${KRADIN_BUILD_DIR:-$top/build}"
-if [ ! -x "$build/game/KradinWin" ]; then
-    echo "The game KradinWin is not built yet: only the puzzle formats and the kradin-puzzle tool exist so far." >&2
-    exit 1
-fi
+folder="${KRADIN_GAME_FOLDER:-${XDG_DATA_HOME:-$HOME/.local/share}/kradin}"
+"$top/scripts/make-game-folder.sh" "$folder"
+cd "$folder"
+exec "$build/game/KradinWin"

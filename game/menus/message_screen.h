@@ -1,0 +1,17 @@
+#pragma once
+
+#include "game/shell/screen.h"
+
+namespace kradin {
+
+// Tells the player what went wrong: the message text over the whole window, until any bound key
+// brings back the screen below.
+class MessageScreen final : public Screen {
+public:
+    using Screen::Screen;
+    void HandleCommand(GameCommand command) override;
+    bool Render() override;
+    void Draw() override {}
+};
+
+} // namespace kradin

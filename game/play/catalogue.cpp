@@ -1,0 +1,61 @@
+#include "game/play/catalogue.h"
+
+#include "formats/file_io.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+
+namespace kradin {
+
+namespace {
+
+bool HasPuzzleExtension(const std::string& name) {
+    constexpr std::string_view extension = ".kdp";
+    if (name.size() < extension.size()) {
+        return false;
+    }
+    return std::equal(
+        extension.begin(), extension.end(), name.end() - extension.size(),
+        [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
+}
+
+std::vector<std::string> ListPuzzleFiles(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end;
+         it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        if (HasPuzzleExtension(name)) {
+            names.push_back(name);
+        }
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+} // namespace
+
+CatalogueResult BuildCatalogue(const std::filesystem::path& gameFolder) {
+    CatalogueResult result;
+    const std::filesystem::path folder = gameFolder / puzzleFolderName;
+    const std::vector<std::string> names = ListPuzzleFiles(folder);
+    if (names.empty()) {
+        result.error = noPuzzlesMessage;
+        return result;
+    }
+    for (const std::string& name : names) {
+        const auto bytes = ReadFileBytes(folder / name, puzzleHeaderSize);
+        if (!bytes) {
+            result.error = unreadableHeaderMessage;
+            return result;
+        }
+        std::uint8_t header[puzzleHeaderSize] = {};
+        std::memcpy(header, bytes->data(), bytes->size());
+        result.catalogue.catalogueNames.push_back(name);
+        result.catalogue.catalogueHeaders.push_back(DecodePuzzleHeader(header));
+    }
+    return result;
+}
+
+} // namespace kradin

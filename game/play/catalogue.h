@@ -1,0 +1,34 @@
+#pragma once
+
+#include "formats/puzzle_file.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace kradin {
+
+// The puzzles found in the puzzle folder at start, with the header each file had then.
+struct PuzzleCatalogue {
+    std::vector<std::string> catalogueNames;
+    std::vector<PuzzleHeader> catalogueHeaders;
+    int puzzleCount() const { return static_cast<int>(catalogueNames.size()); }
+};
+
+inline constexpr const char* puzzleFolderName = "Puzzles";
+inline constexpr const char* noPuzzlesMessage = "Error, no puzzle files found!";
+inline constexpr const char* unreadableHeaderMessage =
+    "Error, cannot open puzzle file to retrieve header!";
+
+struct CatalogueResult {
+    PuzzleCatalogue catalogue;
+    std::string error; // one of the two messages above when the game cannot go on
+    bool ok() const { return error.empty(); }
+};
+
+// Lists the ".kdp" files (any case) of `gameFolder`/Puzzles sorted by name, in one pass, and
+// reads the first 160 bytes of each. A header cut short is filled with zeros. Nothing in the
+// headers is checked here: a file that is no puzzle fails when it is played.
+CatalogueResult BuildCatalogue(const std::filesystem::path& gameFolder);
+
+} // namespace kradin

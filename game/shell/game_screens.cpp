@@ -1,0 +1,39 @@
+#include "game/shell/game_screens.h"
+
+#include "game/menus/menu_screens.h"
+#include "game/menus/message_screen.h"
+#include "game/play/play_screens.h"
+
+#include <array>
+
+namespace kradin {
+
+namespace {
+
+using MakeScreen = std::unique_ptr<Screen> (*)(ScreenStack&, GameContext&);
+
+template <typename ScreenClass>
+std::unique_ptr<Screen> Make(ScreenStack& owner, GameContext& context) {
+    return std::make_unique<ScreenClass>(owner, context);
+}
+
+// In screen id order.
+constexpr std::array<MakeScreen, screenCount> screenTable = {
+    Make<MainMenuScreen>,       Make<OptionsMenuScreen>,
+    Make<GameSettingsScreen>,   Make<ControllerSettingsScreen>,
+    Make<CreditsScreen>,        Make<PuzzleSelectScreen>,
+    Make<GameplayScreen>,       Make<PauseMenuScreen>,
+    Make<CompletionScreen>,     Make<SoundSettingsScreen>,
+    Make<SaveExitPromptScreen>, Make<ContinuePromptScreen>,
+    Make<MessageScreen>,
+};
+
+} // namespace
+
+ScreenStack::ScreenFactory GameScreens(GameContext& context) {
+    return [&context](ScreenId id, ScreenStack& owner) {
+        return screenTable[static_cast<std::size_t>(id)](owner, context);
+    };
+}
+
+} // namespace kradin

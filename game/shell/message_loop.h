@@ -1,0 +1,37 @@
+#pragma once
+
+#include "game/puzzle/commands.h"
+
+namespace kradin {
+
+struct GameContext;
+class GameWindow;
+class ScreenStack;
+
+enum class LoopState { Running, StackEmpty, WindowClosed };
+
+// The game's message loop: every fetched event gives the top screen exactly one command (None
+// when it carried none); when no event is waiting, the top screen draws a frame and then gets
+// None, so the frame rate is bounded only by drawing and the display's refresh.
+class MessageLoop {
+public:
+    MessageLoop(GameWindow& window, ScreenStack& stack, GameContext& context);
+
+    // Puts the pointer in the middle of the window, where the mouse rule measures from.
+    void CentrePointer();
+    // Handles one event, or one frame when none is waiting.
+    LoopState Step();
+    // Steps until the screen stack is empty or the window is closed.
+    LoopState Run();
+
+private:
+    LoopState Dispatch(GameCommand command);
+
+    GameWindow& window_;
+    ScreenStack& stack_;
+    GameContext& context_;
+    int centreX_;
+    int centreY_;
+};
+
+} // namespace kradin

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "game/puzzle/commands.h"
+
+namespace kradin {
+
+struct GameContext;
+class ScreenStack;
+
+enum class ScreenId : int {
+    None = -1,
+    MainMenu = 0,
+    OptionsMenu = 1,
+    GameSettings = 2,
+    ControllerSettings = 3,
+    Credits = 4,
+    PuzzleSelect = 5,
+    Gameplay = 6,
+    PauseMenu = 7,
+    Completion = 8,
+    SoundSettings = 9,
+    SaveExitPrompt = 10,
+    ContinuePrompt = 11,
+    Message = 12,
+};
+inline constexpr int screenCount = 13;
+
+// One state of the game: a menu, a settings page, play, a prompt or a message. Only the screen
+// on top of the stack receives commands, mouse motion and frames; the others keep their state.
+class Screen {
+public:
+    Screen(ScreenStack& ownerStack, GameContext& gameContext)
+        : owner(ownerStack), context(gameContext) {}
+    virtual ~Screen() = default;
+    Screen(const Screen&) = delete;
+    Screen& operator=(const Screen&) = delete;
+
+    // Reacts to one command; called once for every message while on top, with None when the
+    // message carried none, which doubles as the per-frame tick.
+    virtual void HandleCommand(GameCommand command) = 0;
+    // Draws and shows one frame; false when the frame was skipped. By default: begin the frame,
+    // the background grid, Draw, end the frame.
+    virtual bool Render();
+    // Turns one step of mouse motion into a command; by default none.
+    virtual GameCommand MouseMoved(int centreX, int centreY, int x, int y);
+    // Draws the screen's own contents into the open frame.
+    virtual void Draw() = 0;
+
+protected:
+    bool BeginFrame();
+    bool EndFrame();
+    bool DrawBackgroundGrid();
+    void RestoreRenderState();
+    void AdvanceClock(bool paused);
+    // Plays a sound effect (SoundEffect) from its start, when there is sound.
+    void PlayEffect(int effect);
+
+    ScreenStack& owner;
+    GameContext& context;
+};
+
+// A screen that so far draws only the background grid and goes back on Cancel.
+class PlaceholderScreen : public Screen {
+public:
+    using Screen::Screen;
+    void HandleCommand(GameCommand command) override;
+    void Draw() override {}
+};
+
+} // namespace kradin

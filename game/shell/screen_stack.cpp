@@ -1,0 +1,52 @@
+#include "game/shell/screen_stack.h"
+
+namespace kradin {
+
+ScreenStack::ScreenStack(const ScreenFactory& makeScreen) {
+    stack_.fill(ScreenId::None);
+    for (int id = 0; id < screenCount; ++id) {
+        screens_[static_cast<std::size_t>(id)] = makeScreen(static_cast<ScreenId>(id), *this);
+    }
+    Push(ScreenId::MainMenu);
+}
+
+int ScreenStack::Push(ScreenId id) {
+    if (top_ < capacity - 1) {
+        ++top_;
+        stack_[static_cast<std::size_t>(top_)] = id;
+    }
+    return top_;
+}
+
+ScreenId ScreenStack::Pop() {
+    if (IsEmpty()) {
+        return ScreenId::None;
+    }
+    return stack_[static_cast<std::size_t>(top_--)];
+}
+
+ScreenId ScreenStack::TopScreen() const {
+    return IsEmpty() ? ScreenId::None : stack_[static_cast<std::size_t>(top_)];
+}
+
+bool ScreenStack::Dispatch(GameCommand command) {
+    if (!IsEmpty()) {
+        screen(TopScreen()).HandleCommand(command);
+    }
+    return !IsEmpty();
+}
+
+void ScreenStack::RenderTop() {
+    if (!IsEmpty()) {
+        screen(TopScreen()).Render();
+    }
+}
+
+GameCommand ScreenStack::MouseMovedTop(int centreX, int centreY, int x, int y) {
+    if (IsEmpty()) {
+        return GameCommand::None;
+    }
+    return screen(TopScreen()).MouseMoved(centreX, centreY, x, y);
+}
+
+} // namespace kradin

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "game/shell/screen.h"
+
+#include <array>
+#include <functional>
+#include <memory>
+
+namespace kradin {
+
+// Which screens are active: a stack of at most eight screen ids over the thirteen screens, which
+// are made once and live as long as the stack.
+class ScreenStack {
+public:
+    using ScreenFactory = std::function<std::unique_ptr<Screen>(ScreenId, ScreenStack&)>;
+
+    // Makes the thirteen screens in id order and starts on the main menu.
+    explicit ScreenStack(const ScreenFactory& makeScreen);
+
+    static constexpr int capacity = 8;
+
+    // A push onto a full stack is ignored. Returns the resulting top index.
+    int Push(ScreenId id);
+    // The id taken off, or None when the stack was empty.
+    ScreenId Pop();
+    ScreenId TopScreen() const;
+    bool IsEmpty() const { return top_ < 0; }
+
+    // Hands the command to the top screen; false once the stack is empty.
+    bool Dispatch(GameCommand command);
+    void RenderTop();
+    GameCommand MouseMovedTop(int centreX, int centreY, int x, int y);
+
+    Screen& screen(ScreenId id) { return *screens_[static_cast<std::size_t>(id)]; }
+
+private:
+    std::array<ScreenId, capacity> stack_;
+    int top_ = -1;
+    std::array<std::unique_ptr<Screen>, screenCount> screens_;
+};
+
+} // namespace kradin

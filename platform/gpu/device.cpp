@@ -1,0 +1,461 @@
+#include "platform/gpu/device.h"
+
+#include "platform/window/window.h"
+
+#define GL_GLEXT_PROTOTYPES 1
+#include <GL/gl.h>
+#include <GL/glext.h>
+
+#include <cstring>
+
+namespace kradin::gpu {
+
+namespace {
+
+constexpr GLuint positionAttribute = 0;
+constexpr GLuint diffuseAttribute = 1;
+constexpr GLuint texCoordAttribute = 2;
+
+// The fixed-function pipeline of the original, as far as the game uses it. Pre-transformed
+// vertices are pixels from the back buffer's top left; transformed ones go through
+// world x view x projection. Both are moved half a pixel so that pixel centres lie on whole
+// coordinates, and depth in [0, 1] is mapped onto OpenGL's [-1, 1].
+constexpr const char* vertexShaderSource = R"(#version 330 core
+layout(location = 0) in vec4 aPosition;
+layout(location = 1) in vec4 aDiffuse;
+layout(location = 2) in vec2 aTexCoord;
+uniform mat4 uWorldViewProjection;
+uniform bool uPretransformed;
+uniform vec4 uViewport; // x, y, width, height in pixels
+out vec4 vDiffuse;
+out vec2 vTexCoord;
+void main() {
+    vec4 clip;
+    if (uPretransformed) {
+        vec2 pixel = aPosition.xy + vec2(0.5) - uViewport.xy;
+        clip = vec4(pixel.x / uViewport.z * 2.0 - 1.0, 1.0 - pixel.y / uViewport.w * 2.0,
+                    aPosition.z, 1.0);
+    } else {
+        clip = uWorldViewProjection * vec4(aPosition.xyz, 1.0);
+        clip.xy += vec2(1.0 / uViewport.z, -1.0 / uViewport.w) * clip.w;
+    }
+    clip.z = clip.z * 2.0 - clip.w;
+    gl_Position = clip;
+    vDiffuse = aDiffuse;
+    vTexCoord = aTexCoord;
+}
+)";
+
+constexpr const char* fragmentShaderSource = R"(#version 330 core
+in vec4 vDiffuse;
+in vec2 vTexCoord;
+uniform sampler2D uTexture;
+uniform bool uHasTexture;
+uniform int uColorOp;   // 0 modulate, 1 select argument 1
+uniform int uColorArg1; // 0 texture, 1 diffuse
+uniform int uAlphaOp;   // 0 select argument 1 (texture), 1 blend by diffuse alpha
+out vec4 fragColour;
+void main() {
+    // A stage without a texture reads opaque white.
+    vec4 texel = uHasTexture ? texture(uTexture, vTexCoord) : vec4(1.0);
+    vec3 arg1 = uColorArg1 == 0 ? texel.rgb : vDiffuse.rgb;
+    vec3 colour = uColorOp == 0 ? arg1 * vDiffuse.rgb : arg1;
+    float alpha = uAlphaOp == 0 ? texel.a
+                                : texel.a * vDiffuse.a + vDiffuse.a * (1.0 - vDiffuse.a);
+    fragColour = vec4(colour, alpha);
+}
+)";
+
+GLuint CompileShader(GLenum type, const char* source, std::string& error) {
+    const GLuint shader = glCreateShader(type);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    GLint ok = GL_FALSE;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (ok != GL_TRUE) {
+        char log[1024] = {};
+        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+        error = std::string("shader: ") + log;
+        glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+GLuint LinkProgram(std::string& error) {
+    const GLuint vertex = CompileShader(GL_VERTEX_SHADER, vertexShaderSource, error);
+    const GLuint fragment = CompileShader(GL_FRAGMENT_SHADER, fragmentShaderSource, error);
+    if (vertex == 0 || fragment == 0) {
+        return 0;
+    }
+    const GLuint program = glCreateProgram();
+    glAttachShader(program, vertex);
+    glAttachShader(program, fragment);
+    glLinkProgram(program);
+    glDeleteShader(vertex);
+    glDeleteShader(fragment);
+    GLint ok = GL_FALSE;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (ok != GL_TRUE) {
+        char log[1024] = {};
+        glGetProgramInfoLog(program, sizeof log, nullptr, log);
+        error = std::string("program: ") + log;
+        glDeleteProgram(program);
+        return 0;
+    }
+    return program;
+}
+
+const void* Offset(std::size_t bytes) {
+    return reinterpret_cast<const void*>(bytes);
+}
+
+// Points the attributes of the bound vertex array at the bound buffer, from `base` on.
+void DescribeLayout(std::uint32_t format, std::size_t base) {
+    const auto stride = static_cast<GLsizei>(VertexStride(format));
+    std::size_t offset = base;
+    const GLint positionSize = (format & XyzRhw) != 0 ? 4 : 3;
+    glEnableVertexAttribArray(positionAttribute);
+    glVertexAttribPointer(positionAttribute, positionSize, GL_FLOAT, GL_FALSE, stride,
+                          Offset(offset));
+    offset += sizeof(float) * static_cast<std::size_t>(positionSize);
+    if ((format & Diffuse) != 0) {
+        // ARGB in a little-endian word is B, G, R, A in memory.
+        glEnableVertexAttribArray(diffuseAttribute);
+        glVertexAttribPointer(diffuseAttribute, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                              Offset(offset));
+        offset += 4;
+    } else {
+        glDisableVertexAttribArray(diffuseAttribute);
+    }
+    if ((format & Tex1) != 0) {
+        glEnableVertexAttribArray(texCoordAttribute);
+        glVertexAttribPointer(texCoordAttribute, 2, GL_FLOAT, GL_FALSE, stride, Offset(offset));
+    } else {
+        glDisableVertexAttribArray(texCoordAttribute);
+    }
+}
+
+GLenum GlPrimitive(PrimitiveType type) {
+    return type == PrimitiveType::LineList ? GL_LINES : GL_TRIANGLES;
+}
+
+GLsizei VerticesOf(PrimitiveType type, int primitiveCount) {
+    return type == PrimitiveType::LineList ? 2 * primitiveCount : 3 * primitiveCount;
+}
+
+} // namespace
+
+std::size_t VertexStride(std::uint32_t format) {
+    std::size_t stride = (format & XyzRhw) != 0 ? 16 : 12;
+    if ((format & Diffuse) != 0) {
+        stride += 4;
+    }
+    if ((format & Tex1) != 0) {
+        stride += 8;
+    }
+    return stride;
+}
+
+Texture::~Texture() {
+    if (name_ != 0) {
+        glDeleteTextures(1, &name_);
+    }
+}
+
+VertexBuffer::~VertexBuffer() {
+    if (vertexArray_ != 0) {
+        glDeleteVertexArrays(1, &vertexArray_);
+    }
+    if (buffer_ != 0) {
+        glDeleteBuffers(1, &buffer_);
+    }
+}
+
+void VertexBuffer::Upload(std::size_t offset, std::size_t size) {
+    if (offset >= data_.size()) {
+        return;
+    }
+    size = std::min(size, data_.size() - offset);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer_);
+    glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(offset), static_cast<GLsizeiptr>(size),
+                    data_.data() + offset);
+}
+
+std::unique_ptr<Device> Device::Create(GameWindow& window, std::string& error) {
+    std::unique_ptr<Device> device(new Device());
+    device->window_ = &window;
+    device->width_ = window.width();
+    device->height_ = window.height();
+    if (!device->Initialise(error)) {
+        return nullptr;
+    }
+    return device;
+}
+
+bool Device::Initialise(std::string& error) {
+    program_ = LinkProgram(error);
+    if (program_ == 0) {
+        return false;
+    }
+    uniforms_.worldViewProjection = glGetUniformLocation(program_, "uWorldViewProjection");
+    uniforms_.pretransformed = glGetUniformLocation(program_, "uPretransformed");
+    uniforms_.viewport = glGetUniformLocation(program_, "uViewport");
+    uniforms_.hasTexture = glGetUniformLocation(program_, "uHasTexture");
+    uniforms_.colorOp = glGetUniformLocation(program_, "uColorOp");
+    uniforms_.colorArg1 = glGetUniformLocation(program_, "uColorArg1");
+    uniforms_.alphaOp = glGetUniformLocation(program_, "uAlphaOp");
+    uniforms_.sampler = glGetUniformLocation(program_, "uTexture");
+
+    glGenRenderbuffers(1, &colourBuffer_);
+    glBindRenderbuffer(GL_RENDERBUFFER, colourBuffer_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width_, height_);
+    glGenRenderbuffers(1, &depthBuffer_);
+    glBindRenderbuffer(GL_RENDERBUFFER, depthBuffer_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width_, height_);
+    glGenFramebuffers(1, &framebuffer_);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colourBuffer_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthBuffer_);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        error = "the back buffer cannot be made";
+        return false;
+    }
+
+    glGenBuffers(1, &streamBuffer_);
+    glGenVertexArrays(1, &streamArray_);
+
+    for (Matrix& transform : transforms_) {
+        transform = MatrixIdentity();
+    }
+    glEnable(GL_SCISSOR_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glFrontFace(GL_CW);
+    glCullFace(GL_BACK);
+    SetViewport({0, 0, width_, height_, 0.0f, 1.0f});
+    SetZEnable(true);
+    SetCullCounterClockwise(true);
+    SetAlphaBlendEnable(false);
+    return glGetError() == GL_NO_ERROR || (error = "OpenGL reported an error", false);
+}
+
+Device::~Device() {
+    if (streamArray_ != 0) {
+        glDeleteVertexArrays(1, &streamArray_);
+    }
+    if (streamBuffer_ != 0) {
+        glDeleteBuffers(1, &streamBuffer_);
+    }
+    if (framebuffer_ != 0) {
+        glDeleteFramebuffers(1, &framebuffer_);
+    }
+    if (depthBuffer_ != 0) {
+        glDeleteRenderbuffers(1, &depthBuffer_);
+    }
+    if (colourBuffer_ != 0) {
+        glDeleteRenderbuffers(1, &colourBuffer_);
+    }
+    if (program_ != 0) {
+        glDeleteProgram(program_);
+    }
+}
+
+void Device::SetTransform(TransformKind kind, const Matrix& matrix) {
+    transforms_[static_cast<int>(kind)] = matrix;
+}
+
+const Matrix& Device::GetTransform(TransformKind kind) const {
+    return transforms_[static_cast<int>(kind)];
+}
+
+void Device::SetViewport(const Viewport& viewport) {
+    viewport_ = viewport;
+    const int bottom = height_ - viewport.y - viewport.height;
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+    glViewport(viewport.x, bottom, viewport.width, viewport.height);
+    glScissor(viewport.x, bottom, viewport.width, viewport.height);
+    glDepthRange(viewport.minZ, viewport.maxZ);
+}
+
+void Device::Clear(std::uint32_t argb, float depth) {
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+    const auto channel = [argb](int shift) {
+        return static_cast<float>((argb >> shift) & 0xFF) / 255.0f;
+    };
+    glClearColor(channel(16), channel(8), channel(0), channel(24));
+    glClearDepth(depth);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+bool Device::BeginScene() {
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+    return true;
+}
+
+void Device::EndScene() {}
+
+void Device::Present() {
+    const GameWindow::Placement placement = window_->BackBufferPlacement();
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, placement.drawableWidth, placement.drawableHeight);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    const bool sameSize = placement.width == width_ && placement.height == height_;
+    glBlitFramebuffer(0, 0, width_, height_, placement.x, placement.y,
+                      placement.x + placement.width, placement.y + placement.height,
+                      GL_COLOR_BUFFER_BIT, sameSize ? GL_NEAREST : GL_LINEAR);
+    window_->SwapBuffers();
+    glEnable(GL_SCISSOR_TEST);
+    SetViewport(viewport_);
+}
+
+std::unique_ptr<Texture> Device::CreateTexture(const Picture& picture) {
+    if (picture.width <= 0 || picture.height <= 0 ||
+        picture.pixels.size() != static_cast<std::size_t>(picture.width) * picture.height * 4) {
+        return nullptr;
+    }
+    std::unique_ptr<Texture> texture(new Texture());
+    texture->width_ = picture.width;
+    texture->height_ = picture.height;
+    glGenTextures(1, &texture->name_);
+    glBindTexture(GL_TEXTURE_2D, texture->name_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, picture.width, picture.height, 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, picture.pixels.data());
+    // The full chain is made as the original did; like it, sampling filters linearly within the
+    // top level only.
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    return texture;
+}
+
+std::unique_ptr<VertexBuffer> Device::CreateVertexBuffer(std::uint32_t format,
+                                                         std::size_t vertexCount) {
+    std::unique_ptr<VertexBuffer> buffer(new VertexBuffer());
+    buffer->format_ = format;
+    buffer->data_.assign(vertexCount * VertexStride(format), std::byte{0});
+    glGenBuffers(1, &buffer->buffer_);
+    glGenVertexArrays(1, &buffer->vertexArray_);
+    glBindVertexArray(buffer->vertexArray_);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer->buffer_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(buffer->data_.size()),
+                 buffer->data_.data(), GL_STATIC_DRAW);
+    DescribeLayout(format, 0);
+    glBindVertexArray(0);
+    return buffer;
+}
+
+void Device::SetTexture(const Texture* texture) {
+    texture_ = texture;
+}
+
+void Device::SetStreamSource(VertexBuffer* buffer) {
+    stream_ = buffer;
+}
+
+void Device::ApplyDrawState(std::uint32_t format) {
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+    glUseProgram(program_);
+    const Matrix worldView = MatrixMultiply(transforms_[0], transforms_[1]);
+    const Matrix worldViewProjection = MatrixMultiply(worldView, transforms_[2]);
+    // Row-major data read as column-major is the transpose, so matrix x vector in the shader
+    // gives the row vector x matrix of the original.
+    glUniformMatrix4fv(uniforms_.worldViewProjection, 1, GL_FALSE, &worldViewProjection.m[0][0]);
+    glUniform1i(uniforms_.pretransformed, (format & XyzRhw) != 0 ? 1 : 0);
+    glUniform4f(uniforms_.viewport, static_cast<float>(viewport_.x),
+                static_cast<float>(viewport_.y), static_cast<float>(viewport_.width),
+                static_cast<float>(viewport_.height));
+    glUniform1i(uniforms_.hasTexture, texture_ != nullptr ? 1 : 0);
+    glUniform1i(uniforms_.colorOp, colorOp_ == ColorOp::Modulate ? 0 : 1);
+    glUniform1i(uniforms_.colorArg1, colorArg1_ == ColorArg::Texture ? 0 : 1);
+    glUniform1i(uniforms_.alphaOp, alphaOp_ == AlphaOp::SelectArg1 ? 0 : 1);
+    glUniform1i(uniforms_.sampler, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, texture_ != nullptr ? texture_->name_ : 0);
+    // A layout without a colour draws in opaque white.
+    glVertexAttrib4f(diffuseAttribute, 1.0f, 1.0f, 1.0f, 1.0f);
+    glVertexAttrib2f(texCoordAttribute, 0.0f, 0.0f);
+}
+
+void Device::DrawPrimitive(PrimitiveType type, int startVertex, int primitiveCount) {
+    if (stream_ == nullptr || primitiveCount <= 0 || startVertex < 0) {
+        return;
+    }
+    const GLsizei count = VerticesOf(type, primitiveCount);
+    if (static_cast<std::size_t>(startVertex) + static_cast<std::size_t>(count) >
+        stream_->vertexCount()) {
+        return;
+    }
+    ApplyDrawState(stream_->format_);
+    glBindVertexArray(stream_->vertexArray_);
+    glDrawArrays(GlPrimitive(type), startVertex, count);
+    glBindVertexArray(0);
+}
+
+void Device::DrawPrimitiveUp(PrimitiveType type, int primitiveCount, const void* vertices,
+                             std::uint32_t format) {
+    if (primitiveCount <= 0 || vertices == nullptr) {
+        return;
+    }
+    const GLsizei count = VerticesOf(type, primitiveCount);
+    ApplyDrawState(format);
+    glBindVertexArray(streamArray_);
+    glBindBuffer(GL_ARRAY_BUFFER, streamBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(VertexStride(format) * count), vertices,
+                 GL_STREAM_DRAW);
+    DescribeLayout(format, 0);
+    glDrawArrays(GlPrimitive(type), 0, count);
+    glBindVertexArray(0);
+}
+
+void Device::SetAlphaBlendEnable(bool enable) {
+    enable ? glEnable(GL_BLEND) : glDisable(GL_BLEND);
+}
+
+void Device::SetZEnable(bool enable) {
+    enable ? glEnable(GL_DEPTH_TEST) : glDisable(GL_DEPTH_TEST);
+}
+
+void Device::SetCullCounterClockwise(bool enable) {
+    enable ? glEnable(GL_CULL_FACE) : glDisable(GL_CULL_FACE);
+}
+
+void Device::SetColorOp(ColorOp op) {
+    colorOp_ = op;
+}
+void Device::SetColorArg1(ColorArg arg) {
+    colorArg1_ = arg;
+}
+void Device::SetAlphaOp(AlphaOp op) {
+    alphaOp_ = op;
+}
+
+Picture Device::CaptureBackBuffer() {
+    Picture picture;
+    picture.width = width_;
+    picture.height = height_;
+    picture.pixels.resize(static_cast<std::size_t>(width_) * height_ * 4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, picture.pixels.data());
+    // OpenGL's rows run from the bottom.
+    const std::size_t row = static_cast<std::size_t>(width_) * 4;
+    std::vector<std::uint8_t> swap(row);
+    for (int top = 0, bottom = height_ - 1; top < bottom; ++top, --bottom) {
+        std::uint8_t* a = picture.pixels.data() + row * top;
+        std::uint8_t* b = picture.pixels.data() + row * bottom;
+        std::memcpy(swap.data(), a, row);
+        std::memcpy(a, b, row);
+        std::memcpy(b, swap.data(), row);
+    }
+    return picture;
+}
+
+} // namespace kradin::gpu

@@ -1,0 +1,173 @@
+#pragma once
+
+#include "platform/image/image.h"
+#include "platform/math/matrix.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace kradin {
+
+class GameWindow;
+
+namespace gpu {
+
+// Vertex layouts in the original's flexible-vertex-format order: position (x, y, z, or
+// pre-transformed x, y in pixels, z, rhw), then the diffuse colour (32-bit ARGB), then one pair of
+// texture coordinates. A layout without a colour draws in opaque white.
+enum VertexFormat : std::uint32_t {
+    Xyz = 1u << 0,
+    XyzRhw = 1u << 1,
+    Diffuse = 1u << 2,
+    Tex1 = 1u << 3,
+};
+std::size_t VertexStride(std::uint32_t format);
+
+enum class PrimitiveType { TriangleList, LineList };
+enum class TransformKind { World, View, Projection };
+
+// Where colour comes from at the single texture stage: the stage multiplies its first argument
+// by the vertex colour, or takes the first argument as it is.
+enum class ColorArg { Texture, Diffuse };
+enum class ColorOp { Modulate, SelectArg1 };
+// Alpha: the texture's alpha, or the texture's alpha blended by the vertex alpha
+// (texture x diffuse alpha + diffuse alpha x (1 - diffuse alpha)).
+enum class AlphaOp { SelectArg1, BlendDiffuseAlpha };
+
+// A rectangle of the back buffer in pixels from its top left, and its depth range.
+struct Viewport {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    float minZ = 0.0f;
+    float maxZ = 1.0f;
+    bool operator==(const Viewport&) const = default;
+};
+
+class Texture {
+public:
+    ~Texture();
+    Texture(const Texture&) = delete;
+    Texture& operator=(const Texture&) = delete;
+    int width() const { return width_; }
+    int height() const { return height_; }
+
+private:
+    friend class Device;
+    Texture() = default;
+    unsigned name_ = 0;
+    int width_ = 0;
+    int height_ = 0;
+};
+
+// A managed vertex buffer: the array in memory stays the source of truth and ranges of it are
+// copied to the GPU when they change.
+class VertexBuffer {
+public:
+    ~VertexBuffer();
+    VertexBuffer(const VertexBuffer&) = delete;
+    VertexBuffer& operator=(const VertexBuffer&) = delete;
+
+    std::uint32_t format() const { return format_; }
+    std::size_t vertexCount() const { return data_.size() / VertexStride(format_); }
+    std::span<std::byte> data() { return data_; }
+    // Copies a range of the array, in bytes, to the GPU.
+    void Upload(std::size_t offset, std::size_t size);
+    void UploadAll() { Upload(0, data_.size()); }
+
+private:
+    friend class Device;
+    VertexBuffer() = default;
+    std::uint32_t format_ = 0;
+    std::vector<std::byte> data_;
+    unsigned buffer_ = 0;
+    unsigned vertexArray_ = 0;
+};
+
+// The drawing device: a back buffer of the window's size, the three transforms, one texture
+// stage and the few render states the game uses, with the original's conventions (left-handed
+// row-vector matrices, depth in [0, 1], pixel centres on whole coordinates, clockwise front faces
+// with counter-clockwise ones culled).
+class Device {
+public:
+    static std::unique_ptr<Device> Create(GameWindow& window, std::string& error);
+    ~Device();
+    Device(const Device&) = delete;
+    Device& operator=(const Device&) = delete;
+
+    int backBufferWidth() const { return width_; }
+    int backBufferHeight() const { return height_; }
+
+    void SetTransform(TransformKind kind, const Matrix& matrix);
+    const Matrix& GetTransform(TransformKind kind) const;
+    void SetViewport(const Viewport& viewport);
+    const Viewport& GetViewport() const { return viewport_; }
+
+    // Clears the viewport's rectangle of the back buffer and its depth.
+    void Clear(std::uint32_t argb, float depth);
+    bool BeginScene();
+    void EndScene();
+    // Shows the back buffer in the window, scaled to fit with black bars where shapes differ.
+    void Present();
+
+    std::unique_ptr<Texture> CreateTexture(const Picture& picture);
+    std::unique_ptr<VertexBuffer> CreateVertexBuffer(std::uint32_t format, std::size_t vertexCount);
+
+    void SetTexture(const Texture* texture);
+    void SetStreamSource(VertexBuffer* buffer);
+    void DrawPrimitive(PrimitiveType type, int startVertex, int primitiveCount);
+    // Draws vertices straight from memory in the given format.
+    void DrawPrimitiveUp(PrimitiveType type, int primitiveCount, const void* vertices,
+                         std::uint32_t format);
+
+    void SetAlphaBlendEnable(bool enable);
+    void SetZEnable(bool enable);
+    void SetCullCounterClockwise(bool enable);
+    void SetColorOp(ColorOp op);
+    void SetColorArg1(ColorArg arg);
+    void SetAlphaOp(AlphaOp op);
+
+    // The back buffer as it stands, top row first.
+    Picture CaptureBackBuffer();
+
+private:
+    Device() = default;
+    bool Initialise(std::string& error);
+    void ApplyDrawState(std::uint32_t format);
+    void BindVertexLayout(std::uint32_t format);
+
+    GameWindow* window_ = nullptr;
+    int width_ = 0;
+    int height_ = 0;
+    unsigned framebuffer_ = 0;
+    unsigned colourBuffer_ = 0;
+    unsigned depthBuffer_ = 0;
+    unsigned program_ = 0;
+    unsigned streamBuffer_ = 0;
+    unsigned streamArray_ = 0;
+    Matrix transforms_[3];
+    Viewport viewport_;
+    const Texture* texture_ = nullptr;
+    VertexBuffer* stream_ = nullptr;
+    ColorOp colorOp_ = ColorOp::Modulate;
+    ColorArg colorArg1_ = ColorArg::Texture;
+    AlphaOp alphaOp_ = AlphaOp::SelectArg1;
+    struct Uniforms {
+        int worldViewProjection = -1;
+        int pretransformed = -1;
+        int viewport = -1;
+        int hasTexture = -1;
+        int colorOp = -1;
+        int colorArg1 = -1;
+        int alphaOp = -1;
+        int sampler = -1;
+    } uniforms_;
+};
+
+} // namespace gpu
+} // namespace kradin

@@ -1,0 +1,58 @@
+#include "platform/window/events.h"
+
+#include "platform/window/window.h"
+
+#include <SDL.h>
+
+namespace kradin {
+
+namespace {
+
+InputEvent Translate(const GameWindow& window, const SDL_Event& sdl) {
+    InputEvent event;
+    switch (sdl.type) {
+    case SDL_KEYDOWN: {
+        const bool numLock = (sdl.key.keysym.mod & KMOD_NUM) != 0;
+        if (auto press = KeyPressFromSdl(sdl.key.keysym.scancode, sdl.key.keysym.sym, numLock,
+                                         sdl.key.repeat != 0)) {
+            event.type = InputEventType::KeyDown;
+            event.key = *press;
+        }
+        break;
+    }
+    case SDL_MOUSEMOTION:
+        event.type = InputEventType::MouseMove;
+        window.WindowToBackBuffer(sdl.motion.x, sdl.motion.y, event.x, event.y);
+        break;
+    case SDL_QUIT:
+        event.type = InputEventType::Close;
+        break;
+    case SDL_WINDOWEVENT:
+        if (sdl.window.event == SDL_WINDOWEVENT_CLOSE) {
+            event.type = InputEventType::Close;
+        } else if (sdl.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+            event.type = InputEventType::FocusLost;
+        }
+        break;
+    default:
+        break;
+    }
+    return event;
+}
+
+} // namespace
+
+bool PollInputEvent(const GameWindow& window, InputEvent& event) {
+    SDL_Event sdl;
+    if (SDL_PollEvent(&sdl) == 0) {
+        return false;
+    }
+    event = Translate(window, sdl);
+    return true;
+}
+
+void WaitForInputEvent() {
+    SDL_WaitEvent(nullptr);
+}
+
+} // namespace kradin

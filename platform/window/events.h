@@ -1,0 +1,30 @@
+#pragma once
+
+#include "platform/input/keys.h"
+
+namespace kradin {
+
+class GameWindow;
+
+enum class InputEventType {
+    KeyDown,   // a key press or auto-repeat of a key the game knows
+    MouseMove, // the pointer moved; x, y in back-buffer pixels
+    Close,     // the window is being closed
+    FocusLost, // the window lost the keyboard focus
+    Other,     // anything else: it still counts as one message of the loop
+};
+
+struct InputEvent {
+    InputEventType type = InputEventType::Other;
+    KeyPress key;
+    int x = 0;
+    int y = 0;
+};
+
+// Takes the next queued event of the game window, if there is one.
+bool PollInputEvent(const GameWindow& window, InputEvent& event);
+
+// Blocks until an event is queued, without taking it.
+void WaitForInputEvent();
+
+} // namespace kradin

@@ -1,0 +1,124 @@
+#include "platform/window/window.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+namespace kradin {
+
+namespace {
+
+void RequestCoreContext() {
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    // The game draws into a back buffer of its own; the window needs no depth of its own.
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+}
+
+} // namespace
+
+std::unique_ptr<GameWindow> GameWindow::Create(const WindowSettings& settings, std::string& error) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = SDL_GetError();
+        return nullptr;
+    }
+    RequestCoreContext();
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN;
+    if (settings.fullScreen) {
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    }
+    std::unique_ptr<GameWindow> window(new GameWindow());
+    window->width_ = settings.width;
+    window->height_ = settings.height;
+    window->window_ =
+        SDL_CreateWindow(settings.title, 0, 0, settings.width, settings.height, flags);
+    if (window->window_ == nullptr) {
+        error = SDL_GetError();
+        return nullptr;
+    }
+    window->glContext_ = SDL_GL_CreateContext(window->window_);
+    if (window->glContext_ == nullptr) {
+        error = SDL_GetError();
+        return nullptr;
+    }
+    SDL_GL_MakeCurrent(window->window_, window->glContext_);
+    // Some servers refuse to change the swap interval; the game runs either way.
+    SDL_GL_SetSwapInterval(settings.vsync ? 1 : 0);
+    SDL_ShowCursor(SDL_DISABLE);
+    return window;
+}
+
+GameWindow::~GameWindow() {
+    if (glContext_ != nullptr) {
+        SDL_GL_DeleteContext(glContext_);
+    }
+    if (window_ != nullptr) {
+        SDL_DestroyWindow(window_);
+    }
+}
+
+GameWindow::Placement GameWindow::BackBufferPlacement() const {
+    int drawableWidth = width_;
+    int drawableHeight = height_;
+    SDL_GL_GetDrawableSize(window_, &drawableWidth, &drawableHeight);
+    Placement placement{0, 0, drawableWidth, drawableHeight, drawableWidth, drawableHeight};
+    if (drawableWidth <= 0 || drawableHeight <= 0 || width_ <= 0 || height_ <= 0) {
+        return placement;
+    }
+    // Keep the back buffer's shape: bars left and right, or above and below.
+    const double scale = std::min(static_cast<double>(drawableWidth) / width_,
+                                  static_cast<double>(drawableHeight) / height_);
+    placement.width = std::max(1, static_cast<int>(width_ * scale + 0.5));
+    placement.height = std::max(1, static_cast<int>(height_ * scale + 0.5));
+    placement.x = (drawableWidth - placement.width) / 2;
+    placement.y = (drawableHeight - placement.height) / 2;
+    return placement;
+}
+
+void GameWindow::WindowToBackBuffer(int windowX, int windowY, int& x, int& y) const {
+    int windowWidth = width_;
+    int windowHeight = height_;
+    SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
+    const Placement placement = BackBufferPlacement();
+    // Window coordinates may be in points while the drawable is in pixels.
+    const double toDrawableX = windowWidth > 0 ? double(placement.drawableWidth) / windowWidth : 1;
+    const double toDrawableY =
+        windowHeight > 0 ? double(placement.drawableHeight) / windowHeight : 1;
+    const double topOffset = placement.drawableHeight - placement.y - placement.height;
+    x = static_cast<int>((windowX * toDrawableX - placement.x) * width_ / placement.width);
+    y = static_cast<int>((windowY * toDrawableY - topOffset) * height_ / placement.height);
+}
+
+void GameWindow::BackBufferToWindow(int x, int y, int& windowX, int& windowY) const {
+    int windowWidth = width_;
+    int windowHeight = height_;
+    SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
+    const Placement placement = BackBufferPlacement();
+    const double toWindowX =
+        placement.drawableWidth > 0 ? double(windowWidth) / placement.drawableWidth : 1;
+    const double toWindowY =
+        placement.drawableHeight > 0 ? double(windowHeight) / placement.drawableHeight : 1;
+    const double topOffset = placement.drawableHeight - placement.y - placement.height;
+    windowX = static_cast<int>((placement.x + double(x) * placement.width / width_) * toWindowX);
+    windowY = static_cast<int>((topOffset + double(y) * placement.height / height_) * toWindowY);
+}
+
+void GameWindow::WarpMouse(int x, int y) {
+    int windowX = x;
+    int windowY = y;
+    BackBufferToWindow(x, y, windowX, windowY);
+    SDL_WarpMouseInWindow(window_, windowX, windowY);
+}
+
+void GameWindow::SwapBuffers() {
+    SDL_GL_SwapWindow(window_);
+}
+
+void GameWindow::Show() {
+    SDL_ShowWindow(window_);
+    SDL_RaiseWindow(window_);
+}
+
+} // namespace kradin

@@ -1,0 +1,259 @@
+#include "tests/e2e/harness.h"
+
+#include "formats/puzzle_file.h"
+
+#include <array>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace kradin::e2e {
+
+namespace {
+
+Picture SolidPicture(int size, std::uint32_t rgb) {
+    Picture picture;
+    picture.width = size;
+    picture.height = size;
+    picture.pixels.resize(static_cast<std::size_t>(size) * size * 4);
+    for (std::size_t i = 0; i < picture.pixels.size(); i += 4) {
+        picture.pixels[i] = static_cast<std::uint8_t>(rgb >> 16);
+        picture.pixels[i + 1] = static_cast<std::uint8_t>(rgb >> 8);
+        picture.pixels[i + 2] = static_cast<std::uint8_t>(rgb);
+        picture.pixels[i + 3] = 255;
+    }
+    return picture;
+}
+
+template <typename Condition>
+bool WaitUntil(Condition condition, std::chrono::milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (condition()) {
+            return true;
+        }
+        std::this_thread::sleep_for(50ms);
+    }
+    return condition();
+}
+
+std::string Trim(std::string text) {
+    while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) {
+        text.pop_back();
+    }
+    return text;
+}
+
+} // namespace
+
+bool DisplayAvailable() {
+    const char* display = std::getenv("DISPLAY");
+    return display != nullptr && *display != '\0' && std::system("xdpyinfo >/dev/null 2>&1") == 0;
+}
+
+std::string RunCommand(const std::string& command) {
+    std::string output;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) {
+        return output;
+    }
+    std::array<char, 4096> buffer;
+    std::size_t got;
+    while ((got = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) {
+        output.append(buffer.data(), got);
+    }
+    pclose(pipe);
+    return output;
+}
+
+void WriteSamplePuzzle(const std::filesystem::path& path, const std::string& name) {
+    const std::uint32_t colours[6] = {0xD03030, 0x30A040, 0x3050D0, 0xE0C020, 0xA040C0, 0x30C0C0};
+    std::array<std::vector<std::uint8_t>, sideCount> sides;
+    for (int side = 0; side < sideCount; ++side) {
+        sides[static_cast<std::size_t>(side)] = *EncodePng(SolidPicture(128, colours[side])).bytes;
+    }
+    PuzzleInfo info;
+    info.name = name;
+    info.puzzleId = std::string(32, '1');
+    info.resolutionWidth = info.resolutionHeight = info.resolutionDepth = 128;
+    std::string error;
+    WritePuzzleFile(path, info, sides, error);
+}
+
+const std::filesystem::path& BundledGameFolder() {
+    static const std::filesystem::path folder = [] {
+        const std::filesystem::path path = std::filesystem::path(KRADIN_BINARY_DIR) / "e2e-game";
+        const std::string command = "KRADIN_BUILD_DIR='" + std::string(KRADIN_BINARY_DIR) + "' '" +
+                                    KRADIN_SOURCE_DIR + "/scripts/make-game-folder.sh' '" +
+                                    path.string() + "' >/dev/null";
+        if (std::system(command.c_str()) != 0) {
+            std::fprintf(stderr, "could not make the game folder %s\n", path.c_str());
+        }
+        return path;
+    }();
+    return folder;
+}
+
+void MakeGameFolder(const std::filesystem::path& folder, const GameFolderOptions& options) {
+    namespace fs = std::filesystem;
+    const fs::path& data = BundledGameFolder();
+    fs::create_directories(folder / "Puzzles");
+    fs::create_directories(folder / "Saves");
+    for (const char* file : {"skin.png", "logo.png", "k-title.ttf"}) {
+        fs::copy_file(data / file, folder / file, fs::copy_options::overwrite_existing);
+    }
+    fs::copy(data / "Sounds", folder / "Sounds", fs::copy_options::recursive);
+    if (options.bundledPuzzles) {
+        fs::copy(data / "Puzzles", folder / "Puzzles", fs::copy_options::recursive);
+    }
+    for (int i = 0; i < options.puzzleCount && !options.bundledPuzzles; ++i) {
+        WriteSamplePuzzle(folder / "Puzzles" / ("puzzle" + std::to_string(i) + ".kdp"),
+                          "Puzzle " + std::to_string(i));
+    }
+    GameConfig config = DefaultConfig();
+    config.options.screenWidth = options.width;
+    config.options.screenHeight = options.height;
+    config.media.fullScreen = options.fullScreen ? 1 : 0;
+    config.media.playSound = options.playSound ? 1 : 0;
+    const auto bytes = EncodeConfig(config);
+    std::ofstream(folder / "config.ini", std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+}
+
+GameProcess::GameProcess(const std::filesystem::path& gameFolder,
+                         const std::vector<std::string>& environment) {
+    std::vector<std::string> variables;
+    for (char** variable = environ; *variable != nullptr; ++variable) {
+        variables.emplace_back(*variable);
+    }
+    // Tests run without a sound card; the game must not wait for one.
+    variables.emplace_back("SDL_AUDIODRIVER=dummy");
+    variables.insert(variables.end(), environment.begin(), environment.end());
+    std::vector<char*> envp;
+    for (std::string& variable : variables) {
+        envp.push_back(variable.data());
+    }
+    envp.push_back(nullptr);
+
+    const std::string program = std::string(KRADIN_BINARY_DIR) + "/game/KradinWin";
+    const std::string folder = gameFolder.string();
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    // The game works in its game folder.
+    posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+    char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
+    if (posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv, envp.data()) != 0) {
+        pid_ = -1;
+    }
+    posix_spawn_file_actions_destroy(&actions);
+}
+
+GameProcess::~GameProcess() {
+    if (Running()) {
+        kill(pid_, SIGKILL);
+        WaitForExit(5s);
+    }
+}
+
+bool GameProcess::Running() {
+    if (pid_ < 0 || exitCode_) {
+        return false;
+    }
+    int status = 0;
+    const pid_t done = waitpid(pid_, &status, WNOHANG);
+    if (done == pid_) {
+        exitCode_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        return false;
+    }
+    return true;
+}
+
+std::optional<std::string> GameProcess::WaitForWindowNamed(const std::string& title,
+                                                           std::chrono::milliseconds timeout) {
+    std::string id;
+    WaitUntil(
+        [&] {
+            // xwininfo sees every top-level window, message boxes included.
+            id = Trim(RunCommand("xwininfo -root -tree 2>/dev/null | grep -F '\"" + title +
+                                 "\": (' | head -n 1 | awk '{print $1}'"));
+            return !id.empty();
+        },
+        timeout);
+    if (id.empty()) {
+        return std::nullopt;
+    }
+    return id;
+}
+
+bool GameProcess::WaitForWindow(std::chrono::milliseconds timeout) {
+    if (!WaitForWindowNamed("Kradin for Windows", timeout)) {
+        return false;
+    }
+    // Let the first frames reach the screen.
+    std::this_thread::sleep_for(500ms);
+    return true;
+}
+
+void GameProcess::Key(const std::string& keys) {
+    RunCommand("xdotool key --delay 60 " + keys + " 2>/dev/null");
+    std::this_thread::sleep_for(200ms);
+}
+
+void GameProcess::MoveMouse(int x, int y) {
+    RunCommand("xdotool mousemove " + std::to_string(x) + " " + std::to_string(y) + " 2>/dev/null");
+    std::this_thread::sleep_for(200ms);
+}
+
+Picture GameProcess::CaptureScreen() {
+    const std::string png = RunCommand("import -silent -window root png:- 2>/dev/null");
+    PictureResult decoded = DecodePicture(png.data(), png.size());
+    return decoded ? std::move(*decoded.picture) : Picture{};
+}
+
+void GameProcess::Terminate() {
+    if (Running()) {
+        kill(pid_, SIGTERM);
+    }
+}
+
+std::optional<int> GameProcess::WaitForExit(std::chrono::milliseconds timeout) {
+    if (!WaitUntil([this] { return !Running(); }, timeout)) {
+        kill(pid_, SIGKILL);
+        WaitUntil([this] { return !Running(); }, 5s);
+        return std::nullopt;
+    }
+    return exitCode_;
+}
+
+bool DismissMessageBox(GameProcess& game, const std::string& windowId) {
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        // Without a window manager nothing gives the box the focus: the test does, as a click
+        // would.
+        RunCommand("xdotool windowfocus " + windowId + " 2>/dev/null");
+        RunCommand("xdotool key Return 2>/dev/null");
+        if (game.WaitForWindowNamed("Error", 300ms) != windowId) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::uint32_t PixelAt(const Picture& picture, int x, int y) {
+    if (x < 0 || y < 0 || x >= picture.width || y >= picture.height) {
+        return 0xFFFFFFFF;
+    }
+    const std::uint8_t* pixel =
+        picture.pixels.data() + (static_cast<std::size_t>(y) * picture.width + x) * 4;
+    return static_cast<std::uint32_t>(pixel[0]) << 16 | static_cast<std::uint32_t>(pixel[1]) << 8 |
+           pixel[2];
+}
+
+} // namespace kradin::e2e

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "formats/config_file.h"
+#include "platform/image/image.h"
+
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+namespace kradin::e2e {
+
+using namespace std::chrono_literals;
+
+// True when an X display can be reached; end-to-end tests skip with a message otherwise.
+bool DisplayAvailable();
+inline constexpr const char* noDisplayMessage =
+    "no X display: run the tests through scripts/test.sh, which starts Xvfb";
+
+// A game folder made for one test: the game's data files (skin, logo, title font, effects),
+// config.ini for a window of the given size, and puzzles: small sample ones, or the bundled ones.
+struct GameFolderOptions {
+    int width = 800;
+    int height = 600;
+    bool fullScreen = false;
+    bool playSound = false;
+    int puzzleCount = 1;
+    bool bundledPuzzles = false;
+};
+void MakeGameFolder(const std::filesystem::path& folder, const GameFolderOptions& options);
+// The complete game folder that the set-up makes, made once per test run in the build folder.
+const std::filesystem::path& BundledGameFolder();
+// A small playable 3x3x3 puzzle whose sides are solid colours.
+void WriteSamplePuzzle(const std::filesystem::path& path, const std::string& name);
+
+// Runs a command line through the shell and returns its standard output.
+std::string RunCommand(const std::string& command);
+
+// The real game, started in its game folder, driven as a player would through the X server.
+class GameProcess {
+public:
+    explicit GameProcess(const std::filesystem::path& gameFolder,
+                         const std::vector<std::string>& environment = {});
+    ~GameProcess();
+    GameProcess(const GameProcess&) = delete;
+    GameProcess& operator=(const GameProcess&) = delete;
+
+    // Waits for the game window to show its first frames; false on timeout.
+    bool WaitForWindow(std::chrono::milliseconds timeout = 20s);
+    // Waits for a window with this exact title (a message box, say) and returns its id.
+    std::optional<std::string> WaitForWindowNamed(const std::string& title,
+                                                  std::chrono::milliseconds timeout = 20s);
+    // Presses and releases keys, xdotool names ("Escape", "Return", "Up", "w").
+    void Key(const std::string& keys);
+    void MoveMouse(int x, int y);
+    // The whole X screen, top row first.
+    Picture CaptureScreen();
+    // Sends the signal a desktop sends when it closes a program.
+    void Terminate();
+    // The exit code, or nullopt when the game did not end in time (it is then killed).
+    std::optional<int> WaitForExit(std::chrono::milliseconds timeout = 20s);
+    bool Running();
+
+private:
+    pid_t pid_ = -1;
+    std::optional<int> exitCode_;
+};
+
+// Presses Return on a message box until the game has closed it; false when it stays.
+bool DismissMessageBox(GameProcess& game, const std::string& windowId);
+
+// The colour of a pixel as 0xRRGGBB.
+std::uint32_t PixelAt(const Picture& picture, int x, int y);
+
+} // namespace kradin::e2e

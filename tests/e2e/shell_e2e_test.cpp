@@ -1,0 +1,107 @@
+#include "tests/e2e/harness.h"
+
+#include "tests/support/scratch_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <thread>
+
+namespace kradin::e2e {
+namespace {
+
+class ShellEndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!DisplayAvailable()) {
+            GTEST_SKIP() << noDisplayMessage;
+        }
+    }
+    test::ScratchFolder folder;
+};
+
+constexpr std::uint32_t gridRed = 0x8F0000;
+
+TEST_F(ShellEndToEnd, GridFillsTheWindowAtBothSizesAndCancelEndsTheGame) {
+    for (const auto& [width, height] : {std::pair{800, 600}, std::pair{1024, 768}}) {
+        SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+        test::ScratchFolder gameFolder;
+        MakeGameFolder(gameFolder.path(), {.width = width, .height = height});
+        GameProcess game(gameFolder.path());
+        ASSERT_TRUE(game.WaitForWindow());
+        const Picture screen = game.CaptureScreen();
+        ASSERT_GE(screen.width, width);
+        for (int x = 0; x < width; x += 60) {
+            EXPECT_EQ(PixelAt(screen, x, 30), gridRed) << "vertical line at " << x;
+            if (x + 30 < width) {
+                EXPECT_EQ(PixelAt(screen, x + 30, 30), 0u) << "between lines at " << x + 30;
+            }
+        }
+        for (int y = 0; y < height; y += 60) {
+            EXPECT_EQ(PixelAt(screen, 30, y), gridRed) << "horizontal line at " << y;
+        }
+        // The game leaves the skin file it made beside its settings.
+        EXPECT_TRUE(std::filesystem::exists(gameFolder / "skin.cfg"));
+        game.Key("Escape");
+        EXPECT_EQ(game.WaitForExit(), 0);
+    }
+}
+
+TEST_F(ShellEndToEnd, WithoutPuzzlesTheGameSaysSoAndEndsBeforeItsWindow) {
+    MakeGameFolder(folder.path(), {.puzzleCount = 0});
+    GameProcess game(folder.path());
+    const auto box = game.WaitForWindowNamed("Error");
+    ASSERT_TRUE(box.has_value()) << "no message box";
+    EXPECT_FALSE(game.WaitForWindowNamed("Kradin for Windows", 500ms).has_value());
+    EXPECT_TRUE(DismissMessageBox(game, *box));
+    EXPECT_EQ(game.WaitForExit(), 0);
+}
+
+TEST_F(ShellEndToEnd, ClosingTheWindowEndsTheGameCleanly) {
+    MakeGameFolder(folder.path(), {});
+    GameProcess game(folder.path());
+    ASSERT_TRUE(game.WaitForWindow());
+    game.Key("Tab Up w");
+    game.Terminate();
+    EXPECT_EQ(game.WaitForExit(), 0);
+}
+
+TEST_F(ShellEndToEnd, FullScreenScalesTheBackBufferWithBlackBars) {
+    // Full screen needs a window manager to be real.
+    pid_t manager = -1;
+    if (std::system("command -v openbox >/dev/null 2>&1") != 0) {
+        GTEST_SKIP() << "openbox is not installed";
+    }
+    manager = fork();
+    if (manager == 0) {
+        execlp("openbox", "openbox", "--sm-disable", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    std::this_thread::sleep_for(1s);
+    MakeGameFolder(folder.path(), {.width = 800, .height = 500, .fullScreen = true});
+    GameProcess game(folder.path());
+    ASSERT_TRUE(game.WaitForWindow());
+    std::this_thread::sleep_for(1s);
+    const Picture screen = game.CaptureScreen();
+    game.Key("Escape");
+    EXPECT_EQ(game.WaitForExit(), 0);
+    kill(manager, SIGTERM);
+    waitpid(manager, nullptr, 0);
+
+    ASSERT_EQ(screen.width, 1024);
+    ASSERT_EQ(screen.height, 768);
+    // 800 x 500 scaled by 1.28 is 1024 x 640: bars of 64 rows above and below.
+    for (int x = 0; x < 1024; x += 7) {
+        EXPECT_EQ(PixelAt(screen, x, 30), 0u) << "bar at " << x;
+        EXPECT_EQ(PixelAt(screen, x, 740), 0u) << "bar at " << x;
+    }
+    // The first vertical line after the left edge is at 60 x 1.28, about 77.
+    bool lineSeen = false;
+    for (int x = 74; x <= 80; ++x) {
+        lineSeen = lineSeen || (PixelAt(screen, x, 300) >> 16) > 0x40;
+    }
+    EXPECT_TRUE(lineSeen);
+}
+
+} // namespace
+} // namespace kradin::e2e

@@ -1,0 +1,91 @@
+#include "game/shell/command_input.h"
+
+#include "game/shell/frame_clock.h"
+
+#include <gtest/gtest.h>
+
+namespace kradin {
+namespace {
+
+TEST(ShellInput, KeysGiveTheCommandOfTheirFirstBinding) {
+    ControlsBlock controls = DefaultConfig().controls;
+    struct Case {
+        int key;
+        GameCommand command;
+    };
+    const Case defaults[] = {
+        {0x26, GameCommand::MoveUp},    {0x28, GameCommand::MoveDown},
+        {0x25, GameCommand::MoveLeft},  {0x27, GameCommand::MoveRight},
+        {'W', GameCommand::RotateUp},   {'S', GameCommand::RotateDown},
+        {'A', GameCommand::RotateLeft}, {'D', GameCommand::RotateRight},
+        {0x0D, GameCommand::Confirm},   {0x1B, GameCommand::Cancel},
+        {0x09, GameCommand::PauseMenu}, {0xBB, GameCommand::ZoomIn},
+        {0xBD, GameCommand::ZoomOut},   {'Q', GameCommand::None},
+    };
+    for (const Case& c : defaults) {
+        EXPECT_EQ(CommandForKey(controls, false, c.key), c.command) << "key " << c.key;
+    }
+
+    // The same key on two commands: the lower one wins.
+    controls.keys[static_cast<int>(GameCommand::ZoomOut)].keyCode = 0x26;
+    EXPECT_EQ(CommandForKey(controls, false, 0x26), GameCommand::MoveUp);
+    controls.keys[static_cast<int>(GameCommand::MoveUp)].keyCode = -1;
+    EXPECT_EQ(CommandForKey(controls, false, 0x26), GameCommand::ZoomOut);
+
+    // While a key is being captured every key is raw, bound ones included.
+    EXPECT_EQ(CommandForKey(controls, true, 0x1B), GameCommand::RawKey);
+    EXPECT_EQ(CommandForKey(controls, true, 'Q'), GameCommand::RawKey);
+}
+
+TEST(ShellInput, StepRotationNeedsFivePixelsAndTiesGoVertical) {
+    struct Case {
+        int dx, dy; // pointer movement: + right, + down
+        GameCommand command;
+    };
+    const Case cases[] = {
+        {0, 0, GameCommand::None},        {4, 4, GameCommand::None},
+        {-4, -4, GameCommand::None},      {5, -5, GameCommand::RotateUp},
+        {5, 5, GameCommand::RotateDown},  {-5, 0, GameCommand::RotateLeft},
+        {5, 0, GameCommand::RotateRight}, {-9, 8, GameCommand::RotateLeft},
+        {0, -5, GameCommand::RotateUp},   {3, 7, GameCommand::RotateDown},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(DiscreteMouseCommand(400, 300, 400 + c.dx, 300 + c.dy), c.command)
+            << c.dx << ", " << c.dy;
+    }
+}
+
+TEST(ShellInput, FreeRotationTurnsAFullCircleAcrossTheWindowAndFlips) {
+    const float scaleX = 2.0f / 800.0f;
+    const float scaleY = 2.0f / 600.0f;
+    const BoxTurn left = FreeRotationTurn(800, 0, scaleX, scaleY, false, false);
+    EXPECT_NEAR(left.yaw, 2.0f * 3.1415927f, 1e-5f);
+    EXPECT_EQ(left.pitch, 0.0f);
+    const BoxTurn flipped = FreeRotationTurn(800, 300, scaleX, scaleY, true, true);
+    EXPECT_EQ(flipped.yaw, -left.yaw);
+    EXPECT_NEAR(flipped.pitch, -3.1415927f, 1e-5f);
+    EXPECT_EQ(FreeRotationTurn(0, 300, scaleX, scaleY, true, false).pitch, -flipped.pitch);
+}
+
+TEST(ShellClock, PausedTimeNeverReachesThePlayTime) {
+    std::int64_t counter = 1000;
+    FrameClock clock;
+    clock.Start(100, [&counter] { return counter; });
+    counter += 250;
+    clock.AdvanceClock(false);
+    EXPECT_FLOAT_EQ(clock.gameSeconds, 2.5f);
+    counter += 1000;
+    clock.AdvanceClock(true);
+    EXPECT_FLOAT_EQ(clock.gameSeconds, 2.5f);
+    counter += 50;
+    clock.AdvanceClock(false);
+    EXPECT_FLOAT_EQ(clock.gameSeconds, 3.0f);
+    counter += 700;
+    clock.Reset();
+    counter += 10;
+    clock.AdvanceClock(false);
+    EXPECT_FLOAT_EQ(clock.gameSeconds, 0.1f);
+}
+
+} // namespace
+} // namespace kradin

@@ -1,0 +1,104 @@
+#include "game/shell/screen_stack.h"
+
+#include "game/shell/game_context.h"
+#include "game/shell/game_screens.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace kradin {
+namespace {
+
+// A screen that writes down every command it is given.
+class RecordingScreen final : public Screen {
+public:
+    RecordingScreen(ScreenStack& stack, GameContext& gameContext, ScreenId id,
+                    std::vector<std::pair<ScreenId, GameCommand>>& log)
+        : Screen(stack, gameContext), id_(id), log_(log) {}
+    void HandleCommand(GameCommand command) override {
+        log_.emplace_back(id_, command);
+        if (command == GameCommand::Cancel) {
+            owner.Pop();
+        }
+    }
+    void Draw() override {}
+
+private:
+    ScreenId id_;
+    std::vector<std::pair<ScreenId, GameCommand>>& log_;
+};
+
+class ScreenStackTest : public ::testing::Test {
+protected:
+    GameContext context;
+    std::vector<std::pair<ScreenId, GameCommand>> log;
+    std::vector<ScreenId> made;
+    ScreenStack stack{[this](ScreenId id, ScreenStack& owner) {
+        made.push_back(id);
+        return std::make_unique<RecordingScreen>(owner, context, id, log);
+    }};
+};
+
+TEST_F(ScreenStackTest, StartsOnTheMainMenuWithAllThirteenScreensMadeInOrder) {
+    ASSERT_EQ(made.size(), 13u);
+    for (int id = 0; id < 13; ++id) {
+        EXPECT_EQ(made[id], static_cast<ScreenId>(id));
+    }
+    EXPECT_EQ(stack.TopScreen(), ScreenId::MainMenu);
+    EXPECT_FALSE(stack.IsEmpty());
+}
+
+TEST_F(ScreenStackTest, HoldsEightScreensAndIgnoresANinth) {
+    for (int push = 1; push < 8; ++push) {
+        EXPECT_EQ(stack.Push(ScreenId::Credits), push);
+    }
+    EXPECT_EQ(stack.Push(ScreenId::Message), 7);
+    EXPECT_EQ(stack.TopScreen(), ScreenId::Credits);
+    for (int pop = 0; pop < 8; ++pop) {
+        stack.Pop();
+    }
+    EXPECT_TRUE(stack.IsEmpty());
+    EXPECT_EQ(stack.Pop(), ScreenId::None);
+    EXPECT_EQ(stack.TopScreen(), ScreenId::None);
+    EXPECT_FALSE(stack.Dispatch(GameCommand::Confirm));
+    EXPECT_EQ(stack.MouseMovedTop(400, 300, 0, 0), GameCommand::None);
+    stack.RenderTop();
+    EXPECT_TRUE(log.empty());
+}
+
+TEST_F(ScreenStackTest, OnlyTheTopScreenHearsAndTheSameScreenMayBeStackedTwice) {
+    stack.Push(ScreenId::OptionsMenu);
+    stack.Push(ScreenId::OptionsMenu);
+    EXPECT_TRUE(stack.Dispatch(GameCommand::MoveDown));
+    EXPECT_TRUE(stack.Dispatch(GameCommand::Cancel));
+    EXPECT_EQ(stack.TopScreen(), ScreenId::OptionsMenu);
+    EXPECT_TRUE(stack.Dispatch(GameCommand::Cancel));
+    EXPECT_EQ(stack.TopScreen(), ScreenId::MainMenu);
+    // Popping the last screen ends the game right after that command.
+    EXPECT_FALSE(stack.Dispatch(GameCommand::Cancel));
+    const std::vector<std::pair<ScreenId, GameCommand>> expected = {
+        {ScreenId::OptionsMenu, GameCommand::MoveDown},
+        {ScreenId::OptionsMenu, GameCommand::Cancel},
+        {ScreenId::OptionsMenu, GameCommand::Cancel},
+        {ScreenId::MainMenu, GameCommand::Cancel}};
+    EXPECT_EQ(log, expected);
+}
+
+TEST(GameScreens, MessageScreenClosesOnAnyCommandAndTheScreenBelowHearsNothing) {
+    GameContext context;
+    ScreenStack stack(GameScreens(context));
+    stack.Push(ScreenId::Credits);
+    stack.Push(ScreenId::Message);
+    EXPECT_TRUE(stack.Dispatch(GameCommand::None));
+    EXPECT_EQ(stack.TopScreen(), ScreenId::Message);
+    // Cancel closes the message; the credits below it must still be there.
+    EXPECT_TRUE(stack.Dispatch(GameCommand::Cancel));
+    EXPECT_EQ(stack.TopScreen(), ScreenId::Credits);
+    stack.Push(ScreenId::Message);
+    EXPECT_TRUE(stack.Dispatch(GameCommand::RotateLeft));
+    EXPECT_EQ(stack.TopScreen(), ScreenId::Credits);
+}
+
+} // namespace
+} // namespace kradin
