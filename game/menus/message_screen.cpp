@@ -1,5 +1,7 @@
 #include "game/menus/message_screen.h"
 
+#include "game/render/display.h"
+#include "game/shell/game_context.h"
 #include "game/shell/screen_stack.h"
 #include "game/sound/sound_system.h"
 
@@ -16,6 +18,10 @@ bool MessageScreen::Render() {
     if (!BeginFrame()) {
         return false;
     }
+    Display& display = *context.display;
+    const gpu::Viewport& full = display.skin().fullViewport;
+    display.DrawText(display.smallFont(), context.messageText, {0, 0, full.width, full.height},
+                     TextCenter | TextVCenter, display.skin().textColour);
     return EndFrame();
 }
 

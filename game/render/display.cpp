@@ -2,6 +2,8 @@
 
 #include "platform/window/window.h"
 
+#include <cstring>
+
 namespace kradin {
 
 namespace {
@@ -39,11 +41,21 @@ std::vector<GridVertex> BuildBackgroundGrid(int width, int height) {
     return grid;
 }
 
-std::unique_ptr<Display> Display::Create(GameWindow& window, const Skin& skin, std::string& error) {
+std::unique_ptr<Display> Display::Create(GameWindow& window, const Skin& skin,
+                                         const std::filesystem::path& gameFolder,
+                                         std::string& error) {
     std::unique_ptr<Display> display(new Display());
     display->device_ = gpu::Device::Create(window, error);
     if (!display->device_) {
         return nullptr;
+    }
+    for (const int height : {skin.parameters.largeFontHeight, skin.parameters.smallFontHeight}) {
+        FontResult font = Font::Load(gameFolder / titleFontFileName, SubstituteFacePath, height);
+        if (!font) {
+            error = font.error;
+            return nullptr;
+        }
+        display->fonts_.push_back({std::move(*font.font), nullptr, 0});
     }
     display->skin_ = skin;
     display->grid_ = BuildBackgroundGrid(window.width(), window.height());
@@ -96,6 +108,97 @@ bool Display::DrawBackgroundGrid() {
     device_->SetColorOp(gpu::ColorOp::Modulate);
     device_->SetColorArg1(gpu::ColorArg::Texture);
     return true;
+}
+
+Display::~Display() = default;
+
+namespace {
+
+// A pre-transformed, coloured, textured vertex of a glyph.
+struct TextVertex {
+    float x;
+    float y;
+    float z;
+    float rhw;
+    std::uint32_t colour;
+    float u;
+    float v;
+};
+static_assert(sizeof(TextVertex) == 28);
+constexpr std::uint32_t textFormat = gpu::XyzRhw | gpu::Diffuse | gpu::Tex1;
+
+// The atlas as a white picture whose alpha is the glyphs' coverage, to be tinted by the colour.
+Picture CoveragePicture(const GlyphAtlas& atlas) {
+    Picture picture;
+    picture.width = atlas.Width();
+    picture.height = std::max(1, atlas.Height());
+    picture.hasAlpha = true;
+    picture.pixels.assign(static_cast<std::size_t>(picture.width) * picture.height * 4, 255);
+    for (std::size_t i = 0; i < atlas.Pixels().size(); ++i) {
+        picture.pixels[i * 4 + 3] = atlas.Pixels()[i];
+    }
+    return picture;
+}
+
+} // namespace
+
+gpu::Texture* Display::AtlasTexture(FontSlot& slot) {
+    const GlyphAtlas& atlas = slot.font.Atlas();
+    if (!slot.atlas) {
+        slot.atlas = device_->CreateTexture(CoveragePicture(atlas));
+    } else if (slot.atlasVersion != atlas.Version()) {
+        device_->UpdateTexture(*slot.atlas, CoveragePicture(atlas));
+    }
+    slot.atlasVersion = atlas.Version();
+    return slot.atlas.get();
+}
+
+void Display::DrawText(Font& font, std::string_view text, const TextRect& rect, unsigned format,
+                       std::uint32_t colour) {
+    const std::vector<GlyphQuad>& quads = textLayouts_.Layout(font, text, rect, format);
+    FontSlot* slot = nullptr;
+    for (FontSlot& candidate : fonts_) {
+        if (candidate.font.Id() == font.Id()) {
+            slot = &candidate;
+        }
+    }
+    gpu::Texture* atlas = slot != nullptr ? AtlasTexture(*slot) : nullptr;
+    if (quads.empty() || atlas == nullptr) {
+        return;
+    }
+    const float atlasWidth = static_cast<float>(atlas->width());
+    const float atlasHeight = static_cast<float>(atlas->height());
+    textVertices_.resize(quads.size() * 6 * sizeof(TextVertex));
+    auto* vertex = reinterpret_cast<TextVertex*>(textVertices_.data());
+    for (const GlyphQuad& quad : quads) {
+        // Half a pixel back, so that each texel lands on one pixel's centre.
+        const float left = static_cast<float>(quad.screen.left) - 0.5f;
+        const float top = static_cast<float>(quad.screen.top) - 0.5f;
+        const float right = static_cast<float>(quad.screen.right) - 0.5f;
+        const float bottom = static_cast<float>(quad.screen.bottom) - 0.5f;
+        const float u0 = static_cast<float>(quad.atlas.left) / atlasWidth;
+        const float v0 = static_cast<float>(quad.atlas.top) / atlasHeight;
+        const float u1 = static_cast<float>(quad.atlas.right) / atlasWidth;
+        const float v1 = static_cast<float>(quad.atlas.bottom) / atlasHeight;
+        const TextVertex corners[6] = {
+            {left, top, 0.0f, 1.0f, colour, u0, v0},     {right, top, 0.0f, 1.0f, colour, u1, v0},
+            {right, bottom, 0.0f, 1.0f, colour, u1, v1}, {left, top, 0.0f, 1.0f, colour, u0, v0},
+            {right, bottom, 0.0f, 1.0f, colour, u1, v1}, {left, bottom, 0.0f, 1.0f, colour, u0, v1},
+        };
+        std::memcpy(vertex, corners, sizeof corners);
+        vertex += 6;
+    }
+    const gpu::Device::StateSnapshot saved = device_->SaveState();
+    device_->SetAlphaBlendEnable(true);
+    device_->SetZEnable(false);
+    device_->SetCullCounterClockwise(false);
+    device_->SetColorOp(gpu::ColorOp::Modulate);
+    device_->SetColorArg1(gpu::ColorArg::Texture);
+    device_->SetAlphaOp(gpu::AlphaOp::SelectArg1);
+    device_->SetTexture(atlas);
+    device_->DrawPrimitiveUp(gpu::PrimitiveType::TriangleList, static_cast<int>(quads.size() * 2),
+                             textVertices_.data(), textFormat);
+    device_->RestoreState(saved);
 }
 
 void Display::ZoomIn() {

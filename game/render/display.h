@@ -1,13 +1,16 @@
 #pragma once
 
 #include "game/render/skin_parameters.h"
+#include "platform/font/font.h"
 #include "platform/gpu/device.h"
 #include "platform/math/matrix.h"
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kradin {
@@ -30,13 +33,18 @@ inline constexpr int gridSpacing = 60;
 // The background grid of a width x height window: a line every 60 pixels each way.
 std::vector<GridVertex> BuildBackgroundGrid(int width, int height);
 
+inline constexpr const char* titleFontFileName = "k-title.ttf";
+
 // The drawing device with what every frame relies on: the camera, the box's world matrix, the
-// fixed states and the background grid.
+// fixed states, the background grid and the two title fonts.
 class Display {
 public:
-    // Creates the device for the window with the skin's viewport; on failure `error` says why.
+    // Creates the device for the window, with the skin's font heights and viewport and the title
+    // font from `gameFolder` (a substitute face when it is missing); on failure `error` says why.
     static std::unique_ptr<Display> Create(GameWindow& window, const Skin& skin,
+                                           const std::filesystem::path& gameFolder,
                                            std::string& error);
+    ~Display();
 
     gpu::Device& device() { return *device_; }
     const Skin& skin() const { return skin_; }
@@ -48,6 +56,13 @@ public:
     bool DrawBackgroundGrid();
     // The fixed states, the projection and the view from the current camera.
     void RestoreRenderState();
+
+    Font& largeFont() { return fonts_[0].font; }
+    Font& smallFont() { return fonts_[1].font; }
+    // Writes text into a rectangle as the original's fonts did (DrawText formats), in an ARGB
+    // colour, with the font's own states: blended, over everything, states put back afterwards.
+    void DrawText(Font& font, std::string_view text, const TextRect& rect, unsigned format,
+                  std::uint32_t colour);
 
     // The zoom rule of the box screens: the eye and target move together along z, one unit a
     // step, the eye staying between -9 and -3.
@@ -65,9 +80,20 @@ private:
     void SetProjection(float farPlane);
     void SetView();
 
+    // A font with its glyph atlas as a texture, uploaded again whenever the atlas changes.
+    struct FontSlot {
+        Font font;
+        std::unique_ptr<gpu::Texture> atlas;
+        std::uint64_t atlasVersion = 0;
+    };
+    gpu::Texture* AtlasTexture(FontSlot& slot);
+
     std::unique_ptr<gpu::Device> device_;
     Skin skin_{};
     std::vector<GridVertex> grid_;
+    std::vector<FontSlot> fonts_;
+    TextLayoutCache textLayouts_;
+    std::vector<std::byte> textVertices_;
 };
 
 } // namespace kradin

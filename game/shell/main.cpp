@@ -50,7 +50,7 @@ int RunGame() {
     sound.Start(context.gameFolder);
     context.sound = &sound;
     std::unique_ptr<Display> display =
-        window ? Display::Create(*window, context.skin, error) : nullptr;
+        window ? Display::Create(*window, context.skin, context.gameFolder, error) : nullptr;
     if (!display) {
         ShowMessageBox("Error: CreateDevice()", "Initialization Error", MessageBoxIcon::None);
         return 0;

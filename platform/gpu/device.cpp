@@ -18,8 +18,10 @@ constexpr GLuint texCoordAttribute = 2;
 
 // The fixed-function pipeline of the original, as far as the game uses it. Pre-transformed
 // vertices are pixels from the back buffer's top left; transformed ones go through
-// world x view x projection. Both are moved half a pixel so that pixel centres lie on whole
-// coordinates, and depth in [0, 1] is mapped onto OpenGL's [-1, 1].
+// world x view x projection. The back buffer is kept top row first, as the original's was, so
+// that edges falling on pixel centres are filled by the same rule; both kinds of vertex are moved
+// half a pixel so that pixel centres lie on whole coordinates, and depth in [0, 1] is mapped onto
+// OpenGL's [-1, 1].
 constexpr const char* vertexShaderSource = R"(#version 330 core
 layout(location = 0) in vec4 aPosition;
 layout(location = 1) in vec4 aDiffuse;
@@ -33,11 +35,11 @@ void main() {
     vec4 clip;
     if (uPretransformed) {
         vec2 pixel = aPosition.xy + vec2(0.5) - uViewport.xy;
-        clip = vec4(pixel.x / uViewport.z * 2.0 - 1.0, 1.0 - pixel.y / uViewport.w * 2.0,
-                    aPosition.z, 1.0);
+        clip = vec4(pixel / uViewport.zw * 2.0 - 1.0, aPosition.z, 1.0);
     } else {
         clip = uWorldViewProjection * vec4(aPosition.xyz, 1.0);
-        clip.xy += vec2(1.0 / uViewport.z, -1.0 / uViewport.w) * clip.w;
+        clip.y = -clip.y;
+        clip.xy += clip.w / uViewport.zw;
     }
     clip.z = clip.z * 2.0 - clip.w;
     gl_Position = clip;
@@ -231,7 +233,9 @@ bool Device::Initialise(std::string& error) {
     glEnable(GL_SCISSOR_TEST);
     glDepthFunc(GL_LEQUAL);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glFrontFace(GL_CW);
+    // Seen top row first, the faces the original keeps (clockwise on the screen) are
+    // counter-clockwise.
+    glFrontFace(GL_CCW);
     glCullFace(GL_BACK);
     SetViewport({0, 0, width_, height_, 0.0f, 1.0f});
     SetZEnable(true);
@@ -271,10 +275,9 @@ const Matrix& Device::GetTransform(TransformKind kind) const {
 
 void Device::SetViewport(const Viewport& viewport) {
     viewport_ = viewport;
-    const int bottom = height_ - viewport.y - viewport.height;
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
-    glViewport(viewport.x, bottom, viewport.width, viewport.height);
-    glScissor(viewport.x, bottom, viewport.width, viewport.height);
+    glViewport(viewport.x, viewport.y, viewport.width, viewport.height);
+    glScissor(viewport.x, viewport.y, viewport.width, viewport.height);
     glDepthRange(viewport.minZ, viewport.maxZ);
 }
 
@@ -305,35 +308,56 @@ void Device::Present() {
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
     const bool sameSize = placement.width == width_ && placement.height == height_;
-    glBlitFramebuffer(0, 0, width_, height_, placement.x, placement.y,
-                      placement.x + placement.width, placement.y + placement.height,
-                      GL_COLOR_BUFFER_BIT, sameSize ? GL_NEAREST : GL_LINEAR);
+    // The back buffer's first row is the top of the picture: turned over on the way.
+    glBlitFramebuffer(0, 0, width_, height_, placement.x, placement.y + placement.height,
+                      placement.x + placement.width, placement.y, GL_COLOR_BUFFER_BIT,
+                      sameSize ? GL_NEAREST : GL_LINEAR);
     window_->SwapBuffers();
     glEnable(GL_SCISSOR_TEST);
     SetViewport(viewport_);
 }
 
-std::unique_ptr<Texture> Device::CreateTexture(const Picture& picture) {
-    if (picture.width <= 0 || picture.height <= 0 ||
-        picture.pixels.size() != static_cast<std::size_t>(picture.width) * picture.height * 4) {
-        return nullptr;
-    }
-    std::unique_ptr<Texture> texture(new Texture());
-    texture->width_ = picture.width;
-    texture->height_ = picture.height;
-    glGenTextures(1, &texture->name_);
-    glBindTexture(GL_TEXTURE_2D, texture->name_);
+namespace {
+
+bool PictureIsWhole(const Picture& picture) {
+    return picture.width > 0 && picture.height > 0 &&
+           picture.pixels.size() == static_cast<std::size_t>(picture.width) * picture.height * 4;
+}
+
+void UploadPicture(const Picture& picture) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, picture.width, picture.height, 0, GL_RGBA,
                  GL_UNSIGNED_BYTE, picture.pixels.data());
     // The full chain is made as the original did; like it, sampling filters linearly within the
     // top level only.
     glGenerateMipmap(GL_TEXTURE_2D);
+}
+
+} // namespace
+
+std::unique_ptr<Texture> Device::CreateTexture(const Picture& picture) {
+    if (!PictureIsWhole(picture)) {
+        return nullptr;
+    }
+    std::unique_ptr<Texture> texture(new Texture());
+    glGenTextures(1, &texture->name_);
+    glBindTexture(GL_TEXTURE_2D, texture->name_);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    UpdateTexture(*texture, picture);
     return texture;
+}
+
+void Device::UpdateTexture(Texture& texture, const Picture& picture) {
+    if (!PictureIsWhole(picture)) {
+        return;
+    }
+    texture.width_ = picture.width;
+    texture.height_ = picture.height;
+    glBindTexture(GL_TEXTURE_2D, texture.name_);
+    UploadPicture(picture);
 }
 
 std::unique_ptr<VertexBuffer> Device::CreateVertexBuffer(std::uint32_t format,
@@ -416,15 +440,32 @@ void Device::DrawPrimitiveUp(PrimitiveType type, int primitiveCount, const void*
 }
 
 void Device::SetAlphaBlendEnable(bool enable) {
+    alphaBlend_ = enable;
     enable ? glEnable(GL_BLEND) : glDisable(GL_BLEND);
 }
 
 void Device::SetZEnable(bool enable) {
+    zEnable_ = enable;
     enable ? glEnable(GL_DEPTH_TEST) : glDisable(GL_DEPTH_TEST);
 }
 
 void Device::SetCullCounterClockwise(bool enable) {
+    cullCounterClockwise_ = enable;
     enable ? glEnable(GL_CULL_FACE) : glDisable(GL_CULL_FACE);
+}
+
+Device::StateSnapshot Device::SaveState() const {
+    return {alphaBlend_, zEnable_, cullCounterClockwise_, colorOp_, colorArg1_, alphaOp_, texture_};
+}
+
+void Device::RestoreState(const StateSnapshot& state) {
+    SetAlphaBlendEnable(state.alphaBlend);
+    SetZEnable(state.zEnable);
+    SetCullCounterClockwise(state.cullCounterClockwise);
+    colorOp_ = state.colorOp;
+    colorArg1_ = state.colorArg1;
+    alphaOp_ = state.alphaOp;
+    texture_ = state.texture;
 }
 
 void Device::SetColorOp(ColorOp op) {
@@ -445,16 +486,6 @@ Picture Device::CaptureBackBuffer() {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, picture.pixels.data());
-    // OpenGL's rows run from the bottom.
-    const std::size_t row = static_cast<std::size_t>(width_) * 4;
-    std::vector<std::uint8_t> swap(row);
-    for (int top = 0, bottom = height_ - 1; top < bottom; ++top, --bottom) {
-        std::uint8_t* a = picture.pixels.data() + row * top;
-        std::uint8_t* b = picture.pixels.data() + row * bottom;
-        std::memcpy(swap.data(), a, row);
-        std::memcpy(a, b, row);
-        std::memcpy(b, swap.data(), row);
-    }
     return picture;
 }
 

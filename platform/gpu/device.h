@@ -116,6 +116,8 @@ public:
     void Present();
 
     std::unique_ptr<Texture> CreateTexture(const Picture& picture);
+    // Replaces a texture's pictures, at the picture's size.
+    void UpdateTexture(Texture& texture, const Picture& picture);
     std::unique_ptr<VertexBuffer> CreateVertexBuffer(std::uint32_t format, std::size_t vertexCount);
 
     void SetTexture(const Texture* texture);
@@ -131,6 +133,19 @@ public:
     void SetColorOp(ColorOp op);
     void SetColorArg1(ColorArg arg);
     void SetAlphaOp(AlphaOp op);
+
+    // The render states a drawing helper changes and puts back afterwards.
+    struct StateSnapshot {
+        bool alphaBlend;
+        bool zEnable;
+        bool cullCounterClockwise;
+        ColorOp colorOp;
+        ColorArg colorArg1;
+        AlphaOp alphaOp;
+        const Texture* texture;
+    };
+    StateSnapshot SaveState() const;
+    void RestoreState(const StateSnapshot& state);
 
     // The back buffer as it stands, top row first.
     Picture CaptureBackBuffer();
@@ -154,6 +169,9 @@ private:
     Viewport viewport_;
     const Texture* texture_ = nullptr;
     VertexBuffer* stream_ = nullptr;
+    bool alphaBlend_ = false;
+    bool zEnable_ = true;
+    bool cullCounterClockwise_ = true;
     ColorOp colorOp_ = ColorOp::Modulate;
     ColorArg colorArg1_ = ColorArg::Texture;
     AlphaOp alphaOp_ = AlphaOp::SelectArg1;
