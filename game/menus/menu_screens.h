@@ -1,16 +1,12 @@
 #pragma once
 
+#include "game/menus/main_menu_screen.h"
+#include "game/menus/options_menu_screen.h"
 #include "game/shell/screen.h"
 
 namespace kradin {
 
 // The menu and settings screens that still show only the background grid.
-class MainMenuScreen final : public PlaceholderScreen {
-    using PlaceholderScreen::PlaceholderScreen;
-};
-class OptionsMenuScreen final : public PlaceholderScreen {
-    using PlaceholderScreen::PlaceholderScreen;
-};
 class GameSettingsScreen final : public PlaceholderScreen {
     using PlaceholderScreen::PlaceholderScreen;
 };

@@ -14,6 +14,7 @@ namespace kradin {
 
 class Display;
 class GameWindow;
+class Interface;
 class SoundSystem;
 
 // What the game holds for its whole run, owned by main and handed to every screen. The window,
@@ -32,6 +33,7 @@ struct GameContext {
     ViewSides view;
     GameWindow* window = nullptr;
     Display* display = nullptr;
+    Interface* ui = nullptr;
     SoundSystem* sound = nullptr;
 };
 

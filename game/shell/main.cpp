@@ -1,5 +1,6 @@
 #include "game/play/catalogue.h"
 #include "game/render/display.h"
+#include "game/render/interface.h"
 #include "game/shell/game_context.h"
 #include "game/shell/game_screens.h"
 #include "game/shell/message_loop.h"
@@ -57,6 +58,8 @@ int RunGame() {
     }
     context.window = window.get();
     context.display = display.get();
+    std::unique_ptr<Interface> ui = Interface::Build(*display, context.gameFolder);
+    context.ui = ui.get();
 
     window->Show();
     stack.RenderTop();
@@ -64,6 +67,8 @@ int RunGame() {
     loop.Run();
 
     // Released in the original's order: the device's objects, then the device itself.
+    context.ui = nullptr;
+    ui.reset();
     context.display = nullptr;
     display.reset();
     context.window = nullptr;

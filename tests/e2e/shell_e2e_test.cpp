@@ -22,7 +22,7 @@ protected:
 
 constexpr std::uint32_t gridRed = 0x8F0000;
 
-TEST_F(ShellEndToEnd, GridFillsTheWindowAtBothSizesAndCancelEndsTheGame) {
+TEST_F(ShellEndToEnd, GridFillsTheWindowAtBothSizesAndExitEndsTheGame) {
     for (const auto& [width, height] : {std::pair{800, 600}, std::pair{1024, 768}}) {
         SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
         test::ScratchFolder gameFolder;
@@ -31,18 +31,17 @@ TEST_F(ShellEndToEnd, GridFillsTheWindowAtBothSizesAndCancelEndsTheGame) {
         ASSERT_TRUE(game.WaitForWindow());
         const Picture screen = game.CaptureScreen();
         ASSERT_GE(screen.width, width);
-        for (int x = 0; x < width; x += 60) {
-            EXPECT_EQ(PixelAt(screen, x, 30), gridRed) << "vertical line at " << x;
-            if (x + 30 < width) {
-                EXPECT_EQ(PixelAt(screen, x + 30, 30), 0u) << "between lines at " << x + 30;
-            }
+        // Below the logo and beside the menu, only the grid shows.
+        for (int x = 0; x < width / 5; x += 60) {
+            EXPECT_EQ(PixelAt(screen, x, height - 30), gridRed) << "vertical line at " << x;
+            EXPECT_EQ(PixelAt(screen, x + 30, height - 30), 0u) << "between lines at " << x + 30;
         }
         for (int y = 0; y < height; y += 60) {
             EXPECT_EQ(PixelAt(screen, 30, y), gridRed) << "horizontal line at " << y;
         }
         // The game leaves the skin file it made beside its settings.
         EXPECT_TRUE(std::filesystem::exists(gameFolder / "skin.cfg"));
-        game.Key("Escape");
+        game.Key("Escape Return");
         EXPECT_EQ(game.WaitForExit(), 0);
     }
 }
@@ -83,7 +82,7 @@ TEST_F(ShellEndToEnd, FullScreenScalesTheBackBufferWithBlackBars) {
     ASSERT_TRUE(game.WaitForWindow());
     std::this_thread::sleep_for(1s);
     const Picture screen = game.CaptureScreen();
-    game.Key("Escape");
+    game.Key("Escape Return");
     EXPECT_EQ(game.WaitForExit(), 0);
     kill(manager, SIGTERM);
     waitpid(manager, nullptr, 0);
@@ -98,7 +97,7 @@ TEST_F(ShellEndToEnd, FullScreenScalesTheBackBufferWithBlackBars) {
     // The first vertical line after the left edge is at 60 x 1.28, about 77.
     bool lineSeen = false;
     for (int x = 74; x <= 80; ++x) {
-        lineSeen = lineSeen || (PixelAt(screen, x, 300) >> 16) > 0x40;
+        lineSeen = lineSeen || (PixelAt(screen, x, 700) >> 16) > 0x40;
     }
     EXPECT_TRUE(lineSeen);
 }

@@ -1,0 +1,39 @@
+#include "game/menus/menu_rules.h"
+
+namespace kradin {
+
+int NavigateMenu(int selected, int last, GameCommand command) {
+    if (command == GameCommand::MoveUp) {
+        return selected == 0 ? last : selected - 1;
+    }
+    if (command == GameCommand::MoveDown) {
+        return selected == last ? 0 : selected + 1;
+    }
+    return selected;
+}
+
+void ScrollingList::MoveUp(int last) {
+    if (selected == 0) {
+        selected = last;
+        top = last - (visibleRows - 1);
+        return;
+    }
+    --selected;
+    if (selected < top) {
+        --top;
+    }
+}
+
+void ScrollingList::MoveDown(int last) {
+    if (selected == last) {
+        selected = 0;
+        top = 0;
+        return;
+    }
+    ++selected;
+    if (selected - top == visibleRows) {
+        ++top;
+    }
+}
+
+} // namespace kradin

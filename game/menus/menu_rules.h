@@ -1,0 +1,22 @@
+#pragma once
+
+#include "game/puzzle/commands.h"
+
+namespace kradin {
+
+// The menu navigation rule: MoveUp and MoveDown step through items 0..last, wrapping around at
+// both ends. Other commands leave the selection as it is.
+int NavigateMenu(int selected, int last, GameCommand command);
+
+// The scrolling window rule of the lists that show five rows at a time: `top` is the first row
+// shown, and the selection always lies within the five rows from it.
+struct ScrollingList {
+    static constexpr int visibleRows = 5;
+    int selected = 0;
+    int top = 0;
+
+    void MoveUp(int last);
+    void MoveDown(int last);
+};
+
+} // namespace kradin

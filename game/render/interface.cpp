@@ -1,0 +1,99 @@
+#include "game/render/interface.h"
+
+#include "game/render/display.h"
+#include "platform/font/font.h"
+#include "platform/window/message_box.h"
+
+#include <cstring>
+
+namespace kradin {
+
+namespace {
+
+// Pixels of exactly this colour, transparent white, are made transparent black as they load,
+// as the original's picture loader did with its colour key.
+constexpr std::uint32_t colourKey = 0x00FFFFFF;
+
+void ApplyColourKey(Picture& picture) {
+    for (std::size_t i = 0; i + 3 < picture.pixels.size(); i += 4) {
+        std::uint8_t* p = &picture.pixels[i];
+        const std::uint32_t argb =
+            std::uint32_t{p[3]} << 24 | std::uint32_t{p[0]} << 16 | std::uint32_t{p[1]} << 8 | p[2];
+        if (argb == colourKey) {
+            std::memset(p, 0, 4);
+        }
+    }
+}
+
+std::unique_ptr<gpu::Texture>
+LoadInterfacePicture(gpu::Device& device, const std::filesystem::path& path, const char* failure) {
+    PictureResult picture = DecodePictureFile(path);
+    std::unique_ptr<gpu::Texture> texture;
+    if (picture) {
+        ApplyColourKey(*picture.picture);
+        texture = device.CreateTexture(*picture.picture);
+    }
+    if (!texture) {
+        ShowMessageBox(failure, "Error", MessageBoxIcon::Error);
+    }
+    return texture;
+}
+
+} // namespace
+
+std::unique_ptr<Interface> Interface::Build(Display& display,
+                                            const std::filesystem::path& gameFolder) {
+    std::unique_ptr<Interface> ui(new Interface(display));
+    gpu::Device& device = display.device();
+    ui->skinTexture_ = LoadInterfacePicture(device, gameFolder / skinPictureFileName,
+                                            "Error: Failed to load skin.png file!");
+    ui->logoTexture_ = LoadInterfacePicture(device, gameFolder / logoPictureFileName,
+                                            "Error: Failed to load logo.png file!");
+    const gpu::Viewport& full = display.skin().fullViewport;
+    ui->layout_ = ComputeLayout(full.width, full.height, display.skin().parameters);
+    ui->vertexBuffer_ =
+        device.CreateVertexBuffer(gpu::XyzRhw | gpu::Tex1, ui->layout_.vertices.size());
+    std::memcpy(ui->vertexBuffer_->data().data(), ui->layout_.vertices.data(),
+                sizeof ui->layout_.vertices);
+    ui->vertexBuffer_->UploadAll();
+    return ui;
+}
+
+void Interface::BeginInterfacePass() {
+    gpu::Device& device = display_.device();
+    device.SetTexture(skinTexture_.get());
+    device.SetAlphaBlendEnable(true);
+    device.SetAlphaOp(gpu::AlphaOp::BlendDiffuseAlpha);
+    device.SetStreamSource(vertexBuffer_.get());
+}
+
+void Interface::DrawSkinQuad(int quad) {
+    if (quad < 0 || quad >= skinQuadCount) {
+        return;
+    }
+    display_.device().DrawPrimitive(gpu::PrimitiveType::TriangleList, quad * verticesPerQuad, 2);
+}
+
+void Interface::DrawLogo() {
+    display_.device().SetTexture(logoTexture_.get());
+    DrawSkinQuad(logoQuad);
+}
+
+void Interface::DrawLayoutText(Font& font, std::string_view text, int rectIndex, unsigned format,
+                               std::uint32_t colour) {
+    if (rectIndex < 0 || rectIndex >= layoutRectCount) {
+        return;
+    }
+    const LayoutRect& r = layout_.rects[static_cast<std::size_t>(rectIndex)];
+    display_.DrawText(font, text, {r.left, r.top, r.right, r.bottom}, format, colour);
+}
+
+std::uint32_t Interface::ItemColour(bool selected) const {
+    return selected ? display_.skin().highlightColour : display_.skin().textColour;
+}
+
+void Interface::EndInterfacePass() {
+    display_.device().SetAlphaBlendEnable(false);
+}
+
+} // namespace kradin

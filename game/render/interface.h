@@ -1,0 +1,53 @@
+#pragma once
+
+#include "game/render/layout.h"
+#include "platform/gpu/device.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string_view>
+
+namespace kradin {
+
+class Display;
+class Font;
+
+inline constexpr const char* skinPictureFileName = "skin.png";
+inline constexpr const char* logoPictureFileName = "logo.png";
+
+// The two-dimensional interface every screen draws over the grid and the box: the skin and logo
+// pictures, the quads of the layout in one vertex buffer, and the texts in the layout's
+// rectangles.
+class Interface {
+public:
+    // Loads skin.png and logo.png from `gameFolder` (a picture that cannot be loaded is reported
+    // in a message box and its quads draw without it), computes the layout for the display's
+    // window and fills the interface vertex buffer.
+    static std::unique_ptr<Interface> Build(Display& display,
+                                            const std::filesystem::path& gameFolder);
+
+    const ScreenLayout& layout() const { return layout_; }
+
+    // Skin picture, interface vertices, blending by the skin's alpha.
+    void BeginInterfacePass();
+    void DrawSkinQuad(int quad);
+    // The logo picture in its quad; quads drawn after it in the same pass would show the logo.
+    void DrawLogo();
+    void DrawLayoutText(Font& font, std::string_view text, int rectIndex, unsigned format,
+                        std::uint32_t colour);
+    // The text colour of an item: the highlight colour when selected.
+    std::uint32_t ItemColour(bool selected) const;
+    void EndInterfacePass();
+
+private:
+    explicit Interface(Display& display) : display_(display) {}
+
+    Display& display_;
+    ScreenLayout layout_;
+    std::unique_ptr<gpu::Texture> skinTexture_;
+    std::unique_ptr<gpu::Texture> logoTexture_;
+    std::unique_ptr<gpu::VertexBuffer> vertexBuffer_;
+};
+
+} // namespace kradin

@@ -1,0 +1,82 @@
+#include "game/menus/main_menu_screen.h"
+#include "game/menus/menu_rules.h"
+#include "game/menus/options_menu_screen.h"
+#include "game/shell/game_context.h"
+#include "game/shell/game_screens.h"
+
+#include <gtest/gtest.h>
+
+namespace kradin {
+namespace {
+
+TEST(MenuRules, NavigationWrapsAroundAtBothEnds) {
+    EXPECT_EQ(NavigateMenu(0, 3, GameCommand::MoveUp), 3);
+    EXPECT_EQ(NavigateMenu(3, 3, GameCommand::MoveDown), 0);
+    EXPECT_EQ(NavigateMenu(1, 3, GameCommand::MoveDown), 2);
+    EXPECT_EQ(NavigateMenu(2, 3, GameCommand::MoveUp), 1);
+    EXPECT_EQ(NavigateMenu(2, 3, GameCommand::Confirm), 2);
+}
+
+TEST(MenuRules, ScrollingWindowKeepsTheSelectionAmongFiveRows) {
+    // Seven items, 0..6.
+    ScrollingList list;
+    const std::pair<int, int> downs[] = {{1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 1}, {6, 2}, {0, 0}};
+    for (const auto& [selected, top] : downs) {
+        list.MoveDown(6);
+        EXPECT_EQ(list.selected, selected);
+        EXPECT_EQ(list.top, top);
+    }
+    list.MoveUp(6);
+    EXPECT_EQ(list.selected, 6);
+    EXPECT_EQ(list.top, 2);
+    for (int up = 0; up < 4; ++up) {
+        list.MoveUp(6);
+    }
+    EXPECT_EQ(list.selected, 2);
+    EXPECT_EQ(list.top, 2);
+    list.MoveUp(6);
+    EXPECT_EQ(list.selected, 1);
+    EXPECT_EQ(list.top, 1);
+}
+
+TEST(MainMenu, ItemsOpenTheirScreensAndExitEndsTheGame) {
+    GameContext context;
+    ScreenStack stack(GameScreens(context));
+    auto& menu = static_cast<MainMenuScreen&>(stack.screen(ScreenId::MainMenu));
+
+    EXPECT_TRUE(stack.Dispatch(GameCommand::Confirm));
+    EXPECT_EQ(stack.TopScreen(), ScreenId::PuzzleSelect);
+    stack.Pop();
+    EXPECT_TRUE(stack.Dispatch(GameCommand::MoveDown));
+    EXPECT_TRUE(stack.Dispatch(GameCommand::Confirm));
+    EXPECT_EQ(stack.TopScreen(), ScreenId::OptionsMenu);
+    // The options menu goes back to whichever screen opened it.
+    EXPECT_TRUE(stack.Dispatch(GameCommand::MoveUp));
+    EXPECT_TRUE(stack.Dispatch(GameCommand::Confirm));
+    EXPECT_EQ(stack.TopScreen(), ScreenId::SoundSettings);
+    stack.Pop();
+    EXPECT_TRUE(stack.Dispatch(GameCommand::Cancel));
+    EXPECT_EQ(stack.TopScreen(), ScreenId::MainMenu);
+    EXPECT_EQ(static_cast<OptionsMenuScreen&>(stack.screen(ScreenId::OptionsMenu)).selected(), 2);
+
+    EXPECT_TRUE(stack.Dispatch(GameCommand::MoveDown));
+    EXPECT_TRUE(stack.Dispatch(GameCommand::Confirm));
+    EXPECT_EQ(stack.TopScreen(), ScreenId::Credits);
+    stack.Pop();
+
+    // Cancel, even twice, only moves to Exit; other commands change nothing.
+    for (GameCommand command :
+         {GameCommand::RotateLeft, GameCommand::ZoomIn, GameCommand::RawKey, GameCommand::None}) {
+        EXPECT_TRUE(stack.Dispatch(command));
+        EXPECT_EQ(menu.selected(), 2);
+    }
+    EXPECT_TRUE(stack.Dispatch(GameCommand::Cancel));
+    EXPECT_TRUE(stack.Dispatch(GameCommand::Cancel));
+    EXPECT_EQ(menu.selected(), 3);
+    EXPECT_EQ(stack.TopScreen(), ScreenId::MainMenu);
+    EXPECT_FALSE(stack.Dispatch(GameCommand::Confirm));
+    EXPECT_TRUE(stack.IsEmpty());
+}
+
+} // namespace
+} // namespace kradin
