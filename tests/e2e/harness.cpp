@@ -130,13 +130,13 @@ void MakeGameFolder(const std::filesystem::path& folder, const GameFolderOptions
 
 GameProcess::GameProcess(const std::filesystem::path& gameFolder,
                          const std::vector<std::string>& environment) {
-    std::vector<std::string> variables;
+    // The first setting of a name wins: the test's own, then the quiet defaults, then ours.
+    std::vector<std::string> variables = environment;
+    // Tests run without a sound card; the game must not wait for one.
+    variables.emplace_back("SDL_AUDIODRIVER=dummy");
     for (char** variable = environ; *variable != nullptr; ++variable) {
         variables.emplace_back(*variable);
     }
-    // Tests run without a sound card; the game must not wait for one.
-    variables.emplace_back("SDL_AUDIODRIVER=dummy");
-    variables.insert(variables.end(), environment.begin(), environment.end());
     std::vector<char*> envp;
     for (std::string& variable : variables) {
         envp.push_back(variable.data());

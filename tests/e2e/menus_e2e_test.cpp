@@ -117,5 +117,20 @@ TEST_F(MenusEndToEnd, MenusWrapAroundAndCancelLeadsToExit) {
     EXPECT_EQ(game.WaitForExit(), 0);
 }
 
+TEST_F(MenusEndToEnd, AMissingLogoIsReportedAndTheMenuStillWorks) {
+    test::ScratchFolder folder;
+    MakeGameFolder(folder.path(), {});
+    std::filesystem::remove(folder / "logo.png");
+    GameProcess game(folder.path());
+    const auto box = game.WaitForWindowNamed("Error");
+    ASSERT_TRUE(box.has_value()) << "no message for the missing logo";
+    ASSERT_TRUE(DismissMessageBox(game, *box));
+    ASSERT_TRUE(game.WaitForWindow());
+    const ScreenLayout layout = ComputeLayout(800, 600, DefaultSkinParameters());
+    EXPECT_EQ(HighlightedItem(game.CaptureScreen(), layout, 0, 4), 0);
+    game.Key("Escape Return");
+    EXPECT_EQ(game.WaitForExit(), 0);
+}
+
 } // namespace
 } // namespace kradin::e2e
