@@ -152,25 +152,31 @@ std::array<std::uint8_t, configFileSize> EncodeConfig(const GameConfig& config) 
     return bytes;
 }
 
+namespace {
+
+// The record as it would be with one edited block in place of its own.
+template <typename Block>
+GameConfig WithBlock(const GameConfig& config, Block GameConfig::*block, const Block& edited) {
+    GameConfig updated = config;
+    updated.*block = edited;
+    return updated;
+}
+
+} // namespace
+
 bool SaveConfig(const std::filesystem::path& path, GameConfig& config, const OptionsBlock& edited,
                 std::string& messageText) {
-    GameConfig updated = config;
-    updated.options = edited;
-    return WriteConfig(path, config, updated, messageText);
+    return WriteConfig(path, config, WithBlock(config, &GameConfig::options, edited), messageText);
 }
 
 bool SaveConfig(const std::filesystem::path& path, GameConfig& config, const ControlsBlock& edited,
                 std::string& messageText) {
-    GameConfig updated = config;
-    updated.controls = edited;
-    return WriteConfig(path, config, updated, messageText);
+    return WriteConfig(path, config, WithBlock(config, &GameConfig::controls, edited), messageText);
 }
 
 bool SaveConfig(const std::filesystem::path& path, GameConfig& config, const MediaBlock& edited,
                 std::string& messageText) {
-    GameConfig updated = config;
-    updated.media = edited;
-    return WriteConfig(path, config, updated, messageText);
+    return WriteConfig(path, config, WithBlock(config, &GameConfig::media, edited), messageText);
 }
 
 bool SaveConfig(const std::filesystem::path& path, GameConfig& config, const GameConfig& edited,

@@ -1,21 +1,19 @@
 #pragma once
 
-#include "game/shell/screen.h"
+#include "game/menus/menu_screen.h"
 
 namespace kradin {
 
 // The first screen and the bottom of the stack: choose a puzzle, the options, the credits, or
 // leave the game.
-class MainMenuScreen final : public Screen {
+class MainMenuScreen final : public MenuScreen {
 public:
-    using Screen::Screen;
-    void HandleCommand(GameCommand command) override;
-    void Draw() override;
-
-    int selected() const { return selected_; }
+    MainMenuScreen(ScreenStack& ownerStack, GameContext& gameContext);
 
 private:
-    int selected_ = 0;
+    void Confirm() override;
+    // Only moves the selection to "Exit".
+    void Cancel() override;
 };
 
 } // namespace kradin

@@ -14,11 +14,6 @@ namespace kradin {
 
 namespace {
 
-struct MenuItem {
-    const char* text;
-    ScreenId opens; // None for the main menu's "Exit"
-};
-
 constexpr std::array<MenuItem, 4> mainMenuItems = {{
     {"Select Puzzle", ScreenId::PuzzleSelect},
     {"Options", ScreenId::OptionsMenu},
@@ -33,85 +28,81 @@ constexpr std::array<MenuItem, 3> optionsMenuItems = {{
     {"Sound Settings", ScreenId::SoundSettings},
 }};
 
-constexpr int lastOf(std::size_t count) {
-    return static_cast<int>(count) - 1;
-}
-
-bool IsMove(GameCommand command) {
-    return command == GameCommand::MoveUp || command == GameCommand::MoveDown;
-}
-
-// The selection bars and item texts of a menu: the bar behind the selected item only, each text
-// centred in its rectangle in the large font.
-template <std::size_t Count>
-void DrawMenuItems(Interface& ui, Display& display, const std::array<MenuItem, Count>& items,
-                   int selected, int firstQuad, int firstRect, bool withLogo) {
-    ui.BeginInterfacePass();
-    ui.DrawSkinQuad(firstQuad + selected);
-    if (withLogo) {
-        ui.DrawLogo();
-    }
-    for (int item = 0; item < static_cast<int>(Count); ++item) {
-        ui.DrawLayoutText(display.largeFont(), items[static_cast<std::size_t>(item)].text,
-                          firstRect + item, TextCenter | TextVCenter,
-                          ui.ItemColour(item == selected));
-    }
-    ui.EndInterfacePass();
-}
-
 } // namespace
 
-void MainMenuScreen::HandleCommand(GameCommand command) {
-    if (command == GameCommand::None) {
+MenuScreen::MenuScreen(ScreenStack& ownerStack, GameContext& gameContext,
+                       std::span<const MenuItem> items, const Look& look)
+    : Screen(ownerStack, gameContext), items_(items), look_(look) {}
+
+const MenuItem& MenuScreen::SelectedItem() const {
+    return items_[static_cast<std::size_t>(selected_)];
+}
+
+void MenuScreen::HandleCommand(GameCommand command) {
+    switch (command) {
+    case GameCommand::None:
         return;
-    }
-    if (IsMove(command)) {
-        selected_ = NavigateMenu(selected_, lastOf(mainMenuItems.size()), command);
+    case GameCommand::MoveUp:
+    case GameCommand::MoveDown:
+        selected_ = NavigateMenu(selected_, static_cast<int>(items_.size()) - 1, command);
         PlayEffect(SfxMenuSlide);
-    } else if (command == GameCommand::Confirm) {
-        const ScreenId opens = mainMenuItems[static_cast<std::size_t>(selected_)].opens;
-        if (opens == ScreenId::None) {
-            owner.Pop();
-        } else {
-            owner.Push(opens);
-        }
+        return;
+    case GameCommand::Confirm:
+        Confirm();
         PlayEffect(SfxConfirm);
-    } else if (command == GameCommand::Cancel) {
-        selected_ = exitItem;
+        return;
+    case GameCommand::Cancel:
+        Cancel();
         PlayEffect(SfxCancel);
-    } else {
+        return;
+    default:
         PlayEffect(SfxError);
-    }
-}
-
-void MainMenuScreen::Draw() {
-    if (context.ui != nullptr) {
-        DrawMenuItems(*context.ui, *context.display, mainMenuItems, selected_, 0, 0, true);
-    }
-}
-
-void OptionsMenuScreen::HandleCommand(GameCommand command) {
-    if (command == GameCommand::None) {
         return;
     }
-    if (IsMove(command)) {
-        selected_ = NavigateMenu(selected_, lastOf(optionsMenuItems.size()), command);
-        PlayEffect(SfxMenuSlide);
-    } else if (command == GameCommand::Confirm) {
-        owner.Push(optionsMenuItems[static_cast<std::size_t>(selected_)].opens);
-        PlayEffect(SfxConfirm);
-    } else if (command == GameCommand::Cancel) {
+}
+
+void MenuScreen::Draw() {
+    Interface* ui = context.ui;
+    if (ui == nullptr) {
+        return;
+    }
+    ui->BeginInterfacePass();
+    ui->DrawSkinQuad(look_.firstQuad + selected_);
+    if (look_.logo) {
+        ui->DrawLogo();
+    }
+    for (int item = 0; item < static_cast<int>(items_.size()); ++item) {
+        ui->DrawLayoutText(context.display->largeFont(),
+                           items_[static_cast<std::size_t>(item)].text, look_.firstRect + item,
+                           TextCenter | TextVCenter, ui->ItemColour(item == selected_));
+    }
+    ui->EndInterfacePass();
+}
+
+MainMenuScreen::MainMenuScreen(ScreenStack& ownerStack, GameContext& gameContext)
+    : MenuScreen(ownerStack, gameContext, mainMenuItems, {0, 0, true}) {}
+
+void MainMenuScreen::Confirm() {
+    if (SelectedItem().opens == ScreenId::None) {
         owner.Pop();
-        PlayEffect(SfxCancel);
     } else {
-        PlayEffect(SfxError);
+        owner.Push(SelectedItem().opens);
     }
 }
 
-void OptionsMenuScreen::Draw() {
-    if (context.ui != nullptr) {
-        DrawMenuItems(*context.ui, *context.display, optionsMenuItems, selected_, 11, 9, false);
-    }
+void MainMenuScreen::Cancel() {
+    Select(exitItem);
+}
+
+OptionsMenuScreen::OptionsMenuScreen(ScreenStack& ownerStack, GameContext& gameContext)
+    : MenuScreen(ownerStack, gameContext, optionsMenuItems, {11, 9, false}) {}
+
+void OptionsMenuScreen::Confirm() {
+    owner.Push(SelectedItem().opens);
+}
+
+void OptionsMenuScreen::Cancel() {
+    owner.Pop();
 }
 
 } // namespace kradin

@@ -1,21 +1,18 @@
 #pragma once
 
-#include "game/shell/screen.h"
+#include "game/menus/menu_screen.h"
 
 namespace kradin {
 
 // The way to the three settings screens, from the main menu or the pause menu; Cancel goes back
 // to whichever opened it.
-class OptionsMenuScreen final : public Screen {
+class OptionsMenuScreen final : public MenuScreen {
 public:
-    using Screen::Screen;
-    void HandleCommand(GameCommand command) override;
-    void Draw() override;
-
-    int selected() const { return selected_; }
+    OptionsMenuScreen(ScreenStack& ownerStack, GameContext& gameContext);
 
 private:
-    int selected_ = 0;
+    void Confirm() override;
+    void Cancel() override;
 };
 
 } // namespace kradin

@@ -1,5 +1,6 @@
 #include "formats/config_file.h"
 
+#include "tests/support/bytes.h"
 #include "tests/support/scratch_folder.h"
 
 #include <gtest/gtest.h>
@@ -14,15 +15,8 @@ using test::ReadBytes;
 using test::ScratchFolder;
 using test::WriteBytes;
 
-std::int32_t Int32At(const std::vector<std::uint8_t>& bytes, std::size_t offset) {
-    std::int32_t value;
-    std::memcpy(&value, bytes.data() + offset, sizeof value);
-    return value;
-}
-
-void PutInt32(std::vector<std::uint8_t>& bytes, std::size_t offset, std::int32_t value) {
-    std::memcpy(bytes.data() + offset, &value, sizeof value);
-}
+using test::Int32At;
+using test::PutInt32;
 
 std::vector<std::uint8_t> Bytes(const GameConfig& config) {
     const auto encoded = EncodeConfig(config);

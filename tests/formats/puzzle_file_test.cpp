@@ -1,5 +1,6 @@
 #include "formats/puzzle_file.h"
 
+#include "tests/support/bytes.h"
 #include "tests/support/scratch_folder.h"
 
 #include <gtest/gtest.h>
@@ -16,15 +17,8 @@ using test::ReadBytes;
 using test::ScratchFolder;
 using test::WriteBytes;
 
-std::int32_t Int32At(const std::vector<std::uint8_t>& bytes, std::size_t offset) {
-    std::int32_t value;
-    std::memcpy(&value, bytes.data() + offset, sizeof value);
-    return value;
-}
-
-void PutInt32(std::vector<std::uint8_t>& bytes, std::size_t offset, std::int32_t value) {
-    std::memcpy(bytes.data() + offset, &value, sizeof value);
-}
+using test::Int32At;
+using test::PutInt32;
 
 // Six small, distinct stand-ins for encoded pictures.
 std::array<std::vector<std::uint8_t>, sideCount> SampleRecords() {

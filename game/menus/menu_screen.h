@@ -1,0 +1,45 @@
+#pragma once
+
+#include "game/shell/screen.h"
+
+#include <span>
+
+namespace kradin {
+
+// An item of a menu: its text and the screen it opens (None when it opens none).
+struct MenuItem {
+    const char* text;
+    ScreenId opens;
+};
+
+// A menu of a few items, each in its own layout rectangle with the selection bar behind the
+// selected one: MoveUp and MoveDown move the selection round, Confirm and Cancel do what the menu
+// says, and any other command is refused with the error sound.
+class MenuScreen : public Screen {
+public:
+    struct Look {
+        int firstQuad; // the selection bar of item 0
+        int firstRect; // the text rectangle of item 0
+        bool logo;
+    };
+    MenuScreen(ScreenStack& ownerStack, GameContext& gameContext, std::span<const MenuItem> items,
+               const Look& look);
+
+    void HandleCommand(GameCommand command) final;
+    void Draw() final;
+
+    int selected() const { return selected_; }
+
+protected:
+    virtual void Confirm() = 0;
+    virtual void Cancel() = 0;
+    const MenuItem& SelectedItem() const;
+    void Select(int item) { selected_ = item; }
+
+private:
+    std::span<const MenuItem> items_;
+    Look look_;
+    int selected_ = 0;
+};
+
+} // namespace kradin
