@@ -57,6 +57,17 @@ public:
     void MoveMouse(int x, int y);
     // The whole X screen, top row first.
     Picture CaptureScreen();
+    // Captures the screen until it shows what `shows` looks for, or the time is up; returns the
+    // last capture either way, for the test to check.
+    template <typename Predicate>
+    Picture WaitForScreen(Predicate shows, std::chrono::milliseconds timeout = 10s) {
+        const auto deadline = std::chrono::steady_clock::now() + timeout;
+        Picture screen = CaptureScreen();
+        while (!shows(screen) && std::chrono::steady_clock::now() < deadline) {
+            screen = CaptureScreen();
+        }
+        return screen;
+    }
     // Sends the signal a desktop sends when it closes a program.
     void Terminate();
     // The exit code, or nullopt when the game did not end in time (it is then killed).

@@ -48,6 +48,15 @@ int HighlightedItem(const Picture& screen, const ScreenLayout& layout, int first
     return highlighted;
 }
 
+// Waits for the menu to show the highlight on `expected` and tells which item it shows.
+int ShownHighlight(GameProcess& game, const ScreenLayout& layout, int firstRect, int count,
+                   int expected) {
+    const Picture screen = game.WaitForScreen([&](const Picture& picture) {
+        return HighlightedItem(picture, layout, firstRect, count) == expected;
+    });
+    return HighlightedItem(screen, layout, firstRect, count);
+}
+
 class MenusEndToEnd : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -65,7 +74,8 @@ TEST_F(MenusEndToEnd, MainMenuShowsTheLogoAndTheSelectedItemBlackOnItsBar) {
         const ScreenLayout layout = ComputeLayout(width, height, DefaultSkinParameters());
         GameProcess game(folder.path());
         ASSERT_TRUE(game.WaitForWindow());
-        const Picture screen = game.CaptureScreen();
+        const Picture screen = game.WaitForScreen(
+            [&](const Picture& picture) { return HighlightedItem(picture, layout, 0, 4) == 0; });
 
         const Counts selected = CountColours(screen, layout.rects[0]);
         EXPECT_GT(selected.bar, Area(layout.rects[0]) / 2) << "highlight bar behind the item";
@@ -89,29 +99,29 @@ TEST_F(MenusEndToEnd, MenusWrapAroundAndCancelLeadsToExit) {
     const ScreenLayout layout = ComputeLayout(800, 600, DefaultSkinParameters());
     GameProcess game(folder.path());
     ASSERT_TRUE(game.WaitForWindow());
-    EXPECT_EQ(HighlightedItem(game.CaptureScreen(), layout, 0, 4), 0);
+    EXPECT_EQ(ShownHighlight(game, layout, 0, 4, 0), 0);
     game.Key("Up");
-    EXPECT_EQ(HighlightedItem(game.CaptureScreen(), layout, 0, 4), 3) << "wrapped to Exit";
+    EXPECT_EQ(ShownHighlight(game, layout, 0, 4, 3), 3) << "wrapped to Exit";
     game.Key("Down Down");
-    EXPECT_EQ(HighlightedItem(game.CaptureScreen(), layout, 0, 4), 1);
+    EXPECT_EQ(ShownHighlight(game, layout, 0, 4, 1), 1);
     // A rotate key is refused and changes nothing.
     game.Key("w");
-    EXPECT_EQ(HighlightedItem(game.CaptureScreen(), layout, 0, 4), 1);
+    EXPECT_EQ(ShownHighlight(game, layout, 0, 4, 1), 1);
 
     // Options: three wide bars; the menu keeps its place when it is opened again.
     game.Key("Return");
-    EXPECT_EQ(HighlightedItem(game.CaptureScreen(), layout, 9, 3), 0);
+    EXPECT_EQ(ShownHighlight(game, layout, 9, 3, 0), 0);
     game.Key("Up");
-    EXPECT_EQ(HighlightedItem(game.CaptureScreen(), layout, 9, 3), 2);
+    EXPECT_EQ(ShownHighlight(game, layout, 9, 3, 2), 2);
     game.Key("Escape");
-    EXPECT_EQ(HighlightedItem(game.CaptureScreen(), layout, 0, 4), 1);
+    EXPECT_EQ(ShownHighlight(game, layout, 0, 4, 1), 1);
     game.Key("Return");
-    EXPECT_EQ(HighlightedItem(game.CaptureScreen(), layout, 9, 3), 2);
+    EXPECT_EQ(ShownHighlight(game, layout, 9, 3, 2), 2);
     game.Key("Escape");
 
     // Cancel only moves to Exit, twice over; Confirm on Exit ends the game.
     game.Key("Escape Escape");
-    EXPECT_EQ(HighlightedItem(game.CaptureScreen(), layout, 0, 4), 3);
+    EXPECT_EQ(ShownHighlight(game, layout, 0, 4, 3), 3);
     EXPECT_TRUE(game.Running());
     game.Key("Return");
     EXPECT_EQ(game.WaitForExit(), 0);
@@ -127,7 +137,7 @@ TEST_F(MenusEndToEnd, AMissingLogoIsReportedAndTheMenuStillWorks) {
     ASSERT_TRUE(DismissMessageBox(game, *box));
     ASSERT_TRUE(game.WaitForWindow());
     const ScreenLayout layout = ComputeLayout(800, 600, DefaultSkinParameters());
-    EXPECT_EQ(HighlightedItem(game.CaptureScreen(), layout, 0, 4), 0);
+    EXPECT_EQ(ShownHighlight(game, layout, 0, 4, 0), 0);
     game.Key("Escape Return");
     EXPECT_EQ(game.WaitForExit(), 0);
 }

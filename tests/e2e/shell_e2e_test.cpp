@@ -29,7 +29,8 @@ TEST_F(ShellEndToEnd, GridFillsTheWindowAtBothSizesAndExitEndsTheGame) {
         MakeGameFolder(gameFolder.path(), {.width = width, .height = height});
         GameProcess game(gameFolder.path());
         ASSERT_TRUE(game.WaitForWindow());
-        const Picture screen = game.CaptureScreen();
+        const Picture screen = game.WaitForScreen(
+            [&](const Picture& picture) { return PixelAt(picture, 60, height - 30) == gridRed; });
         ASSERT_GE(screen.width, width);
         // Below the logo and beside the menu, only the grid shows.
         for (int x = 0; x < width / 5; x += 60) {
@@ -80,8 +81,15 @@ TEST_F(ShellEndToEnd, FullScreenScalesTheBackBufferWithBlackBars) {
     MakeGameFolder(folder.path(), {.width = 800, .height = 500, .fullScreen = true});
     GameProcess game(folder.path());
     ASSERT_TRUE(game.WaitForWindow());
-    std::this_thread::sleep_for(1s);
-    const Picture screen = game.CaptureScreen();
+    // The first vertical line after the left edge is at 60 x 1.28, about 77.
+    const auto lineSeen = [](const Picture& picture) {
+        bool seen = false;
+        for (int x = 74; x <= 80; ++x) {
+            seen = seen || (PixelAt(picture, x, 700) >> 16) > 0x40;
+        }
+        return seen;
+    };
+    const Picture screen = game.WaitForScreen(lineSeen);
     game.Key("Escape Return");
     EXPECT_EQ(game.WaitForExit(), 0);
     kill(manager, SIGTERM);
@@ -94,12 +102,7 @@ TEST_F(ShellEndToEnd, FullScreenScalesTheBackBufferWithBlackBars) {
         EXPECT_EQ(PixelAt(screen, x, 30), 0u) << "bar at " << x;
         EXPECT_EQ(PixelAt(screen, x, 740), 0u) << "bar at " << x;
     }
-    // The first vertical line after the left edge is at 60 x 1.28, about 77.
-    bool lineSeen = false;
-    for (int x = 74; x <= 80; ++x) {
-        lineSeen = lineSeen || (PixelAt(screen, x, 700) >> 16) > 0x40;
-    }
-    EXPECT_TRUE(lineSeen);
+    EXPECT_TRUE(lineSeen(screen));
 }
 
 } // namespace
