@@ -15,7 +15,8 @@ int NavigateMenu(int selected, int last, GameCommand command) {
 void ScrollingList::MoveUp(int last) {
     if (selected == 0) {
         selected = last;
-        top = last - (visibleRows - 1);
+        // A list shorter than the window keeps its first row at the top.
+        top = last >= visibleRows ? last - (visibleRows - 1) : 0;
         return;
     }
     --selected;

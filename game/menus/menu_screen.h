@@ -21,6 +21,8 @@ public:
         int firstQuad; // the selection bar of item 0
         int firstRect; // the text rectangle of item 0
         bool logo;
+        const char* heading = nullptr; // a text above the items, in its own rectangle
+        int headingRect = 0;
     };
     MenuScreen(ScreenStack& ownerStack, GameContext& gameContext, std::span<const MenuItem> items,
                const Look& look);

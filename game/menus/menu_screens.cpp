@@ -71,6 +71,10 @@ void MenuScreen::Draw() {
     if (look_.logo) {
         ui->DrawLogo();
     }
+    if (look_.heading != nullptr) {
+        ui->DrawLayoutText(context.display->largeFont(), look_.heading, look_.headingRect,
+                           TextCenter | TextVCenter, context.display->skin().textColour);
+    }
     for (int item = 0; item < static_cast<int>(items_.size()); ++item) {
         ui->DrawLayoutText(context.display->largeFont(),
                            items_[static_cast<std::size_t>(item)].text, look_.firstRect + item,

@@ -2,6 +2,9 @@
 
 #include "game/menus/main_menu_screen.h"
 #include "game/menus/options_menu_screen.h"
+#include "game/menus/pause_menu_screen.h"
+#include "game/menus/prompt_screens.h"
+#include "game/menus/puzzle_select_screen.h"
 #include "game/shell/screen.h"
 
 namespace kradin {
@@ -14,12 +17,6 @@ class ControllerSettingsScreen final : public PlaceholderScreen {
     using PlaceholderScreen::PlaceholderScreen;
 };
 class CreditsScreen final : public PlaceholderScreen {
-    using PlaceholderScreen::PlaceholderScreen;
-};
-class PuzzleSelectScreen final : public PlaceholderScreen {
-    using PlaceholderScreen::PlaceholderScreen;
-};
-class PauseMenuScreen final : public PlaceholderScreen {
     using PlaceholderScreen::PlaceholderScreen;
 };
 class SoundSettingsScreen final : public PlaceholderScreen {

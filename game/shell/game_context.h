@@ -1,11 +1,15 @@
 #pragma once
 
 #include "formats/config_file.h"
+#include "game/play/best_times.h"
 #include "game/play/catalogue.h"
+#include "game/puzzle/loaded_puzzle.h"
+#include "game/puzzle/shuffle.h"
 #include "game/puzzle/view_orientation.h"
 #include "game/render/skin_parameters.h"
 #include "game/shell/frame_clock.h"
 #include "platform/input/keys.h"
+#include "platform/random/random.h"
 
 #include <filesystem>
 #include <string>
@@ -29,6 +33,13 @@ struct GameContext {
     std::string messageText;
     FrameClock clock;
     PuzzleCatalogue catalogue;
+    BestTimes bestTimes;
+    // The difficulty chosen on the puzzle selection screen; Easy at every start.
+    Difficulty difficulty = Difficulty::Easy;
+    // The run-time library's generator, shared as the original's was: it picks each puzzle's
+    // space block and shuffles.
+    CrtRandom random;
+    LoadedPuzzle puzzle;
     Skin skin{};
     ViewSides view;
     GameWindow* window = nullptr;

@@ -2,7 +2,8 @@
 
 #include "game/menus/menu_screens.h"
 #include "game/menus/message_screen.h"
-#include "game/play/play_screens.h"
+#include "game/play/completion_screen.h"
+#include "game/play/gameplay_screen.h"
 
 #include <array>
 

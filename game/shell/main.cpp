@@ -28,6 +28,7 @@ int RunGame() {
     context.clock.Start(static_cast<std::int64_t>(SDL_GetPerformanceFrequency()),
                         [] { return static_cast<std::int64_t>(SDL_GetPerformanceCounter()); });
     context.config = LoadConfig(context.gameFolder / configFileName);
+    context.bestTimes = LoadBestTimes(context.gameFolder);
     const OptionsBlock& options = context.config.options;
     context.skin = LoadSkin(context.gameFolder, options.screenWidth, options.screenHeight);
 

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "game/menus/menu_rules.h"
+#include "game/shell/screen.h"
+
+#include <string>
+
+namespace kradin {
+
+// The list of puzzles: choose one and a difficulty, see its size and best time, and start it
+// (or the saved game of it, through the continue prompt).
+class PuzzleSelectScreen final : public Screen {
+public:
+    using Screen::Screen;
+    void HandleCommand(GameCommand command) override;
+    void Draw() override;
+
+    int selected() const { return list_.selected; }
+    int top() const { return list_.top; }
+    const std::string& bestTimeText() const { return bestTimeText_; }
+
+private:
+    void RefreshBestTime();
+    void StartSelectedPuzzle();
+
+    ScrollingList list_;
+    std::string bestTimeText_;
+    // A finished game may have set a new best time: refreshed on the next command.
+    bool bestTimeStale_ = true;
+};
+
+} // namespace kradin
