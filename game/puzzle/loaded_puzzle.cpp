@@ -12,10 +12,14 @@ namespace {
 constexpr std::uint32_t puzzleVertexFormat = gpu::Xyz | gpu::Diffuse | gpu::Tex1;
 constexpr std::size_t squareBytes = sizeof(PuzzleVertex) * squareVertices;
 
-void CopyVertices(gpu::VertexBuffer& buffer, const PuzzleVertex* vertices, std::size_t offset,
+void CopyVertices(gpu::VertexBuffer* buffer, const PuzzleVertex* vertices, std::size_t offset,
                   std::size_t bytes) {
-    std::memcpy(buffer.data().data() + offset, reinterpret_cast<const std::byte*>(vertices), bytes);
-    buffer.Upload(offset, bytes);
+    // A puzzle that is not on the GPU (the model alone, in tests) has nothing to copy to.
+    if (buffer == nullptr || offset + bytes > buffer->data().size()) {
+        return;
+    }
+    std::memcpy(buffer->data().data() + offset, reinterpret_cast<const std::byte*>(vertices), bytes);
+    buffer->Upload(offset, bytes);
 }
 
 } // namespace
@@ -58,7 +62,7 @@ bool LoadPuzzle(gpu::Device& device, const std::filesystem::path& path, const st
     puzzle.geometry.Build(puzzle.shell);
     puzzle.hintVertexBuffer =
         device.CreateVertexBuffer(puzzleVertexFormat, puzzle.geometry.hintBox().size());
-    CopyVertices(*puzzle.hintVertexBuffer, puzzle.geometry.hintBox().data(), 0,
+    CopyVertices(puzzle.hintVertexBuffer.get(), puzzle.geometry.hintBox().data(), 0,
                  sizeof(puzzle.geometry.hintBox()));
     for (auto& buffer : puzzle.sideVertexBuffers) {
         buffer = device.CreateVertexBuffer(puzzleVertexFormat,
@@ -70,8 +74,8 @@ bool LoadPuzzle(gpu::Device& device, const std::filesystem::path& path, const st
 void UploadGeometry(LoadedPuzzle& puzzle) {
     for (int side = 0; side < SideCount; ++side) {
         const auto& vertices = puzzle.geometry.side(side);
-        CopyVertices(*puzzle.sideVertexBuffers[static_cast<std::size_t>(side)], vertices.data(), 0,
-                     vertices.size() * sizeof(PuzzleVertex));
+        CopyVertices(puzzle.sideVertexBuffers[static_cast<std::size_t>(side)].get(),
+                     vertices.data(), 0, vertices.size() * sizeof(PuzzleVertex));
     }
 }
 
@@ -81,7 +85,7 @@ void UploadSquare(LoadedPuzzle& puzzle, std::int32_t block) {
     }
     for (int side = 0; side < SideCount; ++side) {
         const PuzzleVertex* square = &puzzle.geometry.side(side)[block * squareVertices];
-        CopyVertices(*puzzle.sideVertexBuffers[static_cast<std::size_t>(side)], square,
+        CopyVertices(puzzle.sideVertexBuffers[static_cast<std::size_t>(side)].get(), square,
                      static_cast<std::size_t>(block) * squareBytes, squareBytes);
     }
 }

@@ -1,0 +1,166 @@
+#include "game/menus/pause_menu_screen.h"
+#include "game/menus/puzzle_select_screen.h"
+#include "game/play/gameplay_screen.h"
+#include "game/play/play_session.h"
+#include "game/shell/game_context.h"
+#include "game/shell/game_screens.h"
+#include "tests/support/scratch_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace kradin {
+namespace {
+
+// A 3 x 3 x 3 game in progress without a window: the model and geometry alone.
+class PlayScreensTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        context.gameFolder = folder.path();
+        context.config = DefaultConfig();
+        context.clock.Start(1000, [this] { return ticks; });
+        PuzzleInfo info;
+        info.puzzleId = std::string(32, '4');
+        puzzle().currentHeader = BuildPuzzleHeader(info);
+        puzzle().currentFileName = "cube.kdp";
+        // A solved box: one slide and its undoing complete it.
+        const std::int32_t space = 4;
+        ASSERT_TRUE(puzzle().shell.Create(3, 3, 3, space));
+        puzzle().geometry.Build(puzzle().shell);
+        puzzle().shell.Serialize(puzzle().stateVector);
+        ASSERT_TRUE(PreparePlay(context, true));
+        stack.Push(ScreenId::PuzzleSelect);
+        stack.Push(ScreenId::Gameplay);
+    }
+
+    LoadedPuzzle& puzzle() { return context.puzzle; }
+
+    // The space's row in the grid of the side facing the viewer, and that grid's rows.
+    std::pair<int, int> SpaceRow() {
+        const SideGrid& grid = puzzle().shell.grid(context.view.frontSide);
+        return {puzzle().shell.FindSpace(context.view.frontSide) / grid.columns, grid.rows};
+    }
+
+    // A slide that the space's place allows, and the one that undoes it.
+    std::pair<GameCommand, GameCommand> LegalSlide() {
+        const auto [row, rows] = SpaceRow();
+        return row < rows - 1 ? std::pair{GameCommand::MoveUp, GameCommand::MoveDown}
+                              : std::pair{GameCommand::MoveDown, GameCommand::MoveUp};
+    }
+
+    test::ScratchFolder folder;
+    std::int64_t ticks = 0;
+    GameContext context;
+    ScreenStack stack{GameScreens(context)};
+};
+
+TEST_F(PlayScreensTest, MovesSlideBlocksAndRefusedSlidesCostNothing) {
+    // With blocks moved (not the space), MoveUp lifts the block below the space into it, so
+    // the space goes down until it reaches the bottom row; further MoveUps are refused.
+    const auto [row, rows] = SpaceRow();
+    for (int press = 0; press < rows; ++press) {
+        EXPECT_TRUE(stack.Dispatch(GameCommand::MoveUp));
+    }
+    EXPECT_EQ(puzzle().moveCount, rows - 1 - row);
+    EXPECT_EQ(SpaceRow().first, rows - 1);
+    EXPECT_EQ(stack.TopScreen(), ScreenId::Gameplay);
+    // Confirm and Cancel do nothing during play; only the pause key leads out.
+    EXPECT_TRUE(stack.Dispatch(GameCommand::Confirm));
+    EXPECT_TRUE(stack.Dispatch(GameCommand::Cancel));
+    EXPECT_EQ(stack.TopScreen(), ScreenId::Gameplay);
+    EXPECT_TRUE(stack.Dispatch(GameCommand::PauseMenu));
+    EXPECT_EQ(stack.TopScreen(), ScreenId::PauseMenu);
+}
+
+TEST_F(PlayScreensTest, AStepTurnSwallowsTheCommandsOfItsFrames) {
+    context.config.options.freeRotation = 0;
+    EXPECT_TRUE(stack.Dispatch(GameCommand::RotateLeft));
+    // The next four calls repeat the turn, whatever they carry.
+    EXPECT_TRUE(stack.Dispatch(GameCommand::MoveUp));
+    EXPECT_TRUE(stack.Dispatch(GameCommand::PauseMenu));
+    EXPECT_TRUE(stack.Dispatch(GameCommand::None));
+    EXPECT_TRUE(stack.Dispatch(GameCommand::None));
+    EXPECT_EQ(puzzle().moveCount, 0);
+    EXPECT_EQ(stack.TopScreen(), ScreenId::Gameplay);
+    EXPECT_TRUE(stack.Dispatch(GameCommand::PauseMenu));
+    EXPECT_EQ(stack.TopScreen(), ScreenId::PauseMenu);
+}
+
+TEST_F(PlayScreensTest, TheLastSlideRecordsTheTimeAndShowsTheCompletion) {
+    const auto [slide, undo] = LegalSlide();
+    EXPECT_TRUE(stack.Dispatch(slide));
+    ticks += 61500;
+    EXPECT_TRUE(stack.Dispatch(undo));
+    EXPECT_EQ(stack.TopScreen(), ScreenId::Completion);
+    EXPECT_EQ(puzzle().moveCount, 2);
+    const std::string_view id = PuzzleIdText(puzzle().currentHeader);
+    EXPECT_EQ(BestSeconds(context.bestTimes, id, Difficulty::Easy), 0)
+        << "the clock only runs while frames are drawn";
+    EXPECT_EQ(LoadBestTimes(folder.path()).count(), 1) << "written to scores.kds";
+    // Leaving the completion screen goes back to the list, past the finished game.
+    EXPECT_TRUE(stack.Dispatch(GameCommand::Confirm));
+    EXPECT_EQ(stack.TopScreen(), ScreenId::PuzzleSelect);
+}
+
+TEST_F(PlayScreensTest, SaveAndExitWritesTheGameAndLeavesForTheList) {
+    std::filesystem::create_directory(folder / "Saves");
+    EXPECT_TRUE(stack.Dispatch(LegalSlide().first));
+    EXPECT_TRUE(stack.Dispatch(GameCommand::PauseMenu));
+    EXPECT_TRUE(stack.Dispatch(GameCommand::MoveDown)); // Save/Exit
+    EXPECT_TRUE(stack.Dispatch(GameCommand::Confirm));
+    EXPECT_EQ(stack.TopScreen(), ScreenId::SaveExitPrompt);
+    EXPECT_TRUE(stack.Dispatch(GameCommand::Confirm)); // Save and Exit
+    EXPECT_EQ(stack.TopScreen(), ScreenId::PuzzleSelect);
+    EXPECT_EQ(std::filesystem::file_size(folder / "Saves" / "cube.sve"), 49u + 4u * 26u);
+}
+
+TEST_F(PlayScreensTest, ASaveThatCannotBeWrittenKeepsThePlayerInTheGame) {
+    // No Saves folder: the game does not make one.
+    EXPECT_TRUE(stack.Dispatch(GameCommand::PauseMenu));
+    EXPECT_TRUE(stack.Dispatch(GameCommand::MoveDown));
+    EXPECT_TRUE(stack.Dispatch(GameCommand::Confirm));
+    EXPECT_TRUE(stack.Dispatch(GameCommand::Confirm));
+    EXPECT_EQ(stack.TopScreen(), ScreenId::Message);
+    EXPECT_EQ(context.messageText, "Error: Cannot create save file!");
+    EXPECT_TRUE(stack.Dispatch(GameCommand::Cancel));
+    EXPECT_EQ(stack.TopScreen(), ScreenId::SaveExitPrompt);
+}
+
+TEST(PuzzleSelect, ListDifficultyAndBestTime) {
+    GameContext context;
+    for (int i = 0; i < 7; ++i) {
+        PuzzleInfo info;
+        info.puzzleId = std::string(32, static_cast<char>('0' + i));
+        context.catalogue.catalogueNames.push_back("p" + std::to_string(i) + ".kdp");
+        context.catalogue.catalogueHeaders.push_back(BuildPuzzleHeader(info));
+    }
+    UpdateBestTimes(context.bestTimes, std::string(32, '6'), Difficulty::Impossible, 10, 3725.0f);
+    ScreenStack stack(GameScreens(context));
+    stack.Push(ScreenId::PuzzleSelect);
+    auto& select = static_cast<PuzzleSelectScreen&>(stack.screen(ScreenId::PuzzleSelect));
+    EXPECT_TRUE(stack.Dispatch(GameCommand::None));
+    EXPECT_EQ(select.bestTimeText(), "Best Time\nNot Finished");
+    EXPECT_TRUE(stack.Dispatch(GameCommand::MoveUp));
+    EXPECT_EQ(select.selected(), 6);
+    EXPECT_EQ(select.top(), 2);
+    EXPECT_TRUE(stack.Dispatch(GameCommand::MoveLeft));
+    EXPECT_EQ(context.difficulty, Difficulty::Impossible);
+    EXPECT_EQ(select.bestTimeText(), "Best Time\n1:02:05");
+    EXPECT_TRUE(stack.Dispatch(GameCommand::MoveRight));
+    EXPECT_EQ(context.difficulty, Difficulty::Easy);
+    EXPECT_TRUE(stack.Dispatch(GameCommand::MoveDown));
+    EXPECT_EQ(select.selected(), 0);
+    EXPECT_EQ(select.top(), 0);
+    EXPECT_TRUE(stack.Dispatch(GameCommand::Cancel));
+    EXPECT_EQ(stack.TopScreen(), ScreenId::MainMenu);
+}
+
+TEST(PlaySession, ClockText) {
+    EXPECT_EQ(ClockText(0.0f), "0:00:00");
+    EXPECT_EQ(ClockText(3725.9f), "1:02:05");
+    EXPECT_EQ(ClockText(59.99f), "0:00:59");
+}
+
+} // namespace
+} // namespace kradin
