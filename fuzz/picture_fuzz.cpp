@@ -1,0 +1,13 @@
+// Pictures from puzzle records and image files: decoding, and fitting what decodes.
+#include "platform/image/image.h"
+
+#include <cstddef>
+#include <cstdint>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const kradin::PictureResult result = kradin::DecodePicture(data, size);
+    if (result && result.picture->width * result.picture->height <= 4096 * 4096) {
+        kradin::FitPictureToSize(*result.picture, 17, 9);
+    }
+    return 0;
+}
