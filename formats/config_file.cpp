@@ -46,8 +46,6 @@ constexpr std::array<DefaultKey, bindableCommandCount> defaultKeys{{
     {0xBD, "-"},
 }};
 
-constexpr int maxScreenSide = 16384;
-
 KeyBinding DefaultBinding(int command) {
     KeyBinding binding{};
     binding.keyCode = defaultKeys[static_cast<std::size_t>(command)].keyCode;
@@ -77,7 +75,9 @@ bool ValidKeyCode(std::int32_t code) {
 }
 
 void RepairOptions(OptionsBlock& options) {
-    const auto badSide = [](std::int32_t side) { return side < 1 || side > maxScreenSide; };
+    const auto badSide = [](std::int32_t side) {
+        return side < minScreenSide || side > maxScreenSide;
+    };
     if (badSide(options.screenWidth) || badSide(options.screenHeight)) {
         const OptionsBlock defaults = DefaultOptions();
         options.screenWidth = defaults.screenWidth;

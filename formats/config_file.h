@@ -51,6 +51,10 @@ struct GameConfig {
 
 inline constexpr std::size_t configFileSize = 280;
 
+// The screen sides, in pixels, the game accepts for its back buffer.
+inline constexpr int minScreenSide = 1;
+inline constexpr int maxScreenSide = 16384;
+
 GameConfig DefaultConfig();
 
 // The display name of a binding, up to its first zero byte (at most 16 characters).
@@ -59,7 +63,8 @@ std::string KeyBindingName(const KeyBinding& binding);
 // Reads the settings, or the defaults when the file is missing or cannot be read. A damaged file
 // never breaks the game; it is taken as far as it is sound:
 // - a block the file does not hold completely (a file shorter than 280 bytes) takes its defaults;
-// - a screen size with either side below 1 or above 16384 takes the default 800 x 600;
+// - a screen size with either side outside minScreenSide..maxScreenSide takes the default
+//   800 x 600;
 // - a key code other than -1 (unbound) or a virtual-key code 1..254 takes that command's
 //   default key and name; a key name with no zero byte is cut to its first 15 characters.
 // Every other byte, the spare ones included, is kept as read.

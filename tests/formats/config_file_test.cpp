@@ -192,6 +192,13 @@ TEST(ConfigFile, OutOfRangeValuesTakeTheirDefaults) {
          [](const GameConfig& c) { EXPECT_EQ(c.options.screenHeight, 600); }},
         {"huge width", [](auto& b) { PutInt32(b, 4, 1 << 20); },
          [](const GameConfig& c) { EXPECT_EQ(c.options.screenWidth, 800); }},
+        {"largest sides", [](auto& b) { PutInt32(b, 4, maxScreenSide), PutInt32(b, 8, 1); },
+         [](const GameConfig& c) {
+             EXPECT_EQ(c.options.screenWidth, maxScreenSide);
+             EXPECT_EQ(c.options.screenHeight, minScreenSide);
+         }},
+        {"one past the largest", [](auto& b) { PutInt32(b, 8, maxScreenSide + 1); },
+         [](const GameConfig& c) { EXPECT_EQ(c.options.screenHeight, 600); }},
         {"key code 0", [](auto& b) { PutInt32(b, 12 + 20 * 4, 0); },
          [](const GameConfig& c) {
              EXPECT_EQ(c.controls.keys[4].keyCode, 0x57);

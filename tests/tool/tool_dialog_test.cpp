@@ -1,0 +1,405 @@
+#include "tool/config_tool_dialog.h"
+#include "tool/tool_message.h"
+
+#include "tests/support/bytes.h"
+#include "tests/support/scratch_folder.h"
+
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/checkbox.h>
+#include <wx/textctrl.h>
+#include <wx/timer.h>
+#include <wx/uiaction.h>
+#include <wx/utils.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace kradin {
+namespace {
+
+using namespace std::chrono_literals;
+using test::Int32At;
+using test::ReadBytes;
+using test::ScratchFolder;
+using test::WriteBytes;
+using Bytes = std::vector<std::uint8_t>;
+
+constexpr const char* noDisplayMessage =
+    "no X display: run the tests through scripts/test.sh, which starts Xvfb";
+
+// wx is started once for the whole test program, and not at all without a display.
+bool WxStarted() {
+    static const bool started = [] {
+        const char* display = std::getenv("DISPLAY");
+        if (display == nullptr || *display == '\0') {
+            return false;
+        }
+        setenv("GSETTINGS_BACKEND", "memory", 0);
+        static int argc = 1;
+        static char name[] = "tool_tests";
+        static char* argv[] = {name, nullptr};
+        wxApp::SetInstance(new wxApp);
+        return wxEntryStart(argc, argv) && wxTheApp->CallOnInit();
+    }();
+    return started;
+}
+
+Bytes Encoded(const GameConfig& config) {
+    const auto bytes = EncodeConfig(config);
+    return {bytes.begin(), bytes.end()};
+}
+
+constexpr std::int32_t fixtureKeyCodes[bindableCommandCount] = {
+    0x68, 0x62, 0x64, 0x66, 0x49, 0x4B, 0x4A, 0x4C, 0x20, 0x08, -1, 0x21, 0x22};
+constexpr const char* fixtureKeyNames[bindableCommandCount] = {
+    "Num 8", "Num 2", "Num 4",     "Num 6", "I",       "K",        "J",
+    "L",     "Space", "Backspace", "",      "Page Up", "Page Down"};
+
+// A settings file the tool did not write: flags that are on hold bytes other than 1, the key
+// table is not the default one (an unbound key among them), bytes after the key names' zero and
+// the spare bytes are set.
+GameConfig FixtureConfig() {
+    GameConfig config = DefaultConfig();
+    config.options = {7, 0, 9, 0, 1280, 1024};
+    for (int command = 0; command < bindableCommandCount; ++command) {
+        KeyBinding& key = config.controls.keys[command];
+        key.keyCode = fixtureKeyCodes[command];
+        std::memset(key.keyName, 0x5A, sizeof key.keyName);
+        std::strcpy(key.keyName, fixtureKeyNames[command]);
+    }
+    config.controls.flipMouseX = 1;
+    config.controls.flipMouseY = 0;
+    config.controls.spare[0] = 0xAB;
+    config.controls.spare[1] = 0xCD;
+    config.media = {0, 0x5A, 3, 0x7E};
+    return config;
+}
+
+// The fixture as the tool writes it back untouched: its flags become exactly 0 or 1.
+Bytes FixtureAsSaved() {
+    GameConfig config = FixtureConfig();
+    config.options.freeRotation = 1;
+    config.options.moveSpace = 1;
+    config.media.fullScreen = 1;
+    return Encoded(config);
+}
+
+void ExpectSameBytes(const Bytes& actual, const Bytes& expected) {
+    ASSERT_EQ(actual.size(), expected.size());
+    for (std::size_t offset = 0; offset < expected.size(); ++offset) {
+        EXPECT_EQ(actual[offset], expected[offset]) << "at byte " << offset;
+    }
+}
+
+struct Message {
+    wxString text;
+    wxString caption;
+};
+
+// Moves the mouse and types through the X server, then waits for the dialog to show the effect.
+class Person {
+public:
+    explicit Person(CConfigToolDlg& dialog) : dialog_(dialog) {}
+
+    // The ceiling only bounds a test that has gone wrong; a loaded machine may be slow.
+    template <typename Condition> bool WaitFor(Condition done) {
+        const auto deadline = std::chrono::steady_clock::now() + 20s;
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                return false;
+            }
+            wxYield();
+            wxMilliSleep(10);
+        }
+        return true;
+    }
+
+    wxCheckBox& CheckBox(int id) { return *static_cast<wxCheckBox*>(dialog_.FindWindow(id)); }
+    wxTextCtrl& Edit(int id) { return *static_cast<wxTextCtrl*>(dialog_.FindWindow(id)); }
+
+    // Clicks a control: a check box on its box, anything else in its middle.
+    void Click(int id) {
+        wxWindow* control = dialog_.FindWindow(id);
+        const wxRect area = control->GetScreenRect();
+        const int x = dynamic_cast<wxCheckBox*>(control) ? area.height / 2 : area.width / 2;
+        simulator_.MouseMove(area.x + x, area.y + area.height / 2);
+        wxYield();
+        simulator_.MouseClick();
+        wxYield();
+    }
+
+    bool Toggle(int id) {
+        const bool before = CheckBox(id).GetValue();
+        Click(id);
+        return WaitFor([&] { return CheckBox(id).GetValue() != before; });
+    }
+
+    // Clicks into an edit, selects what it holds and types over it; true once the edit shows
+    // `shown`.
+    bool TypeInto(int id, const std::string& typed, const wxString& shown) {
+        Click(id);
+        if (!WaitFor([&] { return wxWindow::FindFocus() == &Edit(id); })) {
+            return false;
+        }
+        simulator_.Char('a', wxMOD_CONTROL);
+        if (typed.empty()) {
+            simulator_.Char(WXK_BACK);
+        } else {
+            simulator_.Text(typed.c_str());
+        }
+        return WaitFor([&] { return Edit(id).GetValue() == shown; });
+    }
+
+    void PressEscape() { simulator_.Char(WXK_ESCAPE); }
+
+    bool Closed() {
+        return WaitFor([&] { return !dialog_.IsModal(); });
+    }
+
+private:
+    CConfigToolDlg& dialog_;
+    wxUIActionSimulator simulator_;
+};
+
+class ToolDialog : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!WxStarted()) {
+            GTEST_SKIP() << noDisplayMessage;
+        }
+        SetToolMessageHandler([this](const wxString& text, const wxString& caption) {
+            messages.push_back({text, caption});
+        });
+    }
+
+    void TearDown() override { SetToolMessageHandler({}); }
+
+    std::filesystem::path ConfigPath() const { return folder / "config.ini"; }
+
+    void WriteFixture() { WriteBytes(ConfigPath(), Encoded(FixtureConfig())); }
+
+    // Shows the dialog modally, as the program does, and lets `script` use it; returns how the
+    // dialog ended (wxID_ABORT when the script left it open).
+    int Run(const std::function<void(Person&, CConfigToolDlg&)>& script) {
+        CConfigToolDlg dialog(nullptr, ConfigPath());
+        Person person(dialog);
+        wxTimer start;
+        start.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+            if (person.WaitFor([&] { return dialog.IsShownOnScreen(); })) {
+                script(person, dialog);
+            }
+            if (dialog.IsModal()) {
+                dialog.EndModal(wxID_ABORT);
+            }
+        });
+        start.StartOnce(50);
+        return dialog.ShowModal();
+    }
+
+    bool SavedWithoutMessages(Person& person) {
+        person.Click(wxID_OK);
+        return person.Closed() && messages.empty();
+    }
+
+    ScratchFolder folder;
+    std::vector<Message> messages;
+};
+
+TEST_F(ToolDialog, EachCheckBoxLandsAtItsOffset) {
+    const struct {
+        int id;
+        std::size_t offset;
+    } boxes[] = {{idFreeRotation, 0}, {idShowSpace, 1},   {idMoveSpace, 2},
+                 {idShowHint, 3},     {idPlaySound, 276}, {idFullScreen, 278}};
+    for (const auto& box : boxes) {
+        SCOPED_TRACE("check box " + std::to_string(box.id));
+        WriteFixture();
+        const int result = Run([&](Person& person, CConfigToolDlg&) {
+            ASSERT_TRUE(person.Toggle(box.id));
+            EXPECT_TRUE(SavedWithoutMessages(person));
+        });
+        EXPECT_EQ(result, wxID_OK);
+        Bytes expected = FixtureAsSaved();
+        expected[box.offset] = expected[box.offset] == 0 ? 1 : 0;
+        ExpectSameBytes(ReadBytes(ConfigPath()), expected);
+    }
+}
+
+TEST_F(ToolDialog, ShowsWhatItReadWithKeysAndMouseFlipsReadOnly) {
+    WriteFixture();
+    const int result = Run([&](Person& person, CConfigToolDlg&) {
+        const std::pair<int, bool> boxes[] = {{idFreeRotation, true}, {idShowSpace, false},
+                                              {idMoveSpace, true},    {idShowHint, false},
+                                              {idFullScreen, true},   {idPlaySound, false},
+                                              {idFlipMouseX, true},   {idFlipMouseY, false}};
+        for (const auto& [id, checked] : boxes) {
+            EXPECT_EQ(person.CheckBox(id).GetValue(), checked) << "check box " << id;
+        }
+        EXPECT_EQ(person.Edit(idScreenWidth).GetValue(), "1280");
+        EXPECT_EQ(person.Edit(idScreenHeight).GetValue(), "1024");
+        for (int command = 0; command < bindableCommandCount; ++command) {
+            wxTextCtrl& edit = person.Edit(KeyNameControl(command));
+            EXPECT_EQ(edit.GetValue(), fixtureKeyNames[command]) << "command " << command;
+            EXPECT_FALSE(edit.IsEnabled()) << "command " << command;
+        }
+        // A click on a mouse flip changes nothing; the click after it shows it was handled.
+        person.Click(idFlipMouseX);
+        person.Click(idFlipMouseY);
+        ASSERT_TRUE(person.Toggle(idShowSpace));
+        EXPECT_TRUE(person.CheckBox(idFlipMouseX).GetValue());
+        EXPECT_FALSE(person.CheckBox(idFlipMouseY).GetValue());
+        EXPECT_TRUE(SavedWithoutMessages(person));
+    });
+    EXPECT_EQ(result, wxID_OK);
+    Bytes expected = FixtureAsSaved();
+    expected[1] = 1;
+    ExpectSameBytes(ReadBytes(ConfigPath()), expected);
+}
+
+TEST_F(ToolDialog, NewResolutionLandsAndEverythingElseCarriesThrough) {
+    WriteFixture();
+    const int result = Run([&](Person& person, CConfigToolDlg&) {
+        // The resolution edits take digits only, whatever is typed.
+        ASSERT_TRUE(person.TypeInto(idScreenWidth, "1x02-4", "1024"));
+        ASSERT_TRUE(person.TypeInto(idScreenHeight, "768", "768"));
+        EXPECT_TRUE(SavedWithoutMessages(person));
+    });
+    EXPECT_EQ(result, wxID_OK);
+    const Bytes saved = ReadBytes(ConfigPath());
+    ASSERT_EQ(saved.size(), configFileSize);
+    EXPECT_EQ(Int32At(saved, 4), 1024);
+    EXPECT_EQ(Int32At(saved, 8), 768);
+    Bytes expected = FixtureAsSaved();
+    test::PutInt32(expected, 4, 1024);
+    test::PutInt32(expected, 8, 768);
+    ExpectSameBytes(saved, expected);
+}
+
+TEST_F(ToolDialog, MissingFileShowsTheDefaultsAndIsWrittenWhole) {
+    const int result = Run([&](Person& person, CConfigToolDlg&) {
+        const std::pair<int, bool> boxes[] = {{idFreeRotation, true}, {idShowSpace, true},
+                                              {idMoveSpace, false},   {idShowHint, true},
+                                              {idFullScreen, true},   {idPlaySound, true},
+                                              {idFlipMouseX, false},  {idFlipMouseY, false}};
+        for (const auto& [id, checked] : boxes) {
+            EXPECT_EQ(person.CheckBox(id).GetValue(), checked) << "check box " << id;
+        }
+        EXPECT_EQ(person.Edit(idScreenWidth).GetValue(), "800");
+        EXPECT_EQ(person.Edit(idScreenHeight).GetValue(), "600");
+        const char* names[] = {"Up", "Down",  "Left", "Right", "W", "S", "A",
+                               "D",  "Enter", "Esc",  "Tab",   "+", "-"};
+        for (int command = 0; command < bindableCommandCount; ++command) {
+            EXPECT_EQ(person.Edit(KeyNameControl(command)).GetValue(), names[command]);
+        }
+        EXPECT_TRUE(folder.Entries().empty()) << "nothing is written before Save";
+        ASSERT_TRUE(person.Toggle(idPlaySound));
+        EXPECT_TRUE(SavedWithoutMessages(person));
+    });
+    EXPECT_EQ(result, wxID_OK);
+    GameConfig expected = DefaultConfig();
+    expected.media.playSound = 0;
+    ExpectSameBytes(ReadBytes(ConfigPath()), Encoded(expected));
+}
+
+TEST_F(ToolDialog, RejectedResolutionIsReportedAndWritesNothing) {
+    WriteFixture();
+    const Bytes before = ReadBytes(ConfigPath());
+    const int result = Run([&](Person& person, CConfigToolDlg& dialog) {
+        const struct {
+            int id;
+            const char* typed;
+        } entries[] = {{idScreenWidth, ""},
+                       {idScreenWidth, "0"},
+                       {idScreenHeight, "16385"},
+                       {idScreenHeight, "99999999999"}};
+        for (const auto& entry : entries) {
+            SCOPED_TRACE(std::string("entry \"") + entry.typed + "\"");
+            ASSERT_TRUE(person.TypeInto(entry.id, entry.typed, entry.typed)) << "typing";
+            const std::size_t shown = messages.size();
+            person.Click(wxID_OK);
+            ASSERT_TRUE(person.WaitFor([&] { return messages.size() == shown + 1; }))
+                << "no message";
+            EXPECT_EQ(messages.back().text, ScreenSideMessage());
+            EXPECT_EQ(messages.back().caption, "Error");
+            EXPECT_TRUE(dialog.IsModal());
+            EXPECT_EQ(ReadBytes(ConfigPath()), before);
+            ASSERT_TRUE(person.TypeInto(entry.id, "800", "800")) << "typing a good side";
+        }
+        ASSERT_TRUE(person.TypeInto(idScreenWidth, "16384", "16384"));
+        ASSERT_TRUE(person.TypeInto(idScreenHeight, "1", "1"));
+        messages.clear();
+        EXPECT_TRUE(SavedWithoutMessages(person));
+    });
+    EXPECT_EQ(result, wxID_OK);
+    const Bytes saved = ReadBytes(ConfigPath());
+    EXPECT_EQ(Int32At(saved, 4), maxScreenSide);
+    EXPECT_EQ(Int32At(saved, 8), minScreenSide);
+}
+
+TEST_F(ToolDialog, FailedSaveIsReportedAndKeepsWhatWasRead) {
+    WriteFixture();
+    const int result = Run([&](Person& person, CConfigToolDlg& dialog) {
+        std::filesystem::remove(ConfigPath());
+        std::filesystem::create_directory(ConfigPath());
+        ASSERT_TRUE(person.Toggle(idShowHint));
+        person.Click(wxID_OK);
+        ASSERT_TRUE(person.WaitFor([&] { return !messages.empty(); }));
+        EXPECT_EQ(messages.back().text, toolSaveError);
+        EXPECT_EQ(messages.back().caption, "Error");
+        EXPECT_TRUE(dialog.IsModal()) << "the dialog stays open to try again";
+        EXPECT_TRUE(std::filesystem::is_directory(ConfigPath()));
+        EXPECT_TRUE(std::filesystem::is_empty(ConfigPath()));
+
+        // Once the file can be written, the next Save writes what was read plus the edit.
+        std::filesystem::remove(ConfigPath());
+        messages.clear();
+        EXPECT_TRUE(SavedWithoutMessages(person));
+    });
+    EXPECT_EQ(result, wxID_OK);
+    Bytes expected = FixtureAsSaved();
+    expected[3] = 1;
+    ExpectSameBytes(ReadBytes(ConfigPath()), expected);
+}
+
+TEST_F(ToolDialog, CancelWritesNothing) {
+    const struct {
+        const char* how;
+        bool withFile;
+        bool escape;
+    } ways[] = {{"Cancel button", true, false},
+                {"Esc key", true, true},
+                {"Cancel without a file", false, false}};
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.how);
+        std::filesystem::remove(ConfigPath());
+        if (way.withFile) {
+            WriteFixture();
+        }
+        const int result = Run([&](Person& person, CConfigToolDlg&) {
+            ASSERT_TRUE(person.Toggle(idFreeRotation));
+            ASSERT_TRUE(person.Toggle(idPlaySound));
+            ASSERT_TRUE(person.TypeInto(idScreenWidth, "640", "640"));
+            if (way.escape) {
+                person.PressEscape();
+            } else {
+                person.Click(wxID_CANCEL);
+            }
+            EXPECT_TRUE(person.Closed());
+        });
+        EXPECT_EQ(result, wxID_CANCEL);
+        EXPECT_TRUE(messages.empty());
+        if (way.withFile) {
+            EXPECT_EQ(ReadBytes(ConfigPath()), Encoded(FixtureConfig()));
+        } else {
+            EXPECT_TRUE(folder.Entries().empty());
+        }
+    }
+}
+
+} // namespace
+} // namespace kradin

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "formats/config_file.h"
+
+#include <wx/dialog.h>
+#include <wx/string.h>
+
+#include <array>
+#include <filesystem>
+
+namespace kradin {
+
+inline constexpr const char* toolSaveError = "Error: Cannot open config.ini file for writing!";
+
+// What a resolution entry gets when it is not a screen side the game can use.
+wxString ScreenSideMessage();
+
+// Control ids of the dialog. The key-name edits follow the game commands: 1008 MoveUp to 1015
+// RotateRight, then 1021 Confirm to 1025 ZoomOut.
+enum ToolControl : int {
+    idScreenWidth = 1000,
+    idScreenHeight = 1001,
+    idFreeRotation = 1002,
+    idShowSpace = 1003,
+    idMoveSpace = 1004,
+    idShowHint = 1005,
+    idFullScreen = 1006,
+    idPlaySound = 1007,
+    idMoveUpKey = 1008,
+    idConfirmKey = 1021,
+    idFlipMouseX = 1026,
+    idFlipMouseY = 1027,
+};
+
+int KeyNameControl(int command);
+
+// The values the controls exchange with the dialog.
+struct ToolValues {
+    bool freeRotation = false;
+    bool showSpace = false;
+    bool moveSpace = false;
+    bool showHint = false;
+    bool fullScreen = false;
+    bool playSound = false;
+    bool flipMouseX = false;
+    bool flipMouseY = false;
+    int screenWidth = 0;
+    int screenHeight = 0;
+    std::array<wxString, bindableCommandCount> keyNames;
+};
+
+// The configuration tool's one dialog. It edits the game options, the screen size, full screen
+// and sound, shows the key bindings and mouse flips without changing them, and on "Save" writes
+// the whole settings file with the controls block exactly as it was read.
+class CConfigToolDlg : public wxDialog {
+public:
+    // Reads the settings from `configPath`, or takes the defaults when there is no such file.
+    CConfigToolDlg(wxWindow* parent, std::filesystem::path configPath);
+
+private:
+    void CreateControls();
+    void OnSave(wxCommandEvent& event);
+    GameConfig EditedConfig() const;
+
+    std::filesystem::path configPath_;
+    GameConfig config_;
+    ToolValues values_;
+
+    wxDECLARE_EVENT_TABLE();
+};
+
+} // namespace kradin
