@@ -1,26 +1,11 @@
 #pragma once
 
+#include "game/menus/controller_settings_screen.h"
+#include "game/menus/credits_screen.h"
+#include "game/menus/game_settings_screen.h"
 #include "game/menus/main_menu_screen.h"
 #include "game/menus/options_menu_screen.h"
 #include "game/menus/pause_menu_screen.h"
 #include "game/menus/prompt_screens.h"
 #include "game/menus/puzzle_select_screen.h"
-#include "game/shell/screen.h"
-
-namespace kradin {
-
-// The menu and settings screens that still show only the background grid.
-class GameSettingsScreen final : public PlaceholderScreen {
-    using PlaceholderScreen::PlaceholderScreen;
-};
-class ControllerSettingsScreen final : public PlaceholderScreen {
-    using PlaceholderScreen::PlaceholderScreen;
-};
-class CreditsScreen final : public PlaceholderScreen {
-    using PlaceholderScreen::PlaceholderScreen;
-};
-class SoundSettingsScreen final : public PlaceholderScreen {
-    using PlaceholderScreen::PlaceholderScreen;
-};
-
-} // namespace kradin
+#include "game/menus/sound_settings_screen.h"

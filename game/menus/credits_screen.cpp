@@ -1,0 +1,59 @@
+#include "game/menus/credits_screen.h"
+
+#include "game/render/display.h"
+#include "game/render/interface.h"
+#include "game/shell/game_context.h"
+#include "game/shell/screen_stack.h"
+#include "game/sound/sound_system.h"
+#include "platform/font/font.h"
+
+#include <cstdint>
+
+namespace kradin {
+
+namespace {
+
+constexpr int noticeRect = 38;
+constexpr int supportRect = 39;
+// A fixed colour, not one of the skin's.
+constexpr std::uint32_t creditsColour = 0xFF00FF00;
+
+} // namespace
+
+void CreditsScreen::HandleCommand(GameCommand command) {
+    if (command == GameCommand::None) {
+        return;
+    }
+    if (command == GameCommand::Cancel) {
+        owner.Pop();
+        PlayEffect(SfxCancel);
+        return;
+    }
+    PlayEffect(SfxError);
+}
+
+bool CreditsScreen::Render() {
+    if (!BeginFrame()) {
+        return false;
+    }
+    DrawBackgroundGrid();
+    Draw();
+    if (Interface* ui = context.ui) {
+        Font& font = context.display->smallFont();
+        ui->DrawLayoutText(font, creditsNotice, noticeRect, TextWordBreak, creditsColour);
+        ui->DrawLayoutText(font, creditsSupport, supportRect, TextWordBreak, creditsColour);
+    }
+    return EndFrame();
+}
+
+void CreditsScreen::Draw() {
+    Interface* ui = context.ui;
+    if (ui == nullptr) {
+        return;
+    }
+    ui->BeginInterfacePass();
+    ui->DrawLogo();
+    ui->EndInterfacePass();
+}
+
+} // namespace kradin

@@ -1,0 +1,94 @@
+#include "game/menus/game_settings_screen.h"
+
+#include "game/render/display.h"
+#include "game/shell/game_context.h"
+#include "game/sound/sound_system.h"
+
+#include <array>
+#include <cstdint>
+
+namespace kradin {
+
+namespace {
+
+struct OptionRow {
+    std::uint8_t OptionsBlock::*flag;
+    const char* on;
+    const char* off;
+};
+
+constexpr std::array<OptionRow, 4> optionRows = {{
+    {&OptionsBlock::freeRotation, "Free", "Step"},
+    {&OptionsBlock::showSpace, "Show", "Hide"},
+    {&OptionsBlock::moveSpace, "Space", "Blocks"},
+    {&OptionsBlock::showHint, "Show", "Hide"},
+}};
+
+constexpr std::array<const char*, 5> labels = {
+    "Puzzle rotation:", "Show space:", "Move space/blocks:", "Show hint:", "",
+};
+
+} // namespace
+
+GameSettingsScreen::GameSettingsScreen(ScreenStack& ownerStack, GameContext& gameContext)
+    : SettingsScreen(ownerStack, gameContext, labels) {
+    Reload();
+}
+
+void GameSettingsScreen::Reload() {
+    edited_ = context.config.options;
+    for (std::size_t row = 0; row < optionRows.size(); ++row) {
+        const OptionRow& option = optionRows[row];
+        SetValue(static_cast<int>(row), FlagText(edited_.*option.flag, option.on, option.off));
+    }
+    SetValue(lastRow(), saveSettingsText);
+}
+
+void GameSettingsScreen::ToggleRow(int row) {
+    const OptionRow& option = optionRows[static_cast<std::size_t>(row)];
+    ToggleFlag(edited_.*option.flag);
+    SetValue(row, FlagText(edited_.*option.flag, option.on, option.off));
+}
+
+void GameSettingsScreen::HandleRowCommand(GameCommand command) {
+    switch (command) {
+    case GameCommand::MoveLeft:
+    case GameCommand::MoveRight:
+        if (!OnSaveRow()) {
+            ToggleRow(selected());
+            PlayEffect(SfxConfirm);
+        }
+        return;
+    case GameCommand::Confirm:
+        if (OnSaveRow()) {
+            Save();
+        } else {
+            ToggleRow(selected());
+        }
+        PlayEffect(SfxConfirm);
+        return;
+    default:
+        PlayEffect(SfxError);
+        return;
+    }
+}
+
+void GameSettingsScreen::Save() {
+    // The snap comes before the file is touched, so it happens even when the save fails.
+    if (edited_.freeRotation == 0 && context.config.options.freeRotation != 0) {
+        SnapBoxToStep();
+    }
+    LeaveAfterSave(SaveConfig(context.gameFolder / configFileName, context.config, edited_,
+                              context.messageText));
+}
+
+void GameSettingsScreen::SnapBoxToStep() {
+    Display* display = context.display;
+    if (display == nullptr) {
+        return;
+    }
+    display->worldMatrix = SnapToStepOrientation(context.view.upSide, context.view.frontSide);
+    display->device().SetTransform(gpu::TransformKind::World, display->worldMatrix);
+}
+
+} // namespace kradin

@@ -1,0 +1,118 @@
+#include "game/render/layout.h"
+#include "game/render/skin_parameters.h"
+#include "tests/e2e/harness.h"
+#include "tests/support/bytes.h"
+#include "tests/support/scratch_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <thread>
+
+namespace kradin::e2e {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// Reads config.ini until `written` holds for its bytes or the time is up; the last read either
+// way.
+Bytes WaitForConfig(const std::filesystem::path& path,
+                    const std::function<bool(const Bytes&)>& written) {
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    Bytes bytes = test::ReadBytes(path);
+    while (!written(bytes) && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(50ms);
+        bytes = test::ReadBytes(path);
+    }
+    return bytes;
+}
+
+// Pixels of the credits' green inside a rectangle.
+int GreenPixels(const Picture& screen, const LayoutRect& rect) {
+    int count = 0;
+    for (int y = rect.top; y < rect.bottom; ++y) {
+        for (int x = rect.left; x < rect.right; ++x) {
+            const std::uint32_t pixel = PixelAt(screen, x, y);
+            count += (pixel >> 16) < 60 && ((pixel >> 8) & 0xFF) > 200 && (pixel & 0xFF) < 60;
+        }
+    }
+    return count;
+}
+
+class SettingsEndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!DisplayAvailable()) {
+            GTEST_SKIP() << noDisplayMessage;
+        }
+        MakeGameFolder(folder.path(), {});
+        before = test::ReadBytes(ConfigPath());
+        ASSERT_EQ(before.size(), configFileSize);
+    }
+
+    std::filesystem::path ConfigPath() const { return folder / configFileName; }
+
+    test::ScratchFolder folder;
+    Bytes before;
+};
+
+TEST_F(SettingsEndToEnd, SoundSettingsSaveThePlaySoundByteAlone) {
+    ASSERT_EQ(before[276], 0) << "the game folder starts muted";
+    GameProcess game(folder.path());
+    ASSERT_TRUE(game.WaitForWindow());
+    // Options, then its third item; there toggle to Play and go down to Save Settings.
+    game.Key("Down Return Up Return");
+    game.Key("Return Down Return");
+    const Bytes after = WaitForConfig(ConfigPath(), [](const Bytes& bytes) {
+        return bytes.size() == configFileSize && bytes[276] == 1;
+    });
+    ASSERT_EQ(after.size(), configFileSize);
+    EXPECT_EQ(after[276], 1);
+    Bytes expected = before;
+    expected[276] = 1;
+    EXPECT_EQ(after, expected) << "every other byte as it was";
+    // Back to the main menu, where Cancel selects Exit.
+    game.Key("Escape Escape Return");
+    EXPECT_EQ(game.WaitForExit(), 0);
+}
+
+TEST_F(SettingsEndToEnd, ControllerSettingsBindThePressedKey) {
+    GameProcess game(folder.path());
+    ASSERT_TRUE(game.WaitForWindow());
+    // Options, Controller Settings; Confirm on Move Up and press Q, then Save Settings, which
+    // is the row above the first.
+    game.Key("Down Return Down Return");
+    game.Key("Return q");
+    game.Key("Up Return");
+    const Bytes after = WaitForConfig(ConfigPath(), [](const Bytes& bytes) {
+        return bytes.size() == configFileSize && test::Int32At(bytes, 12) == 'Q';
+    });
+    ASSERT_EQ(after.size(), configFileSize);
+    EXPECT_EQ(test::Int32At(after, 12), 0x51);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&after[16])), "Q");
+    for (std::size_t offset = 0; offset < configFileSize; ++offset) {
+        if (offset < 12 || offset >= 32) {
+            EXPECT_EQ(after[offset], before[offset]) << "byte " << offset;
+        }
+    }
+    game.Key("Escape Escape Return");
+    EXPECT_EQ(game.WaitForExit(), 0);
+}
+
+TEST_F(SettingsEndToEnd, CreditsShowTheirTextsInGreenUnderTheLogo) {
+    const ScreenLayout layout = ComputeLayout(800, 600, DefaultSkinParameters());
+    GameProcess game(folder.path());
+    ASSERT_TRUE(game.WaitForWindow());
+    game.Key("Down Down Return");
+    const auto showsCredits = [&](const Picture& screen) {
+        return GreenPixels(screen, layout.rects[38]) > 100 &&
+               GreenPixels(screen, layout.rects[39]) > 100;
+    };
+    EXPECT_TRUE(showsCredits(game.WaitForScreen(showsCredits)));
+    // Confirm is refused; Cancel returns to the menu, where Cancel selects Exit.
+    game.Key("Return Escape Escape Return");
+    EXPECT_EQ(game.WaitForExit(), 0);
+}
+
+} // namespace
+} // namespace kradin::e2e
