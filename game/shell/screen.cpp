@@ -48,10 +48,4 @@ void Screen::PlayEffect(int effect) {
     }
 }
 
-void PlaceholderScreen::HandleCommand(GameCommand command) {
-    if (command == GameCommand::Cancel) {
-        owner.Pop();
-    }
-}
-
 } // namespace kradin

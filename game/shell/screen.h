@@ -59,12 +59,4 @@ protected:
     GameContext& context;
 };
 
-// A screen that so far draws only the background grid and goes back on Cancel.
-class PlaceholderScreen : public Screen {
-public:
-    using Screen::Screen;
-    void HandleCommand(GameCommand command) override;
-    void Draw() override {}
-};
-
 } // namespace kradin
