@@ -19,10 +19,43 @@ struct PuzzleDocument {
     std::filesystem::path fileName;
 };
 
+// The values the editor holds when it starts without a file, and those New sets: they differ only
+// in "Compatible", which shows in the information dialog and is never saved as held.
+PuzzleInfo StartPuzzleInfo();
+PuzzleInfo NewPuzzleInfo();
+
+// New: the New values (the held identity kept), no pictures and no file name.
+void StartNewPuzzle(PuzzleDocument& document);
+
+// Picture resolutions an author may set.
+inline constexpr int minResolution = 128;
+inline constexpr int maxResolution = 1024;
+int ClampResolution(int resolution);
+
+// The path Save As writes: one that holds no dot anywhere, folders included, gets ".kdp"; any
+// other is taken as it is, whatever its extension.
+struct SaveAsPath {
+    std::filesystem::path path;
+    bool extensionAdded = false;
+};
+SaveAsPath SaveAsPathFor(const std::string& chosen);
+inline constexpr const char* noExtensionMessage = "No extension";
+
+// What a side's button shows: the picture squeezed whole into a square at 5 bits a colour
+// channel, opaque, as a 16-bit bitmap would hold it; black for a side without a picture.
+inline constexpr int previewSize = 144;
+Picture MakePreviewPicture(const std::optional<Picture>& picture);
+
 inline constexpr const char* noImageMessage =
     "Error: At least one side does not have an image assigned!";
 inline constexpr const char* cannotOpenPuzzleMessage = "Error: Cannot open puzzle file!";
 inline constexpr const char* cannotSavePuzzleMessage = "Error: Cannot save puzzle file!";
+inline constexpr const char* imageLoadMessage = "Error loading image file!";
+
+// Gives a side the picture decoded from an image file, at the image's own size. The side's old
+// picture goes first, so a file that does not decode leaves the side without one.
+bool LoadSidePicture(PuzzleDocument& document, PuzzleSide side, const std::filesystem::path& path,
+                     std::string& message);
 
 // Brings every held picture to its side's size from the held resolutions; a picture already of
 // that size is kept as it is.

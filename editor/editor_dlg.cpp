@@ -1,0 +1,363 @@
+#include "editor/editor_dlg.h"
+
+#include "editor/about_dlg.h"
+#include "editor/document/legacy_storage.h"
+#include "editor/editor_ids.h"
+#include "editor/held_text.h"
+#include "editor/logo.h"
+#include "editor/prompts.h"
+#include "editor/set_dimensions_dlg.h"
+#include "editor/set_info_dlg.h"
+#include "editor/template_layout.h"
+
+#include <wx/accel.h>
+#include <wx/bmpbuttn.h>
+#include <wx/icon.h>
+#include <wx/image.h>
+#include <wx/menu.h>
+#include <wx/panel.h>
+#include <wx/statbox.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/valgen.h>
+
+#include <ctime>
+
+namespace kradin {
+namespace {
+
+// Where each side's button sits in the net, in dialog units, indexed by PuzzleSide.
+struct ButtonCell {
+    int x, y;
+};
+constexpr std::array<ButtonCell, sideCount> sideCells{{
+    {12, 108},  // Front
+    {114, 108}, // Right
+    {216, 108}, // Back
+    {318, 108}, // Left
+    {12, 12},   // Top
+    {12, 204},  // Bottom
+}};
+
+std::filesystem::path ToPath(const wxString& path) {
+    return std::filesystem::path(path.fn_str().data());
+}
+
+wxBitmap PreviewBitmap(const Picture& preview) {
+    wxImage image(preview.width, preview.height);
+    unsigned char* rgb = image.GetData();
+    for (std::size_t pixel = 0; pixel < preview.pixels.size() / 4; ++pixel) {
+        for (std::size_t channel = 0; channel < 3; ++channel) {
+            rgb[pixel * 3 + channel] = preview.pixels[pixel * 4 + channel];
+        }
+    }
+    return wxBitmap(image);
+}
+
+wxIconBundle EditorIcons() {
+    wxIconBundle icons;
+    for (const int size : {16, 32, 48}) {
+        wxIcon icon;
+        icon.CopyFromBitmap(DrawLogo(wxSize(size, size)));
+        icons.AddIcon(icon);
+    }
+    return icons;
+}
+
+} // namespace
+
+CEditorDlg::CEditorDlg()
+    : wxFrame(nullptr, wxID_ANY, "Kradin Editor", wxDefaultPosition, wxDefaultSize,
+              wxCAPTION | wxSYSTEM_MENU | wxMINIMIZE_BOX | wxMAXIMIZE_BOX | wxCLOSE_BOX) {
+    SetIcons(EditorIcons());
+    CreateMenus();
+    CreateControls();
+
+    const std::array<wxAcceleratorEntry, 7> keys{{
+        {wxACCEL_NORMAL, WXK_F1, keyAbout},
+        {wxACCEL_CTRL, 'N', keyNew},
+        {wxACCEL_CTRL, 'O', keyOpen},
+        {wxACCEL_CTRL, 'S', keySave},
+        {wxACCEL_CTRL, 'A', keySaveAs},
+        {wxACCEL_CTRL, 'I', keySetInformation},
+        {wxACCEL_CTRL, 'D', keySetDimensions},
+    }};
+    SetAcceleratorTable(wxAcceleratorTable(static_cast<int>(keys.size()), keys.data()));
+}
+
+void CEditorDlg::CreateMenus() {
+    auto* file = new wxMenu;
+    file->Append(menuFileNew, "&New\tCtrl+N");
+    file->Append(menuFileOpen, "&Open\tCtrl+O");
+    file->Append(menuFileSave, "&Save\tCtrl+S");
+    file->Append(menuFileSaveAs, "Save &As\tCtrl+A");
+    file->AppendSeparator();
+    file->Append(menuExit, "Exit\tAlt+F4");
+    auto* settings = new wxMenu;
+    settings->Append(menuSetDimensions, "Set &Dimensions\tCtrl+D");
+    settings->Append(menuSetInformation, "Set &Information\tCtrl+I");
+
+    auto* bar = new wxMenuBar;
+    bar->Append(file, "&File");
+    bar->Append(settings, "&Settings");
+    // "About" is a command of the bar itself, with no menu under it.
+    auto* about = new wxMenu;
+    bar->Append(about, "&About");
+    bar->Bind(wxEVT_MENU_OPEN, [this, about](wxMenuEvent& event) {
+        if (event.GetMenu() == about) {
+            wxCommandEvent command(wxEVT_MENU, menuAbout);
+            command.SetEventObject(this);
+            GetEventHandler()->AddPendingEvent(command);
+        }
+        event.Skip();
+    });
+    SetMenuBar(bar);
+}
+
+void CEditorDlg::CreateControls() {
+    panel_ = new wxPanel(this);
+    const TemplateLayout layout(panel_);
+    for (int side = 0; side < sideCount; ++side) {
+        const ButtonCell& cell = sideCells[static_cast<std::size_t>(side)];
+        auto* button = new wxBitmapButton(panel_, firstSideButton + side, wxBitmapBundle());
+        layout.Place(button, cell.x, cell.y, 102, 96);
+        sideButtons_[static_cast<std::size_t>(side)] = button;
+    }
+
+    layout.Place(new wxStaticBox(panel_, wxID_ANY, "Current Dimensions"), 324, 222, 84, 66);
+    struct DimensionRow {
+        const char* label;
+        int id;
+        int* value;
+        int y;
+    };
+    const std::array<DimensionRow, 3> rows{{
+        {"Width:", widthBox, &document_.info.width, 234},
+        {"Height:", heightBox, &document_.info.height, 252},
+        {"Depth:", depthBox, &document_.info.depth, 270},
+    }};
+    for (const DimensionRow& row : rows) {
+        layout.PlaceLabel(new wxStaticText(panel_, wxID_ANY, row.label), 330, row.y, 30, 12);
+        auto* box = new wxTextCtrl(panel_, row.id, wxEmptyString, wxDefaultPosition, wxDefaultSize,
+                                   0, wxGenericValidator(row.value));
+        layout.Place(box, 360, row.y, 42, 12);
+        box->Disable();
+    }
+    SetClientSize(layout.Size(430, 311));
+}
+
+void CEditorDlg::SetFileName(const wxString& path) {
+    document_.fileName = ToPath(path);
+}
+
+void CEditorDlg::OnInitDialog(wxInitDialogEvent&) {
+    // Should the named file not open, the editor starts on a new puzzle all the same.
+    const std::filesystem::path named = document_.fileName;
+    document_.info = StartPuzzleInfo();
+    document_.fileName.clear();
+    if (!named.empty()) {
+        ReadPuzzleFile(named);
+    }
+    RefreshControls();
+}
+
+void CEditorDlg::RefreshControls() {
+    panel_->TransferDataToWindow();
+}
+
+void CEditorDlg::RedrawNow() {
+    Refresh();
+    Update();
+}
+
+void CEditorDlg::OnClose(wxCloseEvent&) {
+    Destroy();
+}
+
+void CEditorDlg::OnExit(wxCommandEvent&) {
+    Close(true);
+}
+
+void CEditorDlg::OnFileNew(wxCommandEvent&) {
+    StartNewPuzzle(document_);
+    for (wxBitmapButton* button : sideButtons_) {
+        button->SetBitmapLabel(wxBitmapBundle());
+    }
+    RefreshControls();
+    RedrawNow();
+}
+
+void CEditorDlg::OnSideButton(wxCommandEvent& event) {
+    const auto chosen = ChooseFile(this, FileDialogKind::Open, imageFileWildcard);
+    if (!chosen) {
+        return;
+    }
+    LoadSidePicture(static_cast<PuzzleSide>(event.GetId() - firstSideButton), *chosen);
+    RefreshControls();
+}
+
+bool CEditorDlg::LoadSidePicture(PuzzleSide side, const wxString& path) {
+    std::string message;
+    if (!kradin::LoadSidePicture(document_, side, ToPath(path), message)) {
+        ShowEditorMessage(this, message, MessageIcon::Error);
+        return false;
+    }
+    MakePreview(side);
+    RefreshControls();
+    return true;
+}
+
+void CEditorDlg::MakePreview(PuzzleSide side) {
+    const auto index = static_cast<std::size_t>(side);
+    sideButtons_[index]->SetBitmapLabel(
+        PreviewBitmap(MakePreviewPicture(document_.pictures[index])));
+}
+
+void CEditorDlg::OnFileOpen(wxCommandEvent&) {
+    const auto chosen = ChooseFile(this, FileDialogKind::Open, puzzleFileWildcard);
+    if (!chosen) {
+        return;
+    }
+    ReadLegacyPuzzle(ToPath(*chosen));
+    RefreshControls();
+}
+
+bool CEditorDlg::ReadLegacyPuzzle(const std::filesystem::path& path) {
+    std::string message;
+    if (!ReadLegacyPuzzleDocument(document_, path, message)) {
+        ShowEditorMessage(this, message, MessageIcon::Error);
+        return false;
+    }
+    ShowOpenedPuzzle();
+    return true;
+}
+
+bool CEditorDlg::ReadPuzzleFile(const std::filesystem::path& path) {
+    std::string message;
+    if (!ReadPuzzleDocument(document_, path, message)) {
+        ShowEditorMessage(this, message, MessageIcon::Error);
+        return false;
+    }
+    ShowOpenedPuzzle();
+    return true;
+}
+
+void CEditorDlg::ShowOpenedPuzzle() {
+    for (int side = 0; side < sideCount; ++side) {
+        MakePreview(static_cast<PuzzleSide>(side));
+    }
+    RefreshControls();
+    RedrawNow();
+}
+
+void CEditorDlg::OnFileSave(wxCommandEvent& event) {
+    if (document_.fileName.empty()) {
+        OnFileSaveAs(event);
+        return;
+    }
+    WritePuzzleFile(document_.fileName);
+}
+
+void CEditorDlg::OnFileSaveAs(wxCommandEvent&) {
+    const auto chosen = ChooseFile(this, FileDialogKind::Save, puzzleFileWildcard);
+    if (!chosen) {
+        return;
+    }
+    const SaveAsPath target = SaveAsPathFor(std::string(chosen->fn_str().data()));
+    if (target.extensionAdded) {
+        ShowEditorMessage(this, noExtensionMessage, MessageIcon::None);
+    }
+    WritePuzzleFile(target.path);
+}
+
+bool CEditorDlg::WritePuzzleFile(const std::filesystem::path& path) {
+    std::string message;
+    if (!WritePuzzleDocument(document_, path, std::time(nullptr), random_, message)) {
+        ShowEditorMessage(this, message, MessageIcon::Error);
+        return false;
+    }
+    return true;
+}
+
+void CEditorDlg::OnSetDimensions(wxCommandEvent&) {
+    CSetDimensionsDlg dialog(this);
+    dialog.width = document_.info.width;
+    dialog.height = document_.info.height;
+    dialog.depth = document_.info.depth;
+    if (dialog.ShowModal() != wxID_OK) {
+        return;
+    }
+    document_.info.width = dialog.width;
+    document_.info.height = dialog.height;
+    document_.info.depth = dialog.depth;
+    RefreshControls();
+}
+
+void CEditorDlg::OnSetInformation(wxCommandEvent&) {
+    PuzzleInfo& info = document_.info;
+    CSetInfoDlg dialog(this);
+    dialog.versionNumber = info.versionNumber;
+    dialog.name = DisplayText(info.name);
+    dialog.description = DisplayText(info.description);
+    dialog.resolutionWidth = info.resolutionWidth;
+    dialog.resolutionHeight = info.resolutionHeight;
+    dialog.resolutionDepth = info.resolutionDepth;
+    const std::array<std::pair<bool*, bool*>, 10> flags{{
+        {&info.compatible, &dialog.compatible},
+        {&info.platformPc, &dialog.platformPc},
+        {&info.platformXbox, &dialog.platformXbox},
+        {&info.platformGba, &dialog.platformGba},
+        {&info.reserved1, &dialog.reserved1},
+        {&info.reserved2, &dialog.reserved2},
+        {&info.reserved3, &dialog.reserved3},
+        {&info.reserved4, &dialog.reserved4},
+        {&info.optionInternal, &dialog.optionInternal},
+        {&info.optionSudoku, &dialog.optionSudoku},
+    }};
+    for (const auto& [held, shown] : flags) {
+        *shown = *held;
+    }
+    if (dialog.ShowModal() != wxID_OK) {
+        return;
+    }
+    info.versionNumber = dialog.versionNumber;
+    info.name = HeldText(dialog.name);
+    info.description = HeldText(dialog.description);
+    info.resolutionWidth = dialog.resolutionWidth;
+    info.resolutionHeight = dialog.resolutionHeight;
+    info.resolutionDepth = dialog.resolutionDepth;
+    for (const auto& [held, shown] : flags) {
+        *held = *shown;
+    }
+}
+
+void CEditorDlg::OnAbout(wxCommandEvent&) {
+    CAboutDlg dialog(this);
+    dialog.ShowModal();
+}
+
+// The message map: a menu item and its shortcut carry different numbers and reach one handler.
+// clang-format off
+wxBEGIN_EVENT_TABLE(CEditorDlg, wxFrame)
+    EVT_INIT_DIALOG(CEditorDlg::OnInitDialog)
+    EVT_CLOSE(CEditorDlg::OnClose)
+    EVT_MENU(menuExit, CEditorDlg::OnExit)
+    EVT_MENU(menuFileNew, CEditorDlg::OnFileNew)
+    EVT_MENU(keyNew, CEditorDlg::OnFileNew)
+    EVT_MENU(menuFileOpen, CEditorDlg::OnFileOpen)
+    EVT_MENU(keyOpen, CEditorDlg::OnFileOpen)
+    EVT_MENU(menuFileSave, CEditorDlg::OnFileSave)
+    EVT_MENU(keySave, CEditorDlg::OnFileSave)
+    EVT_MENU(menuFileSaveAs, CEditorDlg::OnFileSaveAs)
+    EVT_MENU(keySaveAs, CEditorDlg::OnFileSaveAs)
+    EVT_MENU(menuAbout, CEditorDlg::OnAbout)
+    EVT_MENU(keyAbout, CEditorDlg::OnAbout)
+    EVT_MENU(menuSetDimensions, CEditorDlg::OnSetDimensions)
+    EVT_MENU(keySetDimensions, CEditorDlg::OnSetDimensions)
+    EVT_MENU(menuSetInformation, CEditorDlg::OnSetInformation)
+    EVT_MENU(keySetInformation, CEditorDlg::OnSetInformation)
+    EVT_COMMAND_RANGE(firstSideButton, lastSideButton, wxEVT_BUTTON, CEditorDlg::OnSideButton)
+wxEND_EVENT_TABLE()
+
+} // namespace kradin
+// clang-format on

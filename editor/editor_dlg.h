@@ -1,0 +1,66 @@
+#pragma once
+
+#include "editor/document/puzzle_document.h"
+
+#include <wx/frame.h>
+
+#include <array>
+#include <filesystem>
+
+class wxBitmapButton;
+class wxPanel;
+
+namespace kradin {
+
+// The editor's main window. It holds one puzzle: the header values, the six side pictures and
+// the file it belongs to; the side buttons, laid out as the cross-shaped net of the box, show a
+// preview of each picture and choose a new one when clicked.
+class CEditorDlg : public wxFrame {
+public:
+    CEditorDlg();
+
+    // The puzzle file to open when the window starts (InitDialog); set before it is shown.
+    void SetFileName(const wxString& path);
+
+    const PuzzleDocument& document() const { return document_; }
+
+    // Gives a side the picture of an image file and shows its preview; a file that does not
+    // decode is reported, leaves the side without a picture and its button as it was.
+    bool LoadSidePicture(PuzzleSide side, const wxString& path);
+    // Sets a side's button to show the preview of its picture (black when it has none).
+    void MakePreview(PuzzleSide side);
+    // Opens a puzzle in either form (Open), or in the flat form only (the start-up file).
+    bool ReadLegacyPuzzle(const std::filesystem::path& path);
+    bool ReadPuzzleFile(const std::filesystem::path& path);
+    bool WritePuzzleFile(const std::filesystem::path& path);
+
+private:
+    void CreateMenus();
+    void CreateControls();
+    // The held dimensions into their boxes.
+    void RefreshControls();
+    void RedrawNow();
+    // After a successful read: every button shows its side's new picture.
+    void ShowOpenedPuzzle();
+
+    void OnInitDialog(wxInitDialogEvent& event);
+    void OnClose(wxCloseEvent& event);
+    void OnExit(wxCommandEvent& event);
+    void OnFileNew(wxCommandEvent& event);
+    void OnFileOpen(wxCommandEvent& event);
+    void OnFileSave(wxCommandEvent& event);
+    void OnFileSaveAs(wxCommandEvent& event);
+    void OnAbout(wxCommandEvent& event);
+    void OnSetDimensions(wxCommandEvent& event);
+    void OnSetInformation(wxCommandEvent& event);
+    void OnSideButton(wxCommandEvent& event);
+
+    PuzzleDocument document_;
+    std::array<wxBitmapButton*, sideCount> sideButtons_{};
+    wxPanel* panel_ = nullptr;
+    CrtRandom random_;
+
+    wxDECLARE_EVENT_TABLE();
+};
+
+} // namespace kradin

@@ -1,0 +1,55 @@
+#pragma once
+
+namespace kradin {
+
+// Command and control numbers of the editor's windows. The menu and the keyboard shortcuts
+// carry different numbers for the same action; the event tables send both to one handler.
+enum EditorId : int {
+    // Menu items.
+    menuFileNew = 2000,
+    menuFileOpen,
+    menuFileSave,
+    menuFileSaveAs,
+    menuExit,
+    menuSetDimensions,
+    menuSetInformation,
+    menuAbout,
+
+    // Keyboard shortcuts.
+    keyNew = 2100,
+    keyOpen,
+    keySave,
+    keySaveAs,
+    keySetDimensions,
+    keySetInformation,
+    keyAbout,
+
+    // Main window: side buttons (side i is firstSideButton + i) and dimension boxes.
+    firstSideButton = 1003,
+    lastSideButton = 1008,
+    widthBox = 1009,
+    heightBox = 1010,
+    depthBox = 1011,
+
+    // Set Dimensions: a radio button's value is its number less the group's offset.
+    firstWidthButton = 1015,
+    lastWidthButton = 1029,
+    firstHeightButton = 1030,
+    lastHeightButton = 1044,
+    firstDepthButton = 1045,
+    lastDepthButton = 1059,
+    widthButtonOffset = 1013,
+    heightButtonOffset = 1028,
+    depthButtonOffset = 1043,
+
+    // Set Information.
+    nameBox = 1060,
+    descriptionBox = 1061,
+    versionNumberBox = 1062,
+    firstFlagBox = 1063, // ten check boxes: the eight version flags, Internal, Sudoku
+    resolutionWidthBox = 1073,
+    resolutionHeightBox = 1074,
+    resolutionDepthBox = 1075,
+};
+
+} // namespace kradin

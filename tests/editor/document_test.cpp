@@ -1,0 +1,257 @@
+#include "editor/document/legacy_storage.h"
+#include "editor/document/puzzle_document.h"
+
+#include "tests/editor/puzzle_fixtures.h"
+#include "tests/support/scratch_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+
+namespace kradin {
+namespace {
+
+using test::Bytes;
+using test::ScratchFolder;
+
+// Every stored header value of two held sets, compared as the bytes they would be saved as.
+std::array<std::uint8_t, puzzleHeaderSize> HeaderBytes(const PuzzleInfo& info) {
+    return EncodePuzzleHeader(BuildPuzzleHeader(info));
+}
+
+// A document an author is working on: every side has a picture, and it came from a file.
+PuzzleDocument WorkInProgress() {
+    PuzzleDocument document;
+    document.info = StartPuzzleInfo();
+    document.info.name = "Mine";
+    document.info.width = 5;
+    document.info.puzzleId = "12345";
+    const auto pictures = test::SidePictures(20, 10);
+    for (int side = 0; side < sideCount; ++side) {
+        document.pictures[static_cast<std::size_t>(side)] =
+            pictures[static_cast<std::size_t>(side)];
+    }
+    document.fileName = "before.kdp";
+    return document;
+}
+
+int PictureCount(const PuzzleDocument& document) {
+    return static_cast<int>(std::count_if(document.pictures.begin(), document.pictures.end(),
+                                          [](const auto& picture) { return picture.has_value(); }));
+}
+
+TEST(EditorDocument, NewPuzzleTakesTheNewValuesAndKeepsOnlyTheIdentity) {
+    const PuzzleInfo start = StartPuzzleInfo();
+    EXPECT_EQ(start.width, 2);
+    EXPECT_EQ(start.height, 2);
+    EXPECT_EQ(start.depth, 2);
+    EXPECT_TRUE(start.compatible);
+    EXPECT_FALSE(NewPuzzleInfo().compatible);
+    PuzzleInfo startWithoutCompatible = start;
+    startWithoutCompatible.compatible = false;
+    EXPECT_EQ(HeaderBytes(startWithoutCompatible), HeaderBytes(NewPuzzleInfo()));
+
+    PuzzleDocument document = WorkInProgress();
+    StartNewPuzzle(document);
+    PuzzleInfo expected = NewPuzzleInfo();
+    expected.puzzleId = "12345";
+    EXPECT_EQ(HeaderBytes(document.info), HeaderBytes(expected));
+    EXPECT_EQ(PictureCount(document), 0);
+    EXPECT_TRUE(document.fileName.empty());
+}
+
+TEST(EditorDocument, ResolutionsAreClampedTo128Through1024) {
+    const std::pair<int, int> cases[] = {{2000, 1024}, {50, 128},       {700, 700},    {128, 128},
+                                         {1024, 1024}, {1025, 1024},    {127, 128},    {0, 128},
+                                         {-5, 128},    {INT_MAX, 1024}, {INT_MIN, 128}};
+    for (const auto& [typed, held] : cases) {
+        EXPECT_EQ(ClampResolution(typed), held) << typed;
+    }
+}
+
+TEST(EditorDocument, SaveAsAddsKdpOnlyToAPathWithNoDotAnywhere) {
+    struct Case {
+        std::string chosen;
+        std::string written;
+        bool added;
+    };
+    const Case cases[] = {
+        {"/home/ann/puzzles/cube", "/home/ann/puzzles/cube.kdp", true},
+        {"/home/ann/my.puzzles/cube", "/home/ann/my.puzzles/cube", false},
+        {"/home/ann/cube.txt", "/home/ann/cube.txt", false},
+        {"/home/ann/cube.kdp", "/home/ann/cube.kdp", false},
+        {"", ".kdp", true},
+    };
+    for (const Case& c : cases) {
+        const SaveAsPath target = SaveAsPathFor(c.chosen);
+        EXPECT_EQ(target.path, c.written) << c.chosen;
+        EXPECT_EQ(target.extensionAdded, c.added) << c.chosen;
+    }
+}
+
+TEST(EditorDocument, PreviewSqueezesThePictureWholeIntoAnOpaqueSquare) {
+    // Left half red, right half blue: squeezed, not cropped, both halves stay in view.
+    Picture wide = test::SolidPicture(1000, 500, 255, 0, 0);
+    for (int y = 0; y < 500; ++y) {
+        for (int x = 500; x < 1000; ++x) {
+            std::uint8_t* pixel = &wide.pixels[(static_cast<std::size_t>(y) * 1000 + x) * 4];
+            pixel[0] = 0;
+            pixel[2] = 255;
+        }
+    }
+    const Picture preview = MakePreviewPicture(wide);
+    ASSERT_EQ(preview.width, previewSize);
+    ASSERT_EQ(preview.height, previewSize);
+    const auto at = [&](int x, int y) {
+        const std::uint8_t* pixel =
+            &preview.pixels[(static_cast<std::size_t>(y) * previewSize + x) * 4];
+        return std::array<int, 4>{pixel[0], pixel[1], pixel[2], pixel[3]};
+    };
+    EXPECT_EQ(at(5, 72), (std::array<int, 4>{255, 0, 0, 255}));
+    EXPECT_EQ(at(138, 72), (std::array<int, 4>{0, 0, 255, 255}));
+
+    const Picture black = MakePreviewPicture(std::nullopt);
+    ASSERT_EQ(black.pixels.size(), static_cast<std::size_t>(previewSize * previewSize * 4));
+    for (std::size_t i = 0; i < black.pixels.size(); i += 4) {
+        ASSERT_EQ(black.pixels[i] | black.pixels[i + 1] | black.pixels[i + 2], 0);
+        ASSERT_EQ(black.pixels[i + 3], 255);
+    }
+
+    // A picture that already has the preview's size still loses its alpha and its low bits.
+    Picture clear = test::SolidPicture(previewSize, previewSize, 13, 77, 201);
+    clear.hasAlpha = true;
+    clear.pixels[3] = 0;
+    const Picture shown = MakePreviewPicture(clear);
+    EXPECT_FALSE(shown.hasAlpha);
+    EXPECT_EQ(shown.pixels[0], 8);
+    EXPECT_EQ(shown.pixels[1], 74);
+    EXPECT_EQ(shown.pixels[2], 206);
+    EXPECT_EQ(shown.pixels[3], 255);
+}
+
+TEST(EditorDocument, FileThatIsNotAnImageLeavesTheSideWithoutAPicture) {
+    ScratchFolder folder;
+    test::WriteBytes(folder / "notes.png", Bytes{'n', 'o', 't', 'e', 's'});
+    const auto image =
+        test::WritePngFile(folder / "wide.png", test::SolidPicture(1000, 500, 1, 2, 3));
+
+    PuzzleDocument document = WorkInProgress();
+    std::string message;
+    EXPECT_FALSE(LoadSidePicture(document, PuzzleSide::Front, folder / "notes.png", message));
+    EXPECT_EQ(message, "Error loading image file!");
+    EXPECT_FALSE(document.pictures[0].has_value());
+    EXPECT_EQ(PictureCount(document), sideCount - 1);
+
+    ASSERT_TRUE(LoadSidePicture(document, PuzzleSide::Front, image, message));
+    EXPECT_EQ(document.pictures[0]->width, 1000); // kept at its own size until saved
+    EXPECT_EQ(document.pictures[0]->height, 500);
+}
+
+// The files below cannot be opened; whatever their form, the author keeps everything.
+TEST(EditorDocument, FileThatCannotBeReadChangesNothing) {
+    ScratchFolder folder;
+    const auto header = EncodePuzzleHeader(BuildPuzzleHeader(StartPuzzleInfo()));
+    const Bytes headerBytes(header.begin(), header.end());
+    Bytes unendedName = headerBytes;
+    std::fill(unendedName.begin() + 12, unendedName.begin() + 29, 'x');
+
+    test::WriteFlatPuzzle(folder / "whole.kdp", StartPuzzleInfo(), test::SidePictures(8, 8));
+    Bytes cut = test::ReadBytes(folder / "whole.kdp");
+    cut.resize(cut.size() - 3);
+    test::WriteBytes(folder / "cut.kdp", cut);
+    test::WriteBytes(folder / "short.kdp", Bytes(50, 1));
+    test::WriteCompoundFile(folder / "no-header.kdp",
+                            {{"side0", test::PngOf(test::SolidPicture(4, 4, 0, 0, 0))}});
+    test::WriteCompoundFile(folder / "short-header.kdp",
+                            {{"header", Bytes(headerBytes.begin(), headerBytes.begin() + 100)}});
+    test::WriteCompoundFile(folder / "unended-name.kdp", {{"header", unendedName}});
+
+    for (const char* name : {"missing.kdp", "cut.kdp", "short.kdp", "no-header.kdp",
+                             "short-header.kdp", "unended-name.kdp"}) {
+        SCOPED_TRACE(name);
+        PuzzleDocument document = WorkInProgress();
+        const PuzzleDocument before = document;
+        std::string message;
+        EXPECT_FALSE(ReadLegacyPuzzleDocument(document, folder / name, message));
+        EXPECT_EQ(message, "Error: Cannot open puzzle file!");
+        EXPECT_EQ(HeaderBytes(document.info), HeaderBytes(before.info));
+        EXPECT_EQ(PictureCount(document), sideCount);
+        EXPECT_EQ(document.fileName, before.fileName);
+    }
+}
+
+TEST(EditorDocument, VersionRuleHoldsForBothForms) {
+    ScratchFolder folder;
+    struct Case {
+        int versionNumber;
+        bool compatible;
+        bool opens;
+    };
+    const Case cases[] = {{3, false, false}, {3, true, true}, {1, false, true}, {2, false, true}};
+    for (const Case& c : cases) {
+        PuzzleInfo stored = NewPuzzleInfo();
+        stored.versionNumber = c.versionNumber;
+        stored.compatible = c.compatible;
+        stored.name = "Stored";
+        const auto flat = folder / "flat.kdp";
+        const auto legacy = folder / "legacy.kdp";
+        test::WriteFlatPuzzle(flat, stored, test::SidePictures(8, 8));
+        test::WriteCompoundFile(legacy, test::LegacyStreams(stored, test::SidePictures(8, 8)));
+        for (const auto& path : {flat, legacy}) {
+            SCOPED_TRACE(path.filename().string() + " version " + std::to_string(c.versionNumber) +
+                         (c.compatible ? " compatible" : ""));
+            PuzzleDocument document = WorkInProgress();
+            const PuzzleDocument before = document;
+            std::string message;
+            ASSERT_EQ(ReadLegacyPuzzleDocument(document, path, message), c.opens);
+            if (c.opens) {
+                EXPECT_EQ(document.info.name, "Stored");
+                EXPECT_EQ(document.info.versionNumber, c.versionNumber);
+                EXPECT_EQ(document.fileName, path);
+                EXPECT_EQ(PictureCount(document), sideCount);
+                continue;
+            }
+            // Refused: the pictures are gone, everything else is as it was.
+            EXPECT_EQ(message, "Error: Puzzle file was created with a newer version of the "
+                               "editor and cannot be edited!");
+            EXPECT_EQ(PictureCount(document), 0);
+            EXPECT_EQ(HeaderBytes(document.info), HeaderBytes(before.info));
+            EXPECT_EQ(document.fileName, before.fileName);
+        }
+    }
+}
+
+TEST(EditorDocument, LegacyStorageOpensWithItsPicturesAtTheirStoredSizes) {
+    ScratchFolder folder;
+    PuzzleInfo stored = NewPuzzleInfo();
+    stored.name = "Old Box";
+    stored.description = "From the first editor";
+    stored.width = 4;
+    stored.height = 3;
+    stored.depth = 2;
+    stored.resolutionWidth = 256;
+    stored.resolutionHeight = 128;
+    stored.resolutionDepth = 300;
+    stored.optionSudoku = true;
+    auto streams = test::LegacyStreams(stored, test::SidePictures(300, 200));
+    streams[4].second = Bytes{'n', 'o', 'p', 'e'}; // side3 does not decode
+    streams.pop_back();                            // side5 is missing
+    const auto path = folder / "legacy.kdp";
+    test::WriteCompoundFile(path, streams);
+
+    PuzzleDocument document = WorkInProgress();
+    std::string message;
+    ASSERT_TRUE(ReadLegacyPuzzleDocument(document, path, message)) << message;
+    EXPECT_EQ(HeaderBytes(document.info), HeaderBytes(stored));
+    EXPECT_EQ(document.fileName, path);
+    for (const int side : {0, 1, 2, 4}) {
+        ASSERT_TRUE(document.pictures[side].has_value()) << side;
+        EXPECT_EQ(document.pictures[side]->width, 300);
+        EXPECT_EQ(document.pictures[side]->height, 200);
+    }
+    EXPECT_FALSE(document.pictures[3].has_value());
+    EXPECT_FALSE(document.pictures[5].has_value());
+}
+
+} // namespace
+} // namespace kradin

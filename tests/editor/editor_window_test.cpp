@@ -1,0 +1,477 @@
+#include "editor/editor_ids.h"
+#include "formats/puzzle_file.h"
+
+#include "tests/editor/puzzle_fixtures.h"
+#include "tests/editor/window_harness.h"
+#include "tests/support/bytes.h"
+#include "tests/support/scratch_folder.h"
+
+#include <wx/checkbox.h>
+#include <wx/dialog.h>
+#include <wx/filedlg.h>
+#include <wx/menu.h>
+#include <wx/radiobut.h>
+#include <wx/textctrl.h>
+
+namespace kradin::test {
+namespace {
+
+constexpr const char* newerVersionText =
+    "Error: Puzzle file was created with a newer version of the editor and cannot be edited!";
+constexpr const char* noImageText = "Error: At least one side does not have an image assigned!";
+
+using EditorWindow = EditorWindowTest;
+
+// The picture stored for a side in a saved puzzle file.
+Picture StoredPicture(const std::filesystem::path& path, PuzzleSide side) {
+    PuzzleReadResult read = ReadPuzzleForEditor(path);
+    EXPECT_TRUE(read.ok()) << read.message;
+    PictureResult decoded = DecodePicture(read.file.sidePictures[static_cast<std::size_t>(side)]);
+    EXPECT_TRUE(decoded) << decoded.error;
+    return decoded ? *decoded.picture : Picture{};
+}
+
+std::array<int, 3> PixelAt(const Picture& picture, int x, int y) {
+    const std::uint8_t* pixel =
+        &picture.pixels[(static_cast<std::size_t>(y) * picture.width + x) * 4];
+    return {pixel[0], pixel[1], pixel[2]};
+}
+
+std::array<int, 3> PreviewPixel(const wxBitmap& preview, int x, int y) {
+    const wxImage image = preview.ConvertToImage();
+    return {image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y)};
+}
+
+// Pictures for all six sides, Front 1000 x 500: its left half red, its right half blue.
+std::array<std::filesystem::path, sideCount> SideImageFiles(const ScratchFolder& folder) {
+    Picture front = SolidPicture(1000, 500, 255, 0, 0);
+    for (int y = 0; y < 500; ++y) {
+        for (int x = 500; x < 1000; ++x) {
+            std::uint8_t* pixel = &front.pixels[(static_cast<std::size_t>(y) * 1000 + x) * 4];
+            pixel[0] = 0;
+            pixel[2] = 255;
+        }
+    }
+    std::array<std::filesystem::path, sideCount> files;
+    files[0] = WritePngFile(folder / "front.png", front);
+    for (int side = 1; side < sideCount; ++side) {
+        const auto name = std::string(SideName(static_cast<PuzzleSide>(side))) + ".png";
+        files[static_cast<std::size_t>(side)] = WritePngFile(
+            folder / name, SolidPicture(300, 300, static_cast<std::uint8_t>(side * 40), 160, 60));
+    }
+    return files;
+}
+
+TEST_F(EditorWindow, StartsOnANewPuzzleAndAsksWhereToSaveIt) {
+    StartEditor();
+    for (const int box : {widthBox, heightBox, depthBox}) {
+        EXPECT_EQ(BoxText(box), "2");
+    }
+    for (int side = 0; side < sideCount; ++side) {
+        EXPECT_FALSE(Preview(static_cast<PuzzleSide>(side)).IsOk()) << side;
+    }
+
+    PressKey(WXK_ESCAPE);
+    EXPECT_TRUE(editor_ && editor_->IsShown()) << "Esc closed the editor";
+
+    PressKey('S', wxMOD_CONTROL);
+    ASSERT_EQ(fileDialogs_.size(), 1u) << "Ctrl+S on a new puzzle asks for a name, once";
+    EXPECT_EQ(fileDialogs_[0].kind, FileDialogKind::Save);
+    EXPECT_EQ(fileDialogs_[0].wildcard, "Kradin Puzzle Files (*.kdp)|*.kdp|All Files (*.*)|*.*");
+    EXPECT_TRUE(messages_.empty());
+    EXPECT_TRUE(editor_->document().fileName.empty());
+
+    // The close box ends the editor at once, unsaved work or not.
+    editor_->Close();
+    EXPECT_TRUE(WaitUntil([this] { return !editor_; }));
+}
+
+TEST_F(EditorWindow, MenusAndShortcutsAreThoseOfTheEditor) {
+    StartEditor();
+    wxMenuBar* bar = editor_->GetMenuBar();
+    ASSERT_EQ(bar->GetMenuCount(), 3u);
+    EXPECT_EQ(bar->GetMenuLabel(0), "&File");
+    EXPECT_EQ(bar->GetMenuLabel(1), "&Settings");
+    EXPECT_EQ(bar->GetMenuLabel(2), "&About");
+    const std::pair<int, const char*> items[] = {
+        {menuFileNew, "&New\tCtrl+N"},
+        {menuFileOpen, "&Open\tCtrl+O"},
+        {menuFileSave, "&Save\tCtrl+S"},
+        {menuFileSaveAs, "Save &As\tCtrl+A"},
+        {menuExit, "Exit\tAlt+F4"},
+        {menuSetDimensions, "Set &Dimensions\tCtrl+D"},
+        {menuSetInformation, "Set &Information\tCtrl+I"},
+    };
+    for (const auto& [id, label] : items) {
+        wxMenuItem* item = bar->FindItem(id);
+        ASSERT_NE(item, nullptr) << label;
+        EXPECT_EQ(item->GetItemLabel(), label);
+    }
+
+    // Each shortcut runs its command exactly once, although the menu shows the same keys.
+    PressKey('O', wxMOD_CONTROL);
+    PressKey('A', wxMOD_CONTROL);
+    ASSERT_EQ(fileDialogs_.size(), 2u);
+    EXPECT_EQ(fileDialogs_[0].kind, FileDialogKind::Open);
+    EXPECT_EQ(fileDialogs_[1].kind, FileDialogKind::Save);
+
+    int aboutShown = 0;
+    const auto about = [&](wxDialog& dialog) {
+        EXPECT_EQ(dialog.GetTitle(), "About Kradin Editor");
+        ++aboutShown;
+    };
+    WithDialog({Inspect(about), ClickControl(wxID_OK)}, [this] { PressKey(WXK_F1); });
+    WithDialog({Inspect(about), ClickControl(wxID_OK)}, [this] { PickMenu(menuAbout); });
+    EXPECT_EQ(aboutShown, 2);
+}
+
+TEST_F(EditorWindow, NewPuzzleIsSavedWithTheStartValuesAndFittedPictures) {
+    ScratchFolder folder;
+    const auto images = SideImageFiles(folder);
+    StartEditor();
+    for (int side = 0; side < sideCount; ++side) {
+        AssignPicture(static_cast<PuzzleSide>(side), images[static_cast<std::size_t>(side)]);
+    }
+    ASSERT_TRUE(messages_.empty()) << messages_[0].text;
+    EXPECT_EQ(fileDialogs_[0].wildcard,
+              "Image Files (*.bmp;*.gif;*.jpg;*.png)|*.bmp;*.gif;*.jpg;*.png|All Files (*.*)|*.*");
+
+    // The wide picture is squeezed whole into the square preview.
+    const wxBitmap preview = Preview(PuzzleSide::Front);
+    ASSERT_TRUE(preview.IsOk());
+    EXPECT_EQ(preview.GetSize(), wxSize(144, 144));
+    EXPECT_EQ(PreviewPixel(preview, 5, 72), (std::array<int, 3>{255, 0, 0}));
+    EXPECT_EQ(PreviewPixel(preview, 138, 72), (std::array<int, 3>{0, 0, 255}));
+
+    // Save on a new puzzle is Save As; a name without a dot gets ".kdp".
+    answers_.push_back(folder / "cube");
+    PressKey('S', wxMOD_CONTROL);
+    const auto saved = folder / "cube.kdp";
+    ASSERT_TRUE(std::filesystem::exists(saved));
+    EXPECT_EQ(messages_, (std::vector<ShownMessage>{{"No extension", MessageIcon::None}}));
+    EXPECT_EQ(editor_->document().fileName, saved);
+
+    const Bytes bytes = ReadBytes(saved);
+    ASSERT_GE(bytes.size(), puzzleHeaderSize);
+    EXPECT_EQ(Int32At(bytes, 0), 2);
+    EXPECT_EQ(Bytes(bytes.begin() + 4, bytes.begin() + 12), (Bytes{0, 1, 0, 0, 1, 1, 1, 1}));
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&bytes[12])), "UserPuzzle");
+    for (const std::size_t offset : {128u, 132u, 136u}) {
+        EXPECT_EQ(Int32At(bytes, offset), 2);
+    }
+    for (const std::size_t offset : {140u, 144u, 148u}) {
+        EXPECT_EQ(Int32At(bytes, offset), 512);
+    }
+    const Picture front = StoredPicture(saved, PuzzleSide::Front);
+    ASSERT_EQ(front.width, 512);
+    ASSERT_EQ(front.height, 512);
+    EXPECT_EQ(PixelAt(front, 100, 256), (std::array<int, 3>{255, 0, 0}));
+    EXPECT_EQ(PixelAt(front, 400, 256), (std::array<int, 3>{0, 0, 255}));
+
+    // A second Save writes back to the same file without asking.
+    const std::size_t asked = fileDialogs_.size();
+    std::filesystem::remove(saved);
+    PressKey('S', wxMOD_CONTROL);
+    EXPECT_EQ(fileDialogs_.size(), asked);
+    EXPECT_TRUE(std::filesystem::exists(saved));
+
+    // Save As takes any name with a dot as it is.
+    answers_.push_back(folder / "cube.txt");
+    PressKey('A', wxMOD_CONTROL);
+    EXPECT_TRUE(std::filesystem::exists(folder / "cube.txt"));
+    EXPECT_EQ(messages_.size(), 1u);
+
+    // New forgets the file and the pictures, so Save asks again, then finds no pictures.
+    PressKey('N', wxMOD_CONTROL);
+    EXPECT_FALSE(Preview(PuzzleSide::Front).IsOk());
+    EXPECT_EQ(BoxText(widthBox), "2");
+    answers_.push_back(folder / "again.kdp");
+    PressKey('S', wxMOD_CONTROL);
+    EXPECT_EQ(fileDialogs_.back().kind, FileDialogKind::Save);
+    EXPECT_EQ(messages_.back(), (ShownMessage{noImageText, MessageIcon::Error}));
+    EXPECT_FALSE(std::filesystem::exists(folder / "again.kdp"));
+}
+
+TEST_F(EditorWindow, PictureThatIsNotAnImageIsReportedAndSaveFindsTheSideEmpty) {
+    ScratchFolder folder;
+    const auto images = SideImageFiles(folder);
+    WriteBytes(folder / "notes.png", Bytes{'j', 'u', 's', 't', ' ', 't', 'e', 'x', 't'});
+    StartEditor();
+    for (int side = 0; side < sideCount; ++side) {
+        AssignPicture(static_cast<PuzzleSide>(side), images[static_cast<std::size_t>(side)]);
+    }
+    AssignPicture(PuzzleSide::Right, folder / "notes.png");
+    EXPECT_EQ(messages_,
+              (std::vector<ShownMessage>{{"Error loading image file!", MessageIcon::Error}}));
+    EXPECT_FALSE(editor_->document().pictures[1].has_value());
+    // The button still shows the picture chosen before (red 40, kept at 5 bits: 41).
+    ASSERT_TRUE(Preview(PuzzleSide::Right).IsOk());
+    EXPECT_EQ(PreviewPixel(Preview(PuzzleSide::Right), 70, 70)[0], 41);
+
+    answers_.push_back(folder / "cube.kdp");
+    PressKey('S', wxMOD_CONTROL);
+    EXPECT_EQ(messages_.back(), (ShownMessage{noImageText, MessageIcon::Error}));
+    EXPECT_FALSE(std::filesystem::exists(folder / "cube.kdp"));
+}
+
+TEST_F(EditorWindow, NewerVersionIsRefusedAndCostsThePicturesOnly) {
+    ScratchFolder folder;
+    PuzzleInfo compatible = NewPuzzleInfo();
+    compatible.versionNumber = 3;
+    compatible.compatible = true;
+    compatible.width = 4;
+    compatible.height = 5;
+    compatible.depth = 6;
+    WriteFlatPuzzle(folder / "compatible.kdp", compatible, SidePictures(64, 64));
+    PuzzleInfo newer = NewPuzzleInfo();
+    newer.versionNumber = 3;
+    newer.name = "Newer";
+    WriteFlatPuzzle(folder / "newer.kdp", newer, SidePictures(64, 64));
+
+    StartEditor();
+    answers_.push_back(folder / "compatible.kdp");
+    PressKey('O', wxMOD_CONTROL);
+    ASSERT_TRUE(messages_.empty()) << messages_[0].text;
+    EXPECT_EQ(BoxText(widthBox), "4");
+    EXPECT_EQ(BoxText(heightBox), "5");
+    EXPECT_EQ(BoxText(depthBox), "6");
+
+    answers_.push_back(folder / "newer.kdp");
+    PressKey('O', wxMOD_CONTROL);
+    EXPECT_EQ(messages_, (std::vector<ShownMessage>{{newerVersionText, MessageIcon::Error}}));
+    EXPECT_EQ(BoxText(widthBox), "4");
+    EXPECT_EQ(editor_->document().info.name, "UserPuzzle");
+    EXPECT_EQ(editor_->document().fileName, folder / "compatible.kdp");
+    for (int side = 0; side < sideCount; ++side) {
+        EXPECT_FALSE(editor_->document().pictures[static_cast<std::size_t>(side)]) << side;
+        EXPECT_TRUE(Preview(static_cast<PuzzleSide>(side)).IsOk()) << "preview " << side;
+    }
+    PressKey('S', wxMOD_CONTROL);
+    EXPECT_EQ(messages_.back().text, noImageText);
+
+    // Opened again and saved, the compatible file becomes version 2, not "Compatible".
+    answers_.push_back(folder / "compatible.kdp");
+    PressKey('O', wxMOD_CONTROL);
+    PressKey('S', wxMOD_CONTROL);
+    EXPECT_EQ(messages_.size(), 2u);
+    const Bytes bytes = ReadBytes(folder / "compatible.kdp");
+    EXPECT_EQ(Int32At(bytes, 0), 2);
+    EXPECT_EQ(bytes[4], 0);
+    EXPECT_EQ(Int32At(bytes, 128), 4);
+}
+
+TEST_F(EditorWindow, LegacyStorageIsOpenedAndSavedInTheFlatForm) {
+    ScratchFolder folder;
+    PuzzleInfo stored = NewPuzzleInfo();
+    stored.name = "Old Box";
+    stored.width = 4;
+    stored.height = 3;
+    stored.depth = 2;
+    stored.resolutionWidth = 256;
+    stored.resolutionHeight = 128;
+    stored.resolutionDepth = 192;
+    const auto path = folder / "old.kdp";
+    WriteCompoundFile(path, LegacyStreams(stored, SidePictures(300, 200)));
+
+    StartEditor();
+    answers_.push_back(path);
+    PressKey('O', wxMOD_CONTROL);
+    ASSERT_TRUE(messages_.empty()) << messages_[0].text;
+    EXPECT_EQ(BoxText(widthBox), "4");
+    EXPECT_EQ(BoxText(heightBox), "3");
+    EXPECT_EQ(BoxText(depthBox), "2");
+    EXPECT_EQ(editor_->document().pictures[0]->width, 300);
+    EXPECT_TRUE(Preview(PuzzleSide::Bottom).IsOk());
+
+    PressKey('S', wxMOD_CONTROL);
+    ASSERT_TRUE(messages_.empty()) << messages_[0].text;
+    PuzzleReadResult read = ReadPuzzleForGame(path);
+    ASSERT_TRUE(read.ok()) << read.message;
+    EXPECT_EQ(InfoFromHeader(read.file.header).name, "Old Box");
+    const Picture right = StoredPicture(path, PuzzleSide::Right);
+    EXPECT_EQ(right.width, 192);
+    EXPECT_EQ(right.height, 128);
+    const Picture top = StoredPicture(path, PuzzleSide::Top);
+    EXPECT_EQ(top.width, 256);
+    EXPECT_EQ(top.height, 192);
+}
+
+TEST_F(EditorWindow, OpensThePuzzleNamedOnTheCommandLine) {
+    ScratchFolder folder;
+    PuzzleInfo stored = NewPuzzleInfo();
+    stored.width = 7;
+    const auto path = folder / "named.kdp";
+    WriteFlatPuzzle(path, stored, SidePictures(512, 512));
+
+    StartEditor(path.string());
+    EXPECT_TRUE(messages_.empty());
+    EXPECT_EQ(BoxText(widthBox), "7");
+    EXPECT_TRUE(Preview(PuzzleSide::Front).IsOk());
+    std::filesystem::remove(path);
+    PressKey('S', wxMOD_CONTROL);
+    EXPECT_TRUE(fileDialogs_.empty());
+    EXPECT_TRUE(std::filesystem::exists(path));
+}
+
+TEST_F(EditorWindow, StartsOnANewPuzzleWhenTheNamedFileCannotBeRead) {
+    ScratchFolder folder;
+    StartEditor((folder / "missing.kdp").string());
+    EXPECT_EQ(messages_,
+              (std::vector<ShownMessage>{{"Error: Cannot open puzzle file!", MessageIcon::Error}}));
+    EXPECT_EQ(BoxText(widthBox), "2");
+    EXPECT_EQ(editor_->document().info.name, "UserPuzzle");
+    EXPECT_TRUE(editor_->document().fileName.empty());
+}
+
+TEST_F(EditorWindow, SetDimensionsTakesThePickedButtonsOnlyOnOK) {
+    StartEditor();
+    const auto checked = [](wxWindow& button) {
+        return static_cast<wxRadioButton&>(button).GetValue();
+    };
+    WithDialog(
+        {
+            Inspect([&](wxDialog& dialog) {
+                for (const int two : {firstWidthButton, firstHeightButton, firstDepthButton}) {
+                    EXPECT_TRUE(checked(*dialog.FindWindow(two))) << two;
+                }
+            }),
+            ClickControl(widthButtonOffset + 5),
+            WaitForControl(widthButtonOffset + 5, checked),
+            ClickControl(heightButtonOffset + 7),
+            WaitForControl(heightButtonOffset + 7, checked),
+            ClickControl(wxID_OK),
+        },
+        [this] { PressKey('D', wxMOD_CONTROL); });
+    EXPECT_EQ(BoxText(widthBox), "5");
+    EXPECT_EQ(BoxText(heightBox), "7");
+    EXPECT_EQ(BoxText(depthBox), "2");
+
+    WithDialog(
+        {
+            Inspect([&](wxDialog& dialog) {
+                EXPECT_TRUE(checked(*dialog.FindWindow(widthButtonOffset + 5)));
+            }),
+            ClickControl(widthButtonOffset + 9),
+            WaitForControl(widthButtonOffset + 9, checked),
+            ClickControl(wxID_CANCEL),
+        },
+        [this] { PickMenu(menuSetDimensions); });
+    EXPECT_EQ(BoxText(widthBox), "5");
+    EXPECT_EQ(editor_->document().info.width, 5);
+
+    // A width from a file outside 2..16 checks no button, and stays unless one is picked.
+    ScratchFolder folder;
+    PuzzleInfo stored = NewPuzzleInfo();
+    stored.width = 20;
+    WriteFlatPuzzle(folder / "wide.kdp", stored, SidePictures(8, 8));
+    answers_.push_back(folder / "wide.kdp");
+    PressKey('O', wxMOD_CONTROL);
+    ASSERT_EQ(BoxText(widthBox), "20");
+    WithDialog(
+        {
+            Inspect([&](wxDialog& dialog) {
+                for (int id = firstWidthButton; id <= lastWidthButton; ++id) {
+                    EXPECT_FALSE(checked(*dialog.FindWindow(id))) << id;
+                }
+            }),
+            ClickControl(heightButtonOffset + 3),
+            WaitForControl(heightButtonOffset + 3, checked),
+            ClickControl(wxID_OK),
+        },
+        [this] { PickMenu(menuSetDimensions); });
+    EXPECT_EQ(BoxText(widthBox), "20");
+    EXPECT_EQ(BoxText(heightBox), "3");
+}
+
+TEST_F(EditorWindow, SetInformationClampsEveryResolutionAndLimitsTheTexts) {
+    StartEditor();
+    const auto textIs = [](const std::string& text) {
+        return [text](wxWindow& box) { return static_cast<wxTextCtrl&>(box).GetValue() == text; };
+    };
+    struct Case {
+        std::string width, height, depth;
+        int heldWidth, heldHeight, heldDepth;
+    };
+    const Case cases[] = {{"2000", "50", "700", 1024, 128, 700},
+                          {"100", "1024", "3000", 128, 1024, 1024},
+                          {"333", "4000", "20", 333, 1024, 128}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.width + " " + c.height + " " + c.depth);
+        WithDialog(
+            {
+                TypeInto(resolutionWidthBox, c.width),
+                WaitForControl(resolutionWidthBox, textIs(c.width)),
+                TypeInto(resolutionHeightBox, c.height),
+                WaitForControl(resolutionHeightBox, textIs(c.height)),
+                TypeInto(resolutionDepthBox, c.depth),
+                WaitForControl(resolutionDepthBox, textIs(c.depth)),
+                ClickControl(wxID_OK),
+            },
+            [this] { PressKey('I', wxMOD_CONTROL); });
+        const PuzzleInfo& info = editor_->document().info;
+        EXPECT_EQ(info.resolutionWidth, c.heldWidth);
+        EXPECT_EQ(info.resolutionHeight, c.heldHeight);
+        EXPECT_EQ(info.resolutionDepth, c.heldDepth);
+    }
+
+    // The name box refuses a seventeenth character; Cancel keeps everything as it was; the
+    // version flags are shown, never changed.
+    const std::string typed = "abcdefghijklmnopqrstu";
+    WithDialog(
+        {
+            Inspect([](wxDialog& dialog) {
+                auto& compatible = static_cast<wxCheckBox&>(*dialog.FindWindow(firstFlagBox));
+                EXPECT_TRUE(compatible.GetValue());
+                EXPECT_FALSE(compatible.IsEnabled());
+            }),
+            TypeInto(nameBox, typed),
+            WaitForControl(nameBox, textIs(typed.substr(0, 16))),
+            TypeInto(resolutionWidthBox, "256"),
+            WaitForControl(resolutionWidthBox, textIs("256")),
+            ClickControl(wxID_CANCEL),
+        },
+        [this] { PickMenu(menuSetInformation); });
+    EXPECT_EQ(editor_->document().info.name, "UserPuzzle");
+    EXPECT_EQ(editor_->document().info.resolutionWidth, 333);
+
+    // A resolution box left empty is refused with the usual prompt and keeps its old value.
+    WithDialog(
+        {
+            TypeInto(nameBox, typed),
+            WaitForControl(nameBox, textIs(typed.substr(0, 16))),
+            TypeInto(resolutionWidthBox, ""),
+            WaitForControl(resolutionWidthBox, textIs("")),
+            ClickControl(wxID_OK),
+        },
+        [this] { PickMenu(menuSetInformation); });
+    EXPECT_EQ(messages_,
+              (std::vector<ShownMessage>{{"Please enter an integer.", MessageIcon::Warning}}));
+    EXPECT_EQ(editor_->document().info.resolutionWidth, 333);
+    EXPECT_EQ(editor_->document().info.name, typed.substr(0, 16));
+    EXPECT_TRUE(editor_->document().info.compatible);
+}
+
+// The desktop's own file dialog, shown for real: it offers the puzzle filters, and a cancel
+// changes nothing.
+TEST_F(EditorWindow, OpenShowsTheDesktopFileDialogWithThePuzzleFilters) {
+    StartEditor();
+    UseDesktopFileDialogs();
+    wxString wildcard;
+    WithDialog(
+        {
+            Inspect([&](wxDialog& dialog) {
+                auto* files = dynamic_cast<wxFileDialog*>(&dialog);
+                ASSERT_NE(files, nullptr) << "the dialog shown is not a file dialog";
+                wildcard = files->GetWildcard();
+                EXPECT_EQ(files->GetFilterIndex(), 0);
+            }),
+            EndWith(wxID_CANCEL),
+        },
+        [this] { PressKey('O', wxMOD_CONTROL); });
+    EXPECT_EQ(wildcard, "Kradin Puzzle Files (*.kdp)|*.kdp|All Files (*.*)|*.*");
+    EXPECT_TRUE(messages_.empty());
+    EXPECT_EQ(BoxText(widthBox), "2");
+}
+
+} // namespace
+} // namespace kradin::test
