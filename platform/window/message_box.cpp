@@ -33,12 +33,18 @@ void ShowMessageBox(const std::string& text, const std::string& caption, Message
         CurrentHandler()(text, caption, icon);
         return;
     }
-    // Owned by the game window when there is one, as the original's boxes were.
+    // Owned by the game window when there is one, as the original's boxes were. SDL shows the
+    // box from a forked process, which now and then fails while the game's other threads (the
+    // sound mixer) are busy; a second try shows it.
     SDL_Window* owner = SDL_GL_GetCurrentWindow();
-    if (SDL_ShowSimpleMessageBox(SdlFlags(icon), caption.c_str(), text.c_str(), owner) != 0) {
-        // No display to show it on: the text must still reach the player somewhere.
-        std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
+    constexpr int attempts = 3;
+    for (int attempt = 0; attempt < attempts; ++attempt) {
+        if (SDL_ShowSimpleMessageBox(SdlFlags(icon), caption.c_str(), text.c_str(), owner) == 0) {
+            return;
+        }
     }
+    // No display to show it on: the text must still reach the player somewhere.
+    std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
 }
 
 MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler) {
