@@ -18,7 +18,8 @@ void CopyVertices(gpu::VertexBuffer* buffer, const PuzzleVertex* vertices, std::
     if (buffer == nullptr || offset + bytes > buffer->data().size()) {
         return;
     }
-    std::memcpy(buffer->data().data() + offset, reinterpret_cast<const std::byte*>(vertices), bytes);
+    std::memcpy(buffer->data().data() + offset, reinterpret_cast<const std::byte*>(vertices),
+                bytes);
     buffer->Upload(offset, bytes);
 }
 
