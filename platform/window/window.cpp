@@ -32,8 +32,13 @@ std::unique_ptr<GameWindow> GameWindow::Create(const WindowSettings& settings, s
     std::unique_ptr<GameWindow> window(new GameWindow());
     window->width_ = settings.width;
     window->height_ = settings.height;
-    window->window_ =
-        SDL_CreateWindow(settings.title, 0, 0, settings.width, settings.height, flags);
+    // A full-screen window is made the size of the desktop from the start: without a window
+    // manager nothing would resize it, and the scaled picture would be cut.
+    SDL_Rect area{0, 0, settings.width, settings.height};
+    if (settings.fullScreen && SDL_GetDisplayBounds(0, &area) != 0) {
+        area = {0, 0, settings.width, settings.height};
+    }
+    window->window_ = SDL_CreateWindow(settings.title, area.x, area.y, area.w, area.h, flags);
     if (window->window_ == nullptr) {
         error = SDL_GetError();
         return nullptr;

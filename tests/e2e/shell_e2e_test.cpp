@@ -105,5 +105,22 @@ TEST_F(ShellEndToEnd, FullScreenScalesTheBackBufferWithBlackBars) {
     EXPECT_TRUE(lineSeen(screen));
 }
 
+TEST_F(ShellEndToEnd, FullScreenFillsTheScreenWithoutAWindowManager) {
+    MakeGameFolder(folder.path(), {.width = 800, .height = 600, .fullScreen = true});
+    GameProcess game(folder.path());
+    ASSERT_TRUE(game.WaitForWindow());
+    // 800 x 600 scaled to 1024 x 768: the last vertical line, at 780, lands near 998.
+    const auto lastLineSeen = [](const Picture& picture) {
+        bool seen = false;
+        for (int x = 995; x <= 1001; ++x) {
+            seen = seen || (PixelAt(picture, x, 750) >> 16) > 0x40;
+        }
+        return seen;
+    };
+    EXPECT_TRUE(lastLineSeen(game.WaitForScreen(lastLineSeen)));
+    game.Key("Escape Return");
+    EXPECT_EQ(game.WaitForExit(), 0);
+}
+
 } // namespace
 } // namespace kradin::e2e
