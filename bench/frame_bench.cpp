@@ -1,6 +1,8 @@
 #include "formats/puzzle_file.h"
+#include "game/play/play_session.h"
 #include "game/puzzle/loaded_puzzle.h"
 #include "game/render/display.h"
+#include "game/render/puzzle_renderer.h"
 #include "platform/window/window.h"
 
 #include <SDL.h>
@@ -64,24 +66,25 @@ void BM_BoxFrame(benchmark::State& state) {
     const std::string path = "/tmp/kradin-bench-" + std::to_string(size) + ".kdp";
     WritePuzzleFile(path, info, records, error);
     LoadedPuzzle puzzle;
+    PuzzleRenderer renderer;
     CrtRandom random;
-    if (!LoadPuzzle(display->device(), path, "bench.kdp", random, puzzle, error)) {
+    if (!LoadPuzzle(display->device(), path, "bench.kdp", random, puzzle, renderer, error)) {
         state.SkipWithError(error.c_str());
         return;
     }
-    UploadGeometry(puzzle);
+    renderer.UploadGeometry(puzzle.geometry);
     display->device().SetTransform(gpu::TransformKind::World,
                                    MatrixRotationYawPitchRoll(0.5f, 0.4f, 0.0f));
     for (auto _ : state) {
         display->BeginFrame();
         display->DrawBackgroundGrid();
-        DrawBox(*display, puzzle, true);
+        renderer.DrawBox(*display, puzzle.spaceBlock(), true);
         display->EndFrame();
     }
     benchmark::DoNotOptimize(display->device().CaptureBackBuffer());
     state.counters["fps"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-    puzzle = LoadedPuzzle{};
+    renderer = PuzzleRenderer{};
     display.reset();
     window.reset();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);

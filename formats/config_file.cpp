@@ -1,5 +1,6 @@
 #include "formats/config_file.h"
 
+#include "formats/field_text.h"
 #include "formats/file_io.h"
 
 #include <bit>
@@ -90,7 +91,7 @@ void RepairControls(ControlsBlock& controls) {
         KeyBinding& binding = controls.keys[command];
         if (!ValidKeyCode(binding.keyCode)) {
             binding = DefaultBinding(command);
-        } else if (std::memchr(binding.keyName, 0, sizeof binding.keyName) == nullptr) {
+        } else if (!FieldEnded(binding.keyName)) {
             binding.keyName[sizeof binding.keyName - 1] = 0;
         }
     }
@@ -124,10 +125,7 @@ GameConfig DefaultConfig() {
 }
 
 std::string KeyBindingName(const KeyBinding& binding) {
-    const void* end = std::memchr(binding.keyName, 0, sizeof binding.keyName);
-    const char* last =
-        end ? static_cast<const char*>(end) : binding.keyName + sizeof binding.keyName;
-    return std::string(binding.keyName, last);
+    return std::string(FieldText(binding.keyName));
 }
 
 GameConfig LoadConfig(const std::filesystem::path& path) {

@@ -1,5 +1,7 @@
 #include "formats/puzzle_file.h"
 
+#include "formats/field_text.h"
+
 #include "formats/file_io.h"
 
 #include <algorithm>
@@ -90,14 +92,13 @@ std::optional<PuzzleReadResult> CheckHeader(const PuzzleHeader& header, PuzzleRe
     }
     struct TextField {
         const char* label;
-        const char* field;
-        std::size_t size;
+        bool ended;
     };
-    const TextField texts[] = {{"name", header.name, sizeof header.name},
-                               {"description", header.description, sizeof header.description},
-                               {"puzzle identity", header.puzzleId, sizeof header.puzzleId}};
+    const TextField texts[] = {{"name", FieldEnded(header.name)},
+                               {"description", FieldEnded(header.description)},
+                               {"puzzle identity", FieldEnded(header.puzzleId)}};
     for (const TextField& text : texts) {
-        if (!FieldText(text.field, text.size)) {
+        if (!text.ended) {
             return Failure(PuzzleReadError::TextNotEnded,
                            std::string("the ") + text.label + " field has no terminating zero");
         }
@@ -192,14 +193,6 @@ bool PassesVersionRule(const PuzzleHeader& header) {
     return header.compatible != 0 || header.versionNumber <= currentVersionNumber;
 }
 
-std::optional<std::string> FieldText(const char* field, std::size_t fieldSize) {
-    const void* end = std::memchr(field, 0, fieldSize);
-    if (end == nullptr) {
-        return std::nullopt;
-    }
-    return std::string(field, static_cast<const char*>(end));
-}
-
 PuzzleInfo InfoFromHeader(const PuzzleHeader& header) {
     PuzzleInfo info;
     info.versionNumber = header.versionNumber;
@@ -211,9 +204,9 @@ PuzzleInfo InfoFromHeader(const PuzzleHeader& header) {
     info.reserved2 = header.reserved2 != 0;
     info.reserved3 = header.reserved3 != 0;
     info.reserved4 = header.reserved4 != 0;
-    info.name = FieldText(header.name, sizeof header.name).value_or("");
-    info.description = FieldText(header.description, sizeof header.description).value_or("");
-    info.puzzleId = FieldText(header.puzzleId, sizeof header.puzzleId).value_or("");
+    info.name = FieldText(header.name);
+    info.description = FieldText(header.description);
+    info.puzzleId = FieldText(header.puzzleId);
     info.width = header.width;
     info.height = header.height;
     info.depth = header.depth;

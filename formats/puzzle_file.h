@@ -108,9 +108,6 @@ bool PassesVersionRule(const PuzzleHeader& header);
 inline constexpr const char* newerVersionMessage =
     "Error: Puzzle file was created with a newer version of the editor and cannot be edited!";
 
-// Text of a stored field up to its first zero byte; nullopt when the field holds none.
-std::optional<std::string> FieldText(const char* field, std::size_t fieldSize);
-
 // Writes a flat puzzle file: the header made from `info` (as BuildPuzzleHeader), then the six
 // encoded pictures. The file is written beside its final name and renamed over it, so a failed
 // save never leaves a damaged puzzle where a good one was.

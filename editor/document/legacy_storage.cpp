@@ -1,5 +1,7 @@
 #include "editor/document/legacy_storage.h"
 
+#include "formats/field_text.h"
+
 #include <gsf/gsf-infile-msole.h>
 #include <gsf/gsf-infile.h>
 #include <gsf/gsf-input-stdio.h>
@@ -36,9 +38,7 @@ std::optional<std::vector<std::uint8_t>> ReadStream(GsfInfile* storage, const ch
 }
 
 bool TextsEnded(const PuzzleHeader& header) {
-    return FieldText(header.name, sizeof header.name) &&
-           FieldText(header.description, sizeof header.description) &&
-           FieldText(header.puzzleId, sizeof header.puzzleId);
+    return FieldEnded(header.name) && FieldEnded(header.description) && FieldEnded(header.puzzleId);
 }
 
 } // namespace

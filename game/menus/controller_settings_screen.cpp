@@ -1,6 +1,6 @@
 #include "game/menus/controller_settings_screen.h"
 
-#include "game/shell/game_context.h"
+#include "game/play/game_context.h"
 #include "game/sound/sound_system.h"
 #include "platform/input/keys.h"
 

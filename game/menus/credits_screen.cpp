@@ -1,8 +1,8 @@
 #include "game/menus/credits_screen.h"
 
+#include "game/play/game_context.h"
 #include "game/render/display.h"
 #include "game/render/interface.h"
-#include "game/shell/game_context.h"
 #include "game/shell/screen_stack.h"
 #include "game/sound/sound_system.h"
 #include "platform/font/font.h"
@@ -13,8 +13,6 @@ namespace kradin {
 
 namespace {
 
-constexpr int noticeRect = 38;
-constexpr int supportRect = 39;
 // A fixed colour, not one of the skin's.
 constexpr std::uint32_t creditsColour = 0xFF00FF00;
 
@@ -40,8 +38,10 @@ bool CreditsScreen::Render() {
     Draw();
     if (Interface* ui = context.ui) {
         Font& font = context.display->smallFont();
-        ui->DrawLayoutText(font, creditsNotice, noticeRect, TextWordBreak, creditsColour);
-        ui->DrawLayoutText(font, creditsSupport, supportRect, TextWordBreak, creditsColour);
+        ui->DrawLayoutText(font, creditsNotice, RectId::CreditsNotice, TextWordBreak,
+                           creditsColour);
+        ui->DrawLayoutText(font, creditsSupport, RectId::CreditsSupport, TextWordBreak,
+                           creditsColour);
     }
     return EndFrame();
 }

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "game/shell/screen.h"
+#include "game/play/game_screen.h"
 
 namespace kradin {
 
 // The logo, the version, who made the game and where to get support; Cancel goes back.
-class CreditsScreen final : public Screen {
+class CreditsScreen final : public GameScreen {
 public:
-    using Screen::Screen;
+    using GameScreen::GameScreen;
     void HandleCommand(GameCommand command) override;
     // The default frame with the credit texts over it.
     bool Render() override;

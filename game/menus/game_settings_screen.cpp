@@ -1,7 +1,7 @@
 #include "game/menus/game_settings_screen.h"
 
+#include "game/play/game_context.h"
 #include "game/render/display.h"
-#include "game/shell/game_context.h"
 #include "game/sound/sound_system.h"
 
 #include <array>

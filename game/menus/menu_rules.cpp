@@ -1,5 +1,7 @@
 #include "game/menus/menu_rules.h"
 
+#include "game/sound/sound_system.h"
+
 namespace kradin {
 
 int NavigateMenu(int selected, int last, GameCommand command) {
@@ -10,6 +12,38 @@ int NavigateMenu(int selected, int last, GameCommand command) {
         return selected == last ? 0 : selected + 1;
     }
     return selected;
+}
+
+MenuAnswer AnswerMenuCommand(int& selected, int last, GameCommand command) {
+    switch (command) {
+    case GameCommand::None:
+        return MenuAnswer::Nothing;
+    case GameCommand::MoveUp:
+    case GameCommand::MoveDown:
+        selected = NavigateMenu(selected, last, command);
+        return MenuAnswer::Moved;
+    case GameCommand::Confirm:
+        return MenuAnswer::Confirmed;
+    case GameCommand::Cancel:
+        return MenuAnswer::Cancelled;
+    default:
+        return MenuAnswer::Refused;
+    }
+}
+
+int MenuAnswerEffect(MenuAnswer answer) {
+    switch (answer) {
+    case MenuAnswer::Moved:
+        return SfxMenuSlide;
+    case MenuAnswer::Confirmed:
+        return SfxConfirm;
+    case MenuAnswer::Cancelled:
+        return SfxCancel;
+    case MenuAnswer::Refused:
+        return SfxError;
+    default:
+        return -1;
+    }
 }
 
 void ScrollingList::MoveUp(int last) {

@@ -8,6 +8,16 @@ namespace kradin {
 // both ends. Other commands leave the selection as it is.
 int NavigateMenu(int selected, int last, GameCommand command);
 
+// What a menu makes of a command, and the sound it answers with.
+enum class MenuAnswer { Nothing, Moved, Confirmed, Cancelled, Refused };
+
+// The rule every menu shares: None does nothing, MoveUp and MoveDown move the selection round,
+// Confirm and Cancel are for the menu to act on, and anything else is refused.
+MenuAnswer AnswerMenuCommand(int& selected, int last, GameCommand command);
+
+// The effect (SoundEffect) that goes with an answer; -1 for none.
+int MenuAnswerEffect(MenuAnswer answer);
+
 // The scrolling window rule of the lists that show five rows at a time: `top` is the first row
 // shown, and the selection always lies within the five rows from it.
 struct ScrollingList {

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "game/shell/screen.h"
+#include "game/play/game_screen.h"
+#include "game/render/layout.h"
 
 #include <span>
 
@@ -15,14 +16,14 @@ struct MenuItem {
 // A menu of a few items, each in its own layout rectangle with the selection bar behind the
 // selected one: MoveUp and MoveDown move the selection round, Confirm and Cancel do what the menu
 // says, and any other command is refused with the error sound.
-class MenuScreen : public Screen {
+class MenuScreen : public GameScreen {
 public:
     struct Look {
-        int firstQuad; // the selection bar of item 0
-        int firstRect; // the text rectangle of item 0
+        QuadId firstQuad; // the selection bar of item 0
+        RectId firstRect; // the text rectangle of item 0
         bool logo;
         const char* heading = nullptr; // a text above the items, in its own rectangle
-        int headingRect = 0;
+        RectId headingRect = RectId::WideRow;
     };
     MenuScreen(ScreenStack& ownerStack, GameContext& gameContext, std::span<const MenuItem> items,
                const Look& look);

@@ -3,7 +3,6 @@
 #include "game/menus/options_menu_screen.h"
 #include "game/render/display.h"
 #include "game/render/interface.h"
-#include "game/shell/game_context.h"
 #include "game/shell/screen_stack.h"
 #include "game/sound/sound_system.h"
 #include "platform/font/font.h"
@@ -32,33 +31,21 @@ constexpr std::array<MenuItem, 3> optionsMenuItems = {{
 
 MenuScreen::MenuScreen(ScreenStack& ownerStack, GameContext& gameContext,
                        std::span<const MenuItem> items, const Look& look)
-    : Screen(ownerStack, gameContext), items_(items), look_(look) {}
+    : GameScreen(ownerStack, gameContext), items_(items), look_(look) {}
 
 const MenuItem& MenuScreen::SelectedItem() const {
     return items_[static_cast<std::size_t>(selected_)];
 }
 
 void MenuScreen::HandleCommand(GameCommand command) {
-    switch (command) {
-    case GameCommand::None:
-        return;
-    case GameCommand::MoveUp:
-    case GameCommand::MoveDown:
-        selected_ = NavigateMenu(selected_, static_cast<int>(items_.size()) - 1, command);
-        PlayEffect(SfxMenuSlide);
-        return;
-    case GameCommand::Confirm:
+    const MenuAnswer answer =
+        AnswerMenuCommand(selected_, static_cast<int>(items_.size()) - 1, command);
+    if (answer == MenuAnswer::Confirmed) {
         Confirm();
-        PlayEffect(SfxConfirm);
-        return;
-    case GameCommand::Cancel:
+    } else if (answer == MenuAnswer::Cancelled) {
         Cancel();
-        PlayEffect(SfxCancel);
-        return;
-    default:
-        PlayEffect(SfxError);
-        return;
     }
+    PlayEffect(MenuAnswerEffect(answer));
 }
 
 void MenuScreen::Draw() {
@@ -84,7 +71,8 @@ void MenuScreen::Draw() {
 }
 
 MainMenuScreen::MainMenuScreen(ScreenStack& ownerStack, GameContext& gameContext)
-    : MenuScreen(ownerStack, gameContext, mainMenuItems, {0, 0, true}) {}
+    : MenuScreen(ownerStack, gameContext, mainMenuItems,
+                 {QuadId::MainMenuBar, RectId::MainMenuRow, true}) {}
 
 void MainMenuScreen::Confirm() {
     if (SelectedItem().opens == ScreenId::None) {
@@ -99,7 +87,8 @@ void MainMenuScreen::Cancel() {
 }
 
 OptionsMenuScreen::OptionsMenuScreen(ScreenStack& ownerStack, GameContext& gameContext)
-    : MenuScreen(ownerStack, gameContext, optionsMenuItems, {11, 9, false}) {}
+    : MenuScreen(ownerStack, gameContext, optionsMenuItems,
+                 {QuadId::WideBar, RectId::WideRow, false}) {}
 
 void OptionsMenuScreen::Confirm() {
     owner.Push(SelectedItem().opens);

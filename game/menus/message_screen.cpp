@@ -1,7 +1,7 @@
 #include "game/menus/message_screen.h"
 
+#include "game/play/game_context.h"
 #include "game/render/display.h"
-#include "game/shell/game_context.h"
 #include "game/shell/screen_stack.h"
 #include "game/sound/sound_system.h"
 

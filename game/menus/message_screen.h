@@ -1,14 +1,14 @@
 #pragma once
 
-#include "game/shell/screen.h"
+#include "game/play/game_screen.h"
 
 namespace kradin {
 
 // Tells the player what went wrong: the message text over the whole window, until any bound key
 // brings back the screen below.
-class MessageScreen final : public Screen {
+class MessageScreen final : public GameScreen {
 public:
-    using Screen::Screen;
+    using GameScreen::GameScreen;
     void HandleCommand(GameCommand command) override;
     bool Render() override;
     void Draw() override {}

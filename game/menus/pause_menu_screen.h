@@ -1,27 +1,24 @@
 #pragma once
 
-#include "game/play/box_view.h"
-#include "game/shell/screen.h"
+#include "game/play/box_screen.h"
 
 namespace kradin {
 
 // The game stands still: the clock stops, the solved box shows as a hint (when the option is
 // on) and can be turned and zoomed, and a menu leads to the options, to leaving the game, or back.
-class PauseMenuScreen final : public Screen {
+class PauseMenuScreen final : public BoxScreen {
 public:
-    using Screen::Screen;
-    void HandleCommand(GameCommand command) override;
-    bool Render() override;
-    GameCommand MouseMoved(int centreX, int centreY, int x, int y) override;
+    using BoxScreen::BoxScreen;
     void Draw() override;
 
     int selected() const { return selected_; }
 
 private:
+    bool HandleBoxCommand(GameCommand command) override;
+    void DrawScene() override;
     void Confirm();
 
     int selected_ = 0;
-    BoxViewControl view_;
 };
 
 } // namespace kradin

@@ -1,12 +1,9 @@
 #include "game/menus/prompt_screens.h"
 
 #include "game/play/play_session.h"
-#include "game/play/saved_game.h"
-#include "game/shell/game_context.h"
 #include "game/shell/screen_stack.h"
 
 #include <array>
-#include <ctime>
 
 namespace kradin {
 
@@ -26,37 +23,12 @@ constexpr std::array<MenuItem, 3> saveExitItems = {{
 constexpr int saveItem = 0;
 constexpr int exitItem = 1;
 
-std::filesystem::path CurrentSavePath(const GameContext& context) {
-    return SaveFilePath(context.gameFolder, context.puzzle.currentFileName, context.difficulty);
-}
-
-// The saved game, checked whole, as the position to play.
-bool ContinueSavedGame(GameContext& context) {
-    LoadedPuzzle& puzzle = context.puzzle;
-    SavedGame saved;
-    if (!ReadSavedGame(CurrentSavePath(context), puzzle.currentHeader, puzzle.shell, saved,
-                       context.messageText)) {
-        return false;
-    }
-    puzzle.stateVector = saved.stateVector;
-    puzzle.moveCount = saved.moveCount;
-    context.clock.gameSeconds = saved.gameSeconds;
-    return PreparePlay(context, false);
-}
-
-bool StartNewGame(GameContext& context) {
-    LoadedPuzzle& puzzle = context.puzzle;
-    puzzle.moveCount = 0;
-    ShuffleNewGame(puzzle.shell, context.difficulty, context.random, std::time(nullptr),
-                   puzzle.stateVector);
-    return PreparePlay(context, true);
-}
-
 } // namespace
 
 ContinuePromptScreen::ContinuePromptScreen(ScreenStack& ownerStack, GameContext& gameContext)
     : MenuScreen(ownerStack, gameContext, continueItems,
-                 {12, 10, false, "Saved game found.\nContinue saved puzzle?", 9}) {}
+                 {QuadId::WideBar + 1, RectId::WideRow + 1, false,
+                  "Saved game found.\nContinue saved puzzle?", RectId::WideRow}) {}
 
 void ContinuePromptScreen::Confirm() {
     if (selected() == yesItem) {
@@ -78,7 +50,8 @@ void ContinuePromptScreen::Cancel() {
 }
 
 SaveExitPromptScreen::SaveExitPromptScreen(ScreenStack& ownerStack, GameContext& gameContext)
-    : MenuScreen(ownerStack, gameContext, saveExitItems, {11, 9, false}) {}
+    : MenuScreen(ownerStack, gameContext, saveExitItems,
+                 {QuadId::WideBar, RectId::WideRow, false}) {}
 
 void SaveExitPromptScreen::LeaveGame() {
     owner.Pop();
@@ -87,10 +60,8 @@ void SaveExitPromptScreen::LeaveGame() {
 }
 
 void SaveExitPromptScreen::Confirm() {
-    const LoadedPuzzle& puzzle = context.puzzle;
     if (selected() == saveItem) {
-        if (WriteSavedGame(CurrentSavePath(context), puzzle.currentHeader, puzzle.shell,
-                           puzzle.moveCount, context.clock.gameSeconds, context.messageText)) {
+        if (SaveGame(context)) {
             LeaveGame();
         } else {
             owner.Push(ScreenId::Message);

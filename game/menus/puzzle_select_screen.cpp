@@ -1,36 +1,23 @@
 #include "game/menus/puzzle_select_screen.h"
 
+#include "formats/field_text.h"
 #include "game/play/play_session.h"
-#include "game/play/saved_game.h"
 #include "game/render/display.h"
 #include "game/render/interface.h"
-#include "game/shell/game_context.h"
 #include "game/shell/screen_stack.h"
 #include "game/sound/sound_system.h"
 #include "platform/font/font.h"
-
-#include <array>
-#include <cstring>
-#include <ctime>
 
 namespace kradin {
 
 namespace {
 
 constexpr int difficultyCount = 4;
-constexpr int firstRowQuad = 4;
-constexpr int arrowUpQuad = 9;
-constexpr int arrowDownQuad = 10;
-constexpr int firstRowRect = 4;
-constexpr int nameRect = 12;
-constexpr int difficultyRect = 13;
-constexpr int sizeRect = 14;
-constexpr int bestTimeRect = 15;
-
-// A header's name as far as its field goes, whatever the file held.
-std::string HeaderName(const PuzzleHeader& header) {
-    return std::string(header.name, strnlen(header.name, sizeof header.name));
-}
+// The chosen puzzle's details stand in the right column's rows.
+constexpr RectId nameRect = RectId::RightListRow;
+constexpr RectId difficultyRect = RectId::RightListRow + 1;
+constexpr RectId sizeRect = RectId::RightListRow + 2;
+constexpr RectId bestTimeRect = RectId::RightListRow + 3;
 
 Difficulty StepDifficulty(Difficulty difficulty, int step) {
     const int next = (static_cast<int>(difficulty) + step + difficultyCount) % difficultyCount;
@@ -94,20 +81,14 @@ void PuzzleSelectScreen::StartSelectedPuzzle() {
     }
     const std::string& fileName =
         context.catalogue.catalogueNames[static_cast<std::size_t>(list_.selected)];
-    LoadedPuzzle& puzzle = context.puzzle;
-    if (!LoadPuzzle(context.display->device(), context.gameFolder / puzzleFolderName / fileName,
-                    fileName, context.random, puzzle, context.messageText)) {
+    if (!LoadCataloguePuzzle(context, fileName)) {
         owner.Push(ScreenId::Message);
         return;
     }
-    puzzle.bestSeconds =
-        BestSeconds(context.bestTimes, PuzzleIdText(puzzle.currentHeader), context.difficulty);
-    if (SavedGameExists(SaveFilePath(context.gameFolder, fileName, context.difficulty))) {
+    if (HasSavedGame(context)) {
         owner.Push(ScreenId::ContinuePrompt);
     } else {
-        ShuffleNewGame(puzzle.shell, context.difficulty, context.random, std::time(nullptr),
-                       puzzle.stateVector);
-        owner.Push(PreparePlay(context, true) ? ScreenId::Gameplay : ScreenId::Message);
+        owner.Push(StartNewGame(context) ? ScreenId::Gameplay : ScreenId::Message);
     }
     bestTimeStale_ = true;
 }
@@ -122,25 +103,25 @@ void PuzzleSelectScreen::Draw() {
     const unsigned centred = TextCenter | TextVCenter;
     const std::uint32_t text = context.display->skin().textColour;
     ui->BeginInterfacePass();
-    ui->DrawSkinQuad(firstRowQuad + list_.selected - list_.top);
+    ui->DrawSkinQuad(QuadId::LeftListBar + (list_.selected - list_.top));
     if (list_.top > 0) {
-        ui->DrawSkinQuad(arrowUpQuad);
+        ui->DrawSkinQuad(QuadId::LeftArrowUp);
     }
     if (list_.top + ScrollingList::visibleRows < catalogue.puzzleCount()) {
-        ui->DrawSkinQuad(arrowDownQuad);
+        ui->DrawSkinQuad(QuadId::LeftArrowDown);
     }
     for (int row = 0; row < ScrollingList::visibleRows; ++row) {
         const int index = list_.top + row;
         if (index >= catalogue.puzzleCount()) {
             break;
         }
-        ui->DrawLayoutText(font,
-                           HeaderName(catalogue.catalogueHeaders[static_cast<std::size_t>(index)]),
-                           firstRowRect + row, centred, ui->ItemColour(index == list_.selected));
+        ui->DrawLayoutText(
+            font, FieldText(catalogue.catalogueHeaders[static_cast<std::size_t>(index)].name),
+            RectId::LeftListRow + row, centred, ui->ItemColour(index == list_.selected));
     }
     const PuzzleHeader& header =
         catalogue.catalogueHeaders[static_cast<std::size_t>(list_.selected)];
-    ui->DrawLayoutText(font, HeaderName(header), nameRect, centred, text);
+    ui->DrawLayoutText(font, FieldText(header.name), nameRect, centred, text);
     ui->DrawLayoutText(font, std::string("Difficulty\n") + DifficultyName(context.difficulty),
                        difficultyRect, centred, text);
     ui->DrawLayoutText(font,

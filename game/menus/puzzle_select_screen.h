@@ -1,7 +1,7 @@
 #pragma once
 
 #include "game/menus/menu_rules.h"
-#include "game/shell/screen.h"
+#include "game/play/game_screen.h"
 
 #include <string>
 
@@ -9,9 +9,9 @@ namespace kradin {
 
 // The list of puzzles: choose one and a difficulty, see its size and best time, and start it
 // (or the saved game of it, through the continue prompt).
-class PuzzleSelectScreen final : public Screen {
+class PuzzleSelectScreen final : public GameScreen {
 public:
-    using Screen::Screen;
+    using GameScreen::GameScreen;
     void HandleCommand(GameCommand command) override;
     void Draw() override;
 

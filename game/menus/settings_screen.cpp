@@ -1,27 +1,17 @@
 #include "game/menus/settings_screen.h"
 
+#include "game/play/game_context.h"
 #include "game/render/display.h"
 #include "game/render/interface.h"
-#include "game/shell/game_context.h"
 #include "game/shell/screen_stack.h"
 #include "game/sound/sound_system.h"
 #include "platform/font/font.h"
 
 namespace kradin {
 
-namespace {
-
-constexpr int firstRowQuad = 14;
-constexpr int arrowUpQuad = 19;
-constexpr int arrowDownQuad = 20;
-constexpr int firstLabelRect = 4;
-constexpr int firstValueRect = 12;
-
-} // namespace
-
 SettingsScreen::SettingsScreen(ScreenStack& ownerStack, GameContext& gameContext,
                                std::span<const char* const> labels)
-    : Screen(ownerStack, gameContext), labels_(labels), values_(labels.size()) {}
+    : GameScreen(ownerStack, gameContext), labels_(labels), values_(labels.size()) {}
 
 void SettingsScreen::HandleCommand(GameCommand command) {
     switch (command) {
@@ -68,21 +58,21 @@ void SettingsScreen::Draw() {
     const std::uint32_t labelColour = context.display->skin().textColour;
     const int rowCount = lastRow() + 1;
     ui->BeginInterfacePass();
-    ui->DrawSkinQuad(firstRowQuad + list_.selected - list_.top);
+    ui->DrawSkinQuad(QuadId::RightListBar + (list_.selected - list_.top));
     if (list_.top > 0) {
-        ui->DrawSkinQuad(arrowUpQuad);
+        ui->DrawSkinQuad(QuadId::RightArrowUp);
     }
     if (list_.top + ScrollingList::visibleRows < rowCount) {
-        ui->DrawSkinQuad(arrowDownQuad);
+        ui->DrawSkinQuad(QuadId::RightArrowDown);
     }
     for (int shown = 0; shown < ScrollingList::visibleRows; ++shown) {
         const int row = list_.top + shown;
         if (row >= rowCount) {
             break;
         }
-        ui->DrawLayoutText(font, labels_[static_cast<std::size_t>(row)], firstLabelRect + shown,
-                           TextVCenter, labelColour);
-        ui->DrawLayoutText(font, value(row), firstValueRect + shown, TextCenter | TextVCenter,
+        ui->DrawLayoutText(font, labels_[static_cast<std::size_t>(row)],
+                           RectId::LeftListRow + shown, TextVCenter, labelColour);
+        ui->DrawLayoutText(font, value(row), RectId::RightListRow + shown, TextCenter | TextVCenter,
                            ui->ItemColour(row == list_.selected));
     }
     ui->EndInterfacePass();

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "game/menus/menu_rules.h"
-#include "game/shell/screen.h"
+#include "game/play/game_screen.h"
 
 #include <cstdint>
 #include <span>
@@ -14,7 +14,7 @@ namespace kradin {
 // A settings page: rows of a label and a value, five shown at a time, the last row
 // "Save Settings". The page edits a private copy of one block of the settings record, which
 // reaches the record and config.ini only through Save Settings; Cancel drops it.
-class SettingsScreen : public Screen {
+class SettingsScreen : public GameScreen {
 public:
     void HandleCommand(GameCommand command) final;
     void Draw() final;

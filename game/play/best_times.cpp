@@ -1,5 +1,6 @@
 #include "game/play/best_times.h"
 
+#include "formats/field_text.h"
 #include "formats/file_io.h"
 
 #include <algorithm>
@@ -18,14 +19,6 @@ namespace {
 
 constexpr std::size_t recordSize = sizeof(BestTimeRecord);
 
-// The key's text: up to its zero byte, or the whole field when it has none.
-std::string_view KeyText(const BestTimeRecord& record) {
-    const void* end = std::memchr(record.key, 0, bestTimeKeySize);
-    const std::size_t length =
-        end == nullptr ? bestTimeKeySize : static_cast<const char*>(end) - record.key;
-    return {record.key, length};
-}
-
 // Key = the puzzleId, zero-filled to the end of the field (always leaving a zero byte).
 void SetRecord(BestTimeRecord& record, std::string_view puzzleId, Difficulty difficulty,
                std::int32_t moveCount, float gameSeconds) {
@@ -39,10 +32,7 @@ void SetRecord(BestTimeRecord& record, std::string_view puzzleId, Difficulty dif
 } // namespace
 
 std::string_view PuzzleIdText(const PuzzleHeader& header) {
-    const void* end = std::memchr(header.puzzleId, 0, sizeof header.puzzleId);
-    const std::size_t length =
-        end == nullptr ? sizeof header.puzzleId : static_cast<const char*>(end) - header.puzzleId;
-    return {header.puzzleId, length};
+    return FieldText(header.puzzleId);
 }
 
 BestTimes ParseBestTimes(const std::uint8_t* bytes, std::size_t size) {
@@ -86,7 +76,7 @@ int FindBestTime(const BestTimes& table, std::string_view puzzleId, Difficulty d
     for (std::size_t i = 0; i < table.records.size(); ++i) {
         const BestTimeRecord& record = table.records[i];
         if (record.difficulty == static_cast<std::int32_t>(difficulty) &&
-            KeyText(record) == puzzleId) {
+            FieldText(record.key) == puzzleId) {
             return static_cast<int>(i);
         }
     }

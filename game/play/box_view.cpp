@@ -1,7 +1,7 @@
 #include "game/play/box_view.h"
 
+#include "game/play/game_context.h"
 #include "game/render/display.h"
-#include "game/shell/game_context.h"
 
 namespace kradin {
 

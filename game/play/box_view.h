@@ -1,7 +1,7 @@
 #pragma once
 
+#include "game/play/box_mouse_rule.h"
 #include "game/puzzle/commands.h"
-#include "game/shell/command_input.h"
 #include "platform/math/matrix.h"
 
 #include <functional>

@@ -1,26 +1,23 @@
 #pragma once
 
-#include "game/play/box_view.h"
-#include "game/shell/screen.h"
+#include "game/play/box_screen.h"
 
 namespace kradin {
 
 // The puzzle is solved: the whole box to turn and zoom, the moves, the blinking final time, the
 // best time before this game and a congratulation. Any other key forgets the saved game and goes
 // back to the puzzle list.
-class CompletionScreen final : public Screen {
+class CompletionScreen final : public BoxScreen {
 public:
-    using Screen::Screen;
-    void HandleCommand(GameCommand command) override;
-    bool Render() override;
-    GameCommand MouseMoved(int centreX, int centreY, int x, int y) override;
+    using BoxScreen::BoxScreen;
     void Draw() override;
 
 private:
+    bool HandleBoxCommand(GameCommand command) override;
+    void DrawScene() override;
     // The final time shows for 25 frames and hides for 25.
     bool BlinkShows();
 
-    BoxViewControl view_;
     int completedBlink_ = 25;
     bool completedBlinkOn_ = false;
 };

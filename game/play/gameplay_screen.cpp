@@ -3,7 +3,7 @@
 #include "game/play/play_session.h"
 #include "game/render/display.h"
 #include "game/render/interface.h"
-#include "game/shell/game_context.h"
+#include "game/render/puzzle_renderer.h"
 #include "game/shell/screen_stack.h"
 #include "game/sound/sound_system.h"
 #include "platform/font/font.h"
@@ -12,58 +12,32 @@
 
 namespace kradin {
 
-namespace {
-
-constexpr int movesRect = 18;
-constexpr int timeRect = 19;
-constexpr int statusPanelQuad = 21;
-constexpr int sideMapPanelQuad = 22;
-constexpr int menuPanelQuad = 23;
-constexpr int sideMarkWholeQuad = 30;
-
-} // namespace
-
 void GameplayScreen::HandleCommand(GameCommand command) {
     LoadedPuzzle& puzzle = context.puzzle;
     if (puzzle.flags.recheckAllSides != 0) {
         puzzle.shell.UpdateWholeSides(puzzle.flags);
         puzzle.flags.recheckAllSides = 0;
     }
-    command = view_.Filter(command);
-    if (IsMoveCommand(command)) {
-        SlideBlock(command);
-    } else if (IsRotateCommand(command)) {
-        view_.Rotate(context, command, [this] { Render(); });
-    } else if (command == GameCommand::PauseMenu) {
-        owner.Push(ScreenId::PauseMenu);
-        PlayEffect(SfxMenuOpen);
-    } else if (command == GameCommand::ZoomIn || command == GameCommand::ZoomOut) {
-        view_.Zoom(context, command);
-    } else if (command != GameCommand::None) {
-        PlayEffect(SfxError);
-    }
+    BoxScreen::HandleCommand(command);
 }
 
-void GameplayScreen::SlideBlock(GameCommand command) {
-    LoadedPuzzle& puzzle = context.puzzle;
-    const auto direction = CommandToSlide(command, context.view.frontSide, context.view.upSide,
-                                          context.config.options.moveSpace != 0);
-    if (!direction) {
-        return;
+bool GameplayScreen::HandleBoxCommand(GameCommand command) {
+    if (IsMoveCommand(command)) {
+        const SlideOutcome outcome = SlideBlock(context, command);
+        if (outcome != SlideOutcome::Refused) {
+            PlayEffect(SfxPuzzleSlide);
+        }
+        if (outcome == SlideOutcome::Completed) {
+            Complete();
+        }
+        return true;
     }
-    const std::int32_t space = puzzle.spaceBlock();
-    const std::int32_t moved = puzzle.shell.Slide(context.view.frontSide, *direction);
-    if (moved == -1) {
-        return;
+    if (command == GameCommand::PauseMenu) {
+        owner.Push(ScreenId::PauseMenu);
+        PlayEffect(SfxMenuOpen);
+        return true;
     }
-    ++puzzle.moveCount;
-    PlayEffect(SfxPuzzleSlide);
-    puzzle.geometry.ApplySlide(space, moved);
-    UploadSquare(puzzle, space);
-    UploadSquare(puzzle, moved);
-    if (puzzle.shell.UpdateWholeSides(puzzle.flags)) {
-        Complete();
-    }
+    return false;
 }
 
 void GameplayScreen::Complete() {
@@ -72,27 +46,15 @@ void GameplayScreen::Complete() {
     owner.Push(ScreenId::Completion);
 }
 
-bool GameplayScreen::Render() {
-    AdvanceClock(false);
-    if (!BeginFrame()) {
-        return false;
+void GameplayScreen::DrawScene() {
+    PuzzleRenderer* renderer = context.puzzleRenderer;
+    if (renderer == nullptr) {
+        return;
     }
     LoadedPuzzle& puzzle = context.puzzle;
     puzzle.geometry.PulseSpace(puzzle.spaceBlock());
-    UploadSquare(puzzle, puzzle.spaceBlock());
-    DrawBackgroundGrid();
-    DrawBox(*context.display, puzzle, context.config.options.showSpace != 0);
-    Draw();
-    if (Interface* ui = context.ui) {
-        ui->DrawLayoutText(context.display->smallFont(),
-                           "Time\n" + ClockText(context.clock.gameSeconds), timeRect,
-                           TextCenter | TextVCenter, context.display->skin().textColour);
-    }
-    return EndFrame();
-}
-
-GameCommand GameplayScreen::MouseMoved(int centreX, int centreY, int x, int y) {
-    return view_.MouseMoved(context, centreX, centreY, x, y);
+    renderer->UploadSquare(puzzle.geometry, puzzle.spaceBlock());
+    renderer->DrawBox(*context.display, puzzle.spaceBlock(), context.config.options.showSpace != 0);
 }
 
 void GameplayScreen::Draw() {
@@ -102,16 +64,17 @@ void GameplayScreen::Draw() {
     }
     const LoadedPuzzle& puzzle = context.puzzle;
     ui->BeginInterfacePass();
-    ui->DrawSkinQuad(statusPanelQuad);
-    ui->DrawLayoutText(context.display->smallFont(), "Moves\n" + std::to_string(puzzle.moveCount),
-                       movesRect, TextCenter | TextVCenter, context.display->skin().textColour);
-    ui->DrawSkinQuad(sideMapPanelQuad);
+    DrawMovesPanel(*ui);
+    ui->DrawSkinQuad(QuadId::InfoPanel);
     for (int side = 0; side < SideCount; ++side) {
         const bool whole = puzzle.flags.sideWhole[static_cast<std::size_t>(side)] != 0;
-        ui->DrawSkinQuad(sideMarkWholeQuad + 2 * side + (whole ? 0 : 1));
+        ui->DrawSkinQuad(QuadId::SideMark + (2 * side + (whole ? 0 : 1)));
     }
-    ui->DrawSkinQuad(menuPanelQuad);
+    ui->DrawSkinQuad(QuadId::MenuPanel);
     ui->EndInterfacePass();
+    ui->DrawLayoutText(context.display->smallFont(),
+                       "Time\n" + ClockText(context.clock.gameSeconds), RectId::Time,
+                       TextCenter | TextVCenter, context.display->skin().textColour);
 }
 
 } // namespace kradin

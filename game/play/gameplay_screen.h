@@ -1,26 +1,23 @@
 #pragma once
 
-#include "game/play/box_view.h"
-#include "game/shell/screen.h"
+#include "game/play/box_screen.h"
 
 namespace kradin {
 
 // Where the puzzle is played: movement commands slide blocks on the side facing the viewer,
 // rotate commands turn the box, the zoom commands move the camera, and the status panels show
 // the moves, the time and which sides are whole.
-class GameplayScreen final : public Screen {
+class GameplayScreen final : public BoxScreen {
 public:
-    using Screen::Screen;
+    using BoxScreen::BoxScreen;
     void HandleCommand(GameCommand command) override;
-    bool Render() override;
-    GameCommand MouseMoved(int centreX, int centreY, int x, int y) override;
     void Draw() override;
 
 private:
-    void SlideBlock(GameCommand command);
+    bool HandleBoxCommand(GameCommand command) override;
+    bool ClockRuns() const override { return true; }
+    void DrawScene() override;
     void Complete();
-
-    BoxViewControl view_;
 };
 
 } // namespace kradin

@@ -1,17 +1,102 @@
 #include "game/play/play_session.h"
 
+#include "game/play/game_context.h"
+#include "game/play/saved_game.h"
 #include "game/render/display.h"
-#include "game/shell/game_context.h"
+#include "game/render/puzzle_renderer.h"
 
 #include <array>
 #include <cstdio>
+#include <ctime>
 
 namespace kradin {
+
+namespace {
+
+std::filesystem::path CurrentSavePath(const GameContext& context) {
+    return SaveFilePath(context.gameFolder, context.puzzle.currentFileName, context.difficulty);
+}
+
+} // namespace
+
+bool LoadPuzzle(gpu::Device& device, const std::filesystem::path& path, const std::string& fileName,
+                RandomSource& random, LoadedPuzzle& puzzle, PuzzleRenderer& renderer,
+                std::string& messageText) {
+    const PuzzleReadResult read = ReadPuzzleForGame(path);
+    if (read.error == PuzzleReadError::CannotOpen) {
+        messageText = cannotOpenPuzzleFile;
+        return false;
+    }
+    if (!read.ok()) {
+        messageText = damagedPuzzleFile;
+        return false;
+    }
+    PuzzleRenderer madeRenderer;
+    if (!madeRenderer.CreateTextures(device, read.file.sidePictures, messageText)) {
+        return false;
+    }
+    std::optional<LoadedPuzzle> made =
+        BuildLoadedPuzzle(read.file.header, fileName, random, puzzle.geometry.pulse());
+    if (!made) {
+        messageText = damagedPuzzleFile;
+        return false;
+    }
+    if (!madeRenderer.CreateBuffers(device, made->geometry, messageText)) {
+        return false;
+    }
+    puzzle = std::move(*made);
+    renderer = std::move(madeRenderer);
+    return true;
+}
+
+bool LoadCataloguePuzzle(GameContext& context, const std::string& fileName) {
+    if (context.display == nullptr || context.puzzleRenderer == nullptr) {
+        return false;
+    }
+    LoadedPuzzle& puzzle = context.puzzle;
+    if (!LoadPuzzle(context.display->device(), context.gameFolder / puzzleFolderName / fileName,
+                    fileName, context.random, puzzle, *context.puzzleRenderer,
+                    context.messageText)) {
+        return false;
+    }
+    puzzle.bestSeconds =
+        BestSeconds(context.bestTimes, PuzzleIdText(puzzle.currentHeader), context.difficulty);
+    return true;
+}
+
+bool HasSavedGame(const GameContext& context) {
+    return SavedGameExists(CurrentSavePath(context));
+}
+
+bool StartNewGame(GameContext& context) {
+    LoadedPuzzle& puzzle = context.puzzle;
+    puzzle.moveCount = 0;
+    ShuffleNewGame(puzzle.shell, context.difficulty, context.random, std::time(nullptr),
+                   puzzle.stateVector);
+    return PreparePlay(context, true);
+}
+
+bool ContinueSavedGame(GameContext& context) {
+    LoadedPuzzle& puzzle = context.puzzle;
+    SavedGame saved;
+    if (!ReadSavedGame(CurrentSavePath(context), puzzle.currentHeader, puzzle.shell, saved,
+                       context.messageText)) {
+        return false;
+    }
+    puzzle.stateVector = saved.stateVector;
+    puzzle.moveCount = saved.moveCount;
+    context.clock.gameSeconds = saved.gameSeconds;
+    return PreparePlay(context, false);
+}
 
 bool PreparePlay(GameContext& context, bool resetClock) {
     LoadedPuzzle& puzzle = context.puzzle;
     puzzle.geometry.Arrange(puzzle.stateVector);
-    UploadGeometry(puzzle);
+    if (context.puzzleRenderer != nullptr &&
+        !context.puzzleRenderer->UploadGeometry(puzzle.geometry)) {
+        context.messageText = lockVertexBufferMessage;
+        return false;
+    }
     if (resetClock) {
         context.clock.gameSeconds = 0.0f;
     }
@@ -32,6 +117,38 @@ bool PreparePlay(GameContext& context, bool resetClock) {
     puzzle.flags.sideWhole.fill(0);
     puzzle.flags.recheckAllSides = 1;
     return true;
+}
+
+SlideOutcome SlideBlock(GameContext& context, GameCommand command) {
+    LoadedPuzzle& puzzle = context.puzzle;
+    const auto direction = CommandToSlide(command, context.view.frontSide, context.view.upSide,
+                                          context.config.options.moveSpace != 0);
+    if (!direction) {
+        return SlideOutcome::Refused;
+    }
+    const std::int32_t space = puzzle.spaceBlock();
+    const std::int32_t moved = puzzle.shell.Slide(context.view.frontSide, *direction);
+    if (moved == -1) {
+        return SlideOutcome::Refused;
+    }
+    ++puzzle.moveCount;
+    puzzle.geometry.ApplySlide(space, moved);
+    if (PuzzleRenderer* renderer = context.puzzleRenderer) {
+        renderer->UploadSquare(puzzle.geometry, space);
+        renderer->UploadSquare(puzzle.geometry, moved);
+    }
+    return puzzle.shell.UpdateWholeSides(puzzle.flags) ? SlideOutcome::Completed
+                                                       : SlideOutcome::Moved;
+}
+
+bool SaveGame(GameContext& context) {
+    const LoadedPuzzle& puzzle = context.puzzle;
+    return WriteSavedGame(CurrentSavePath(context), puzzle.currentHeader, puzzle.shell,
+                          puzzle.moveCount, context.clock.gameSeconds, context.messageText);
+}
+
+void ForgetSavedGame(GameContext& context) {
+    DeleteSavedGame(CurrentSavePath(context));
 }
 
 void RecordBestTime(GameContext& context) {

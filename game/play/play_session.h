@@ -1,20 +1,68 @@
 #pragma once
 
+#include "game/puzzle/commands.h"
+#include "game/puzzle/loaded_puzzle.h"
 #include "game/puzzle/shuffle.h"
+#include "platform/random/random.h"
 
+#include <filesystem>
 #include <string>
 
 namespace kradin {
 
 struct GameContext;
+class PuzzleRenderer;
 
-inline constexpr const char* lockVertexBufferMessage =
-    "Error: Failed to lock puzzle vertex buffer!";
+namespace gpu {
+class Device;
+}
+
+inline constexpr const char* cannotOpenPuzzleFile = "Error: Cannot open puzzle file!";
+inline constexpr const char* damagedPuzzleFile = "Error: Puzzle file is damaged!";
+
+// Reads a puzzle file whole and makes it the puzzle to play: the six side textures, the solved
+// box with a space block drawn from `random`, its geometry and its buffers. A file that is
+// damaged, or whose sizes or block count the game cannot play, is refused. Everything is made
+// aside and replaces `puzzle` and `renderer` only once all of it succeeded; on failure both stay
+// as they were and messageText says why.
+bool LoadPuzzle(gpu::Device& device, const std::filesystem::path& path, const std::string& fileName,
+                RandomSource& random, LoadedPuzzle& puzzle, PuzzleRenderer& renderer,
+                std::string& messageText);
+
+// The catalogue's puzzle file `fileName` made the puzzle to play, with its best time at the
+// chosen difficulty. Needs the display and the puzzle renderer.
+bool LoadCataloguePuzzle(GameContext& context, const std::string& fileName);
+
+// Whether the loaded puzzle has a saved game at the chosen difficulty.
+bool HasSavedGame(const GameContext& context);
+
+// A new game of the loaded puzzle: shuffled for the chosen difficulty, no moves, the clock at
+// zero. False with the reason in messageText.
+bool StartNewGame(GameContext& context);
+
+// The saved game of the loaded puzzle, checked whole before anything changes, with its moves and
+// its time. False with the reason in messageText.
+bool ContinueSavedGame(GameContext& context);
 
 // Readies play on the loaded puzzle once its model and stateVector hold the position to play:
-// the blocks go where the position says, the clock restarts (from zero for a new game), the box
-// turns the side holding the space towards the viewer, and the side map is to be filled anew.
+// the blocks go where the position says and reach the GPU, the clock restarts (from zero for a
+// new game), the box turns the side holding the space towards the viewer, and the side map is to
+// be filled anew. False, with "Error: Failed to lock puzzle vertex buffer!" in messageText, when
+// the puzzle's buffers cannot take the geometry.
 bool PreparePlay(GameContext& context, bool resetClock);
+
+enum class SlideOutcome { Refused, Moved, Completed };
+
+// Slides a block on the side facing the viewer for a movement command: the move is counted and
+// the two blocks' squares change places. Completed when the slide made all six sides whole.
+SlideOutcome SlideBlock(GameContext& context, GameCommand command);
+
+// Writes the game in progress as the saved game of the puzzle and difficulty. False with the
+// reason in messageText; the saved game already there stays whole.
+bool SaveGame(GameContext& context);
+
+// Removes the saved game of the finished puzzle and difficulty.
+void ForgetSavedGame(GameContext& context);
 
 // Puts the finished game's time into the best times of its puzzle and difficulty, and the table
 // into scores.kds.

@@ -1,5 +1,6 @@
 #include "game/play/saved_game.h"
 
+#include "formats/field_text.h"
 #include "formats/file_io.h"
 #include "game/play/best_times.h"
 
@@ -52,13 +53,6 @@ template <typename T> T Get(const std::uint8_t* bytes, std::size_t offset) {
     T value;
     std::memcpy(&value, bytes + offset, sizeof value);
     return value;
-}
-
-std::string_view IdText(const std::array<char, savePuzzleIdSize>& field) {
-    const void* end = std::memchr(field.data(), 0, field.size());
-    const std::size_t length =
-        end == nullptr ? field.size() : static_cast<const char*>(end) - field.data();
-    return {field.data(), length};
 }
 
 // The clock must be a time the game can show and count on from.
@@ -150,7 +144,7 @@ SavedGameParse ParseSavedGame(const std::uint8_t* bytes, std::size_t size,
     game.spaceBlock = Get<std::int32_t>(bytes, saveSpaceBlockOffset);
     game.moveCount = Get<std::int32_t>(bytes, saveMoveCountOffset);
     game.gameSeconds = Get<float>(bytes, saveGameSecondsOffset);
-    if (IdText(game.puzzleId) != puzzleId) {
+    if (FieldText(game.puzzleId.data(), game.puzzleId.size()) != puzzleId) {
         result.error = SavedGameError::OtherPuzzle;
     } else if (game.blockCount != blockCount || blockCount < 0) {
         result.error = SavedGameError::WrongBlockCount;

@@ -63,7 +63,8 @@ float Centring(int cubes, float cellSize) {
 
 } // namespace
 
-void PuzzleGeometry::Build(const BoxShell& solvedShell) {
+void PuzzleGeometry::Build(const BoxShell& solvedShell, SpacePulse pulse) {
+    pulse_ = pulse;
     blockCount_ = solvedShell.blockCount();
     const int width = solvedShell.width();
     const int height = solvedShell.height();
@@ -160,16 +161,16 @@ void PuzzleGeometry::ApplySlide(std::int32_t spaceBlock, std::int32_t movedBlock
 }
 
 void PuzzleGeometry::PulseSpace(std::int32_t spaceBlock) {
-    if (spacePulse_ == 0) {
-        spacePulseRising_ = true;
-        spacePulse_ = 1;
-    } else if (spacePulse_ == 100) {
-        spacePulseRising_ = false;
-        spacePulse_ = 99;
+    if (pulse_.value == 0) {
+        pulse_.rising = true;
+        pulse_.value = 1;
+    } else if (pulse_.value == 100) {
+        pulse_.rising = false;
+        pulse_.value = 99;
     } else {
-        spacePulse_ += spacePulseRising_ ? 1 : -1;
+        pulse_.value += pulse_.rising ? 1 : -1;
     }
-    const float alpha = static_cast<float>(spacePulse_) * 0.01f;
+    const float alpha = static_cast<float>(pulse_.value) * 0.01f;
     std::uint32_t a = 0;
     if (alpha >= 1.0f) {
         a = 255;

@@ -26,13 +26,20 @@ inline constexpr std::uint32_t opaqueWhite = 0xFFFFFFFF;
 // The space's colour right after a slide.
 inline constexpr std::uint32_t slidSpaceColour = 0xBFFFFFFF;
 
+// The space's alpha in hundredths and which way it is going; it runs on from game to game.
+struct SpacePulse {
+    int value = 100;
+    bool rising = false;
+};
+
 // The box as small cubes with gaps: for every side picture, an array holding each block's square
 // that faces that side (block b's square is vertices 6b..6b+5), and the hint box showing the six
 // whole pictures. A slide exchanges two blocks' squares; nothing is ever rebuilt during play.
 class PuzzleGeometry {
 public:
-    // Every block at its home cube with the tiles of its home sides, and the hint box.
-    void Build(const BoxShell& solvedShell);
+    // Every block at its home cube with the tiles of its home sides, and the hint box; the
+    // space's pulse goes on from `pulse`.
+    void Build(const BoxShell& solvedShell, SpacePulse pulse = {});
     // Puts block stateVector[k] where home position k's square is, for every k; the arrays must
     // hold the home layout (just built).
     void Arrange(std::span<const std::int32_t> stateVector);
@@ -46,6 +53,7 @@ public:
     std::int32_t blockCount() const { return blockCount_; }
     const std::vector<PuzzleVertex>& side(int side) const { return sides_[side]; }
     const std::array<PuzzleVertex, 6 * squareVertices>& hintBox() const { return hint_; }
+    SpacePulse pulse() const { return pulse_; }
 
 private:
     void SetSquareColour(std::int32_t block, std::uint32_t colour);
@@ -54,8 +62,7 @@ private:
     std::array<PuzzleVertex, 6 * squareVertices> hint_{};
     float cellSize_ = 0.0f;
     std::int32_t blockCount_ = 0;
-    int spacePulse_ = 100;
-    bool spacePulseRising_ = false;
+    SpacePulse pulse_;
 };
 
 } // namespace kradin

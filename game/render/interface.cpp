@@ -53,9 +53,17 @@ std::unique_ptr<Interface> Interface::Build(Display& display,
     ui->layout_ = ComputeLayout(full.width, full.height, display.skin().parameters);
     ui->vertexBuffer_ =
         device.CreateVertexBuffer(gpu::XyzRhw | gpu::Tex1, ui->layout_.vertices.size());
+    // Without its buffer the interface draws no quads; the game still runs.
+    if (!ui->vertexBuffer_) {
+        ShowMessageBox("Failed skin creation", "Error", MessageBoxIcon::None);
+        return ui;
+    }
     std::memcpy(ui->vertexBuffer_->data().data(), ui->layout_.vertices.data(),
                 sizeof ui->layout_.vertices);
-    ui->vertexBuffer_->UploadAll();
+    if (!ui->vertexBuffer_->UploadAll()) {
+        ShowMessageBox("Failed lock", "Error", MessageBoxIcon::None);
+        ui->vertexBuffer_.reset();
+    }
     return ui;
 }
 
@@ -67,24 +75,26 @@ void Interface::BeginInterfacePass() {
     device.SetStreamSource(vertexBuffer_.get());
 }
 
-void Interface::DrawSkinQuad(int quad) {
-    if (quad < 0 || quad >= skinQuadCount) {
+void Interface::DrawSkinQuad(QuadId quad) {
+    const int index = static_cast<int>(quad);
+    if (index < 0 || index >= skinQuadCount || !vertexBuffer_) {
         return;
     }
-    display_.device().DrawPrimitive(gpu::PrimitiveType::TriangleList, quad * verticesPerQuad, 2);
+    display_.device().DrawPrimitive(gpu::PrimitiveType::TriangleList, index * verticesPerQuad, 2);
 }
 
 void Interface::DrawLogo() {
     display_.device().SetTexture(logoTexture_.get());
-    DrawSkinQuad(logoQuad);
+    DrawSkinQuad(QuadId::Logo);
 }
 
-void Interface::DrawLayoutText(Font& font, std::string_view text, int rectIndex, unsigned format,
+void Interface::DrawLayoutText(Font& font, std::string_view text, RectId rect, unsigned format,
                                std::uint32_t colour) {
-    if (rectIndex < 0 || rectIndex >= layoutRectCount) {
+    const int index = static_cast<int>(rect);
+    if (index < 0 || index >= layoutRectCount) {
         return;
     }
-    const LayoutRect& r = layout_.rects[static_cast<std::size_t>(rectIndex)];
+    const LayoutRect& r = layout_.rects[static_cast<std::size_t>(index)];
     display_.DrawText(font, text, {r.left, r.top, r.right, r.bottom}, format, colour);
 }
 

@@ -31,10 +31,10 @@ public:
 
     // Skin picture, interface vertices, blending by the skin's alpha.
     void BeginInterfacePass();
-    void DrawSkinQuad(int quad);
+    void DrawSkinQuad(QuadId quad);
     // The logo picture in its quad; quads drawn after it in the same pass would show the logo.
     void DrawLogo();
-    void DrawLayoutText(Font& font, std::string_view text, int rectIndex, unsigned format,
+    void DrawLayoutText(Font& font, std::string_view text, RectId rect, unsigned format,
                         std::uint32_t colour);
     // The text colour of an item: the highlight colour when selected.
     std::uint32_t ItemColour(bool selected) const;

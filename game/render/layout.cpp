@@ -193,7 +193,7 @@ void Logo(LayoutBuilder& b) {
     const double left = b.W * double(0.5f) - 0.5 * lw;
     const double lh = double(0.167f) * lw;
     const double top = 0.5 * lh;
-    b.RectAndQuad(36, logoQuad, {left, top, left + lw, top + lh}, wholePicture);
+    b.RectAndQuad(36, 42, {left, top, left + lw, top + lh}, wholePicture);
 }
 
 void CreditsBoxes(LayoutBuilder& b) {

@@ -38,7 +38,62 @@ static_assert(sizeof(InterfaceVertex) == 24);
 inline constexpr int layoutRectCount = 40;
 inline constexpr int skinQuadCount = 44;
 inline constexpr int verticesPerQuad = 6;
-inline constexpr int logoQuad = 42;
+
+// The layout's rectangles by what they hold; the later rows of a column, buttons or cells follow
+// the first one named here.
+enum class RectId : int {
+    MainMenuRow = 0,   // 0..3
+    LeftListRow = 4,   // 4..8
+    WideRow = 9,       // 9..11
+    RightListRow = 12, // 12..16
+    StatusPanel = 17,
+    Moves = 18,
+    Time = 19,
+    InfoPanel = 20,
+    InfoUpperHalf = 21,
+    InfoLowerHalf = 22,
+    MenuPanel = 23,
+    BestTime = 24,
+    Difficulty = 25,
+    MenuButton = 26, // 26..28
+    Caption = 29,
+    SideMapCell = 30, // 30..35, in side order
+    Logo = 36,
+    Title = 37,
+    CreditsNotice = 38,
+    CreditsSupport = 39,
+};
+
+// The skin quads by what they show.
+enum class QuadId : int {
+    MainMenuBar = 0, // 0..3
+    LeftListBar = 4, // 4..8
+    LeftArrowUp = 9,
+    LeftArrowDown = 10,
+    WideBar = 11,      // 11..13
+    RightListBar = 14, // 14..18
+    RightArrowUp = 19,
+    RightArrowDown = 20,
+    StatusPanel = 21,
+    InfoPanel = 22,
+    MenuPanel = 23,
+    InfoPanelAlternative = 24,
+    MenuPanelAlternative = 25,
+    MenuButton = 26, // 26..28
+    Caption = 29,
+    // Side k's cell of the side map: 30 + 2k when the side is whole, 31 + 2k when it is not.
+    SideMark = 30,
+    Logo = 42,
+    Title = 43,
+};
+
+// The n-th rectangle or quad of a group from its first.
+constexpr RectId operator+(RectId first, int n) {
+    return static_cast<RectId>(static_cast<int>(first) + n);
+}
+constexpr QuadId operator+(QuadId first, int n) {
+    return static_cast<QuadId>(static_cast<int>(first) + n);
+}
 
 // The rectangles of every screen and the quads that put the skin's pictures in them, computed
 // once from the window size and the skin.

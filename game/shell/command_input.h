@@ -5,35 +5,8 @@
 
 namespace kradin {
 
-struct GameContext;
-
 // The command a key press gives: RawKey while a key is being captured, else the first binding
 // (lowest command) with that key, else None.
 GameCommand CommandForKey(const ControlsBlock& controls, bool keyCaptureActive, int virtualKey);
-
-// The box screens' mouse rule in step rotation: a move of 5 pixels or more from the centre turns
-// the box a quarter; the longer axis wins, ties going to the vertical.
-GameCommand DiscreteMouseCommand(int centreX, int centreY, int x, int y);
-
-// The turn of the box for one step of free rotation: yaw and pitch in radians for a pointer that
-// moved (dx, dy) pixels from the centre (positive: left and up), each axis flipped on request.
-struct BoxTurn {
-    float yaw;
-    float pitch;
-};
-BoxTurn FreeRotationTurn(int dx, int dy, float scaleX, float scaleY, bool flipX, bool flipY);
-
-// The mouse rule shared by the three screens that show the box; each keeps its own scale,
-// taken from the window size on first use. In free rotation the box turns with the pointer
-// (a move across the whole width is a full turn) and the sides facing the viewer are updated.
-class BoxMouseRule {
-public:
-    GameCommand MouseMoved(GameContext& context, int centreX, int centreY, int x, int y);
-
-private:
-    bool scaled_ = false;
-    float scaleX_ = 0.0f;
-    float scaleY_ = 0.0f;
-};
 
 } // namespace kradin

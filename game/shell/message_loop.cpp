@@ -1,14 +1,14 @@
 #include "game/shell/message_loop.h"
 
 #include "game/shell/command_input.h"
-#include "game/shell/game_context.h"
 #include "game/shell/screen_stack.h"
+#include "game/shell/shell_context.h"
 #include "platform/window/events.h"
 #include "platform/window/window.h"
 
 namespace kradin {
 
-MessageLoop::MessageLoop(GameWindow& window, ScreenStack& stack, GameContext& context)
+MessageLoop::MessageLoop(GameWindow& window, ScreenStack& stack, ShellContext& context)
     : window_(window), stack_(stack), context_(context), centreX_(window.width() / 2),
       centreY_(window.height() / 2) {}
 

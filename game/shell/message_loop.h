@@ -4,7 +4,7 @@
 
 namespace kradin {
 
-struct GameContext;
+struct ShellContext;
 class GameWindow;
 class ScreenStack;
 
@@ -15,7 +15,7 @@ enum class LoopState { Running, StackEmpty, WindowClosed };
 // None, so the frame rate is bounded only by drawing and the display's refresh.
 class MessageLoop {
 public:
-    MessageLoop(GameWindow& window, ScreenStack& stack, GameContext& context);
+    MessageLoop(GameWindow& window, ScreenStack& stack, ShellContext& context);
 
     // Puts the pointer in the middle of the window, where the mouse rule measures from.
     void CentrePointer();
@@ -29,7 +29,7 @@ private:
 
     GameWindow& window_;
     ScreenStack& stack_;
-    GameContext& context_;
+    ShellContext& context_;
     int centreX_;
     int centreY_;
 };

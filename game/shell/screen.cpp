@@ -1,8 +1,8 @@
 #include "game/shell/screen.h"
 
 #include "game/render/display.h"
-#include "game/shell/game_context.h"
 #include "game/shell/screen_stack.h"
+#include "game/shell/shell_context.h"
 #include "game/sound/sound_system.h"
 
 namespace kradin {
@@ -21,30 +21,30 @@ GameCommand Screen::MouseMoved(int, int, int, int) {
 }
 
 bool Screen::BeginFrame() {
-    return context.display != nullptr && context.display->BeginFrame();
+    return shell_.display != nullptr && shell_.display->BeginFrame();
 }
 
 bool Screen::EndFrame() {
-    return context.display != nullptr && context.display->EndFrame();
+    return shell_.display != nullptr && shell_.display->EndFrame();
 }
 
 bool Screen::DrawBackgroundGrid() {
-    return context.display != nullptr && context.display->DrawBackgroundGrid();
+    return shell_.display != nullptr && shell_.display->DrawBackgroundGrid();
 }
 
 void Screen::RestoreRenderState() {
-    if (context.display != nullptr) {
-        context.display->RestoreRenderState();
+    if (shell_.display != nullptr) {
+        shell_.display->RestoreRenderState();
     }
 }
 
 void Screen::AdvanceClock(bool paused) {
-    context.clock.AdvanceClock(paused);
+    shell_.clock.AdvanceClock(paused);
 }
 
 void Screen::PlayEffect(int effect) {
-    if (context.sound != nullptr) {
-        context.sound->PlayEffect(effect);
+    if (shell_.sound != nullptr) {
+        shell_.sound->PlayEffect(effect);
     }
 }
 

@@ -4,7 +4,7 @@
 
 namespace kradin {
 
-struct GameContext;
+struct ShellContext;
 class ScreenStack;
 
 enum class ScreenId : int {
@@ -29,8 +29,8 @@ inline constexpr int screenCount = 13;
 // on top of the stack receives commands, mouse motion and frames; the others keep their state.
 class Screen {
 public:
-    Screen(ScreenStack& ownerStack, GameContext& gameContext)
-        : owner(ownerStack), context(gameContext) {}
+    Screen(ScreenStack& ownerStack, ShellContext& shellContext)
+        : owner(ownerStack), shell_(shellContext) {}
     virtual ~Screen() = default;
     Screen(const Screen&) = delete;
     Screen& operator=(const Screen&) = delete;
@@ -56,7 +56,9 @@ protected:
     void PlayEffect(int effect);
 
     ScreenStack& owner;
-    GameContext& context;
+
+private:
+    ShellContext& shell_;
 };
 
 } // namespace kradin

@@ -4,6 +4,7 @@
 #include "platform/window/message_box.h"
 
 #include <array>
+#include <iostream>
 #include <string>
 #include <utility>
 
@@ -40,6 +41,7 @@ SoundSystem::~SoundSystem() {
 void SoundSystem::Start(const std::filesystem::path& gameFolder) {
     const AudioOpenResult opened = output_.Open();
     if (opened != AudioOpenResult::Opened) {
+        std::cerr << "KradinWin: no sound: " << output_.failureReason() << '\n';
         ShowError(OpenFailureMessage(opened));
         return;
     }

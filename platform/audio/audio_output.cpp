@@ -49,6 +49,7 @@ AudioOpenResult AudioOutput::Open() {
         return AudioOpenResult::Opened;
     }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        failureReason_ = SDL_GetError();
         return AudioOpenResult::DriverUnavailable;
     }
     SDL_AudioSpec wanted{};
@@ -62,11 +63,13 @@ AudioOpenResult AudioOutput::Open() {
     // that wants another.
     const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
     if (device == 0) {
+        failureReason_ = SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return AudioOpenResult::DeviceUnavailable;
     }
     SDL_PauseAudioDevice(device, 0);
     if (SDL_GetAudioDeviceStatus(device) != SDL_AUDIO_PLAYING) {
+        failureReason_ = "the audio device would not start playing";
         SDL_CloseAudioDevice(device);
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return AudioOpenResult::NotStarted;

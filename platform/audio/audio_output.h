@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace kradin {
@@ -36,6 +37,8 @@ public:
     // it is not open.
     void Close();
     bool IsOpen() const { return device_ != 0; }
+    // SDL's own words for the last failure to open.
+    const std::string& failureReason() const { return failureReason_; }
 
     void SetBuffer(std::size_t index, std::vector<std::int16_t> samples);
     void Play(std::size_t index);
@@ -43,6 +46,7 @@ public:
 private:
     SampleMixer mixer_;
     std::uint32_t device_ = 0;
+    std::string failureReason_;
 };
 
 } // namespace kradin

@@ -174,14 +174,15 @@ VertexBuffer::~VertexBuffer() {
     }
 }
 
-void VertexBuffer::Upload(std::size_t offset, std::size_t size) {
+bool VertexBuffer::Upload(std::size_t offset, std::size_t size) {
     if (offset >= data_.size()) {
-        return;
+        return false;
     }
     size = std::min(size, data_.size() - offset);
     glBindBuffer(GL_ARRAY_BUFFER, buffer_);
     glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(offset), static_cast<GLsizeiptr>(size),
                     data_.data() + offset);
+    return glGetError() == GL_NO_ERROR;
 }
 
 std::unique_ptr<Device> Device::Create(GameWindow& window, std::string& error) {
@@ -365,6 +366,9 @@ std::unique_ptr<VertexBuffer> Device::CreateVertexBuffer(std::uint32_t format,
     std::unique_ptr<VertexBuffer> buffer(new VertexBuffer());
     buffer->format_ = format;
     buffer->data_.assign(vertexCount * VertexStride(format), std::byte{0});
+    // Errors of earlier calls must not count against this buffer.
+    while (glGetError() != GL_NO_ERROR) {
+    }
     glGenBuffers(1, &buffer->buffer_);
     glGenVertexArrays(1, &buffer->vertexArray_);
     glBindVertexArray(buffer->vertexArray_);
@@ -373,6 +377,10 @@ std::unique_ptr<VertexBuffer> Device::CreateVertexBuffer(std::uint32_t format,
                  buffer->data_.data(), GL_STATIC_DRAW);
     DescribeLayout(format, 0);
     glBindVertexArray(0);
+    // The driver could not make the buffer (out of memory): the caller reports it.
+    if (glGetError() != GL_NO_ERROR) {
+        return nullptr;
+    }
     return buffer;
 }
 

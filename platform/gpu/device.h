@@ -76,9 +76,10 @@ public:
     std::uint32_t format() const { return format_; }
     std::size_t vertexCount() const { return data_.size() / VertexStride(format_); }
     std::span<std::byte> data() { return data_; }
-    // Copies a range of the array, in bytes, to the GPU.
-    void Upload(std::size_t offset, std::size_t size);
-    void UploadAll() { Upload(0, data_.size()); }
+    // Copies a range of the array, in bytes, to the GPU; false when the range lies outside the
+    // array or the driver refused the copy.
+    bool Upload(std::size_t offset, std::size_t size);
+    bool UploadAll() { return Upload(0, data_.size()); }
 
 private:
     friend class Device;
@@ -118,6 +119,7 @@ public:
     std::unique_ptr<Texture> CreateTexture(const Picture& picture);
     // Replaces a texture's pictures, at the picture's size.
     void UpdateTexture(Texture& texture, const Picture& picture);
+    // A buffer of vertexCount zeroed vertices; null when the driver cannot make it.
     std::unique_ptr<VertexBuffer> CreateVertexBuffer(std::uint32_t format, std::size_t vertexCount);
 
     void SetTexture(const Texture* texture);
@@ -154,7 +156,6 @@ private:
     Device() = default;
     bool Initialise(std::string& error);
     void ApplyDrawState(std::uint32_t format);
-    void BindVertexLayout(std::uint32_t format);
 
     GameWindow* window_ = nullptr;
     int width_ = 0;

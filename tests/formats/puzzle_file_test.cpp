@@ -1,3 +1,4 @@
+#include "formats/field_text.h"
 #include "formats/puzzle_file.h"
 
 #include "tests/support/bytes.h"
@@ -127,7 +128,7 @@ TEST(PuzzleFormat, TextsAtFullLengthFillTheirFieldsAndLongerOnesAreCut) {
     EXPECT_EQ(InfoFromHeader(DecodePuzzleHeader(bytes.data())).description, info.description);
 
     info.name = std::string(20, 'x');
-    EXPECT_EQ(FieldText(BuildPuzzleHeader(info).name, 17), std::string(16, 'x'));
+    EXPECT_EQ(FieldText(BuildPuzzleHeader(info).name), std::string(16, 'x'));
 }
 
 TEST(PuzzleFormat, VersionRuleOfTheEditor) {

@@ -1,8 +1,8 @@
+#include "game/app/game_screens.h"
 #include "game/menus/main_menu_screen.h"
 #include "game/menus/menu_rules.h"
 #include "game/menus/options_menu_screen.h"
-#include "game/shell/game_context.h"
-#include "game/shell/game_screens.h"
+#include "game/play/game_context.h"
 
 #include <gtest/gtest.h>
 
@@ -76,6 +76,21 @@ TEST(MainMenu, ItemsOpenTheirScreensAndExitEndsTheGame) {
     EXPECT_EQ(stack.TopScreen(), ScreenId::MainMenu);
     EXPECT_FALSE(stack.Dispatch(GameCommand::Confirm));
     EXPECT_TRUE(stack.IsEmpty());
+}
+
+TEST(GameScreens, MessageScreenClosesOnAnyCommandAndTheScreenBelowHearsNothing) {
+    GameContext context;
+    ScreenStack stack(GameScreens(context));
+    stack.Push(ScreenId::Credits);
+    stack.Push(ScreenId::Message);
+    EXPECT_TRUE(stack.Dispatch(GameCommand::None));
+    EXPECT_EQ(stack.TopScreen(), ScreenId::Message);
+    // Cancel closes the message; the credits below it must still be there.
+    EXPECT_TRUE(stack.Dispatch(GameCommand::Cancel));
+    EXPECT_EQ(stack.TopScreen(), ScreenId::Credits);
+    stack.Push(ScreenId::Message);
+    EXPECT_TRUE(stack.Dispatch(GameCommand::RotateLeft));
+    EXPECT_EQ(stack.TopScreen(), ScreenId::Credits);
 }
 
 } // namespace

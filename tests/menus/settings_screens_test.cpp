@@ -1,8 +1,8 @@
+#include "game/app/game_screens.h"
 #include "game/menus/controller_settings_screen.h"
 #include "game/menus/game_settings_screen.h"
 #include "game/menus/sound_settings_screen.h"
-#include "game/shell/game_context.h"
-#include "game/shell/game_screens.h"
+#include "game/play/game_context.h"
 #include "tests/support/scratch_folder.h"
 
 #include <SDL_keycode.h>

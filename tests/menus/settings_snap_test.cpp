@@ -1,6 +1,6 @@
+#include "game/app/game_screens.h"
+#include "game/play/game_context.h"
 #include "game/render/display.h"
-#include "game/shell/game_context.h"
-#include "game/shell/game_screens.h"
 #include "platform/window/window.h"
 #include "tests/support/scratch_folder.h"
 

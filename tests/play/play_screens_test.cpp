@@ -1,9 +1,9 @@
+#include "game/app/game_screens.h"
 #include "game/menus/pause_menu_screen.h"
 #include "game/menus/puzzle_select_screen.h"
+#include "game/play/game_context.h"
 #include "game/play/gameplay_screen.h"
 #include "game/play/play_session.h"
-#include "game/shell/game_context.h"
-#include "game/shell/game_screens.h"
 #include "tests/support/scratch_folder.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,6 @@
 #include "game/shell/screen_stack.h"
 
-#include "game/shell/game_context.h"
-#include "game/shell/game_screens.h"
+#include "game/shell/shell_context.h"
 
 #include <gtest/gtest.h>
 
@@ -13,9 +12,9 @@ namespace {
 // A screen that writes down every command it is given.
 class RecordingScreen final : public Screen {
 public:
-    RecordingScreen(ScreenStack& stack, GameContext& gameContext, ScreenId id,
+    RecordingScreen(ScreenStack& stack, ShellContext& shellContext, ScreenId id,
                     std::vector<std::pair<ScreenId, GameCommand>>& log)
-        : Screen(stack, gameContext), id_(id), log_(log) {}
+        : Screen(stack, shellContext), id_(id), log_(log) {}
     void HandleCommand(GameCommand command) override {
         log_.emplace_back(id_, command);
         if (command == GameCommand::Cancel) {
@@ -31,7 +30,7 @@ private:
 
 class ScreenStackTest : public ::testing::Test {
 protected:
-    GameContext context;
+    ShellContext context;
     std::vector<std::pair<ScreenId, GameCommand>> log;
     std::vector<ScreenId> made;
     ScreenStack stack{[this](ScreenId id, ScreenStack& owner) {
@@ -83,21 +82,6 @@ TEST_F(ScreenStackTest, OnlyTheTopScreenHearsAndTheSameScreenMayBeStackedTwice) 
         {ScreenId::OptionsMenu, GameCommand::Cancel},
         {ScreenId::MainMenu, GameCommand::Cancel}};
     EXPECT_EQ(log, expected);
-}
-
-TEST(GameScreens, MessageScreenClosesOnAnyCommandAndTheScreenBelowHearsNothing) {
-    GameContext context;
-    ScreenStack stack(GameScreens(context));
-    stack.Push(ScreenId::Credits);
-    stack.Push(ScreenId::Message);
-    EXPECT_TRUE(stack.Dispatch(GameCommand::None));
-    EXPECT_EQ(stack.TopScreen(), ScreenId::Message);
-    // Cancel closes the message; the credits below it must still be there.
-    EXPECT_TRUE(stack.Dispatch(GameCommand::Cancel));
-    EXPECT_EQ(stack.TopScreen(), ScreenId::Credits);
-    stack.Push(ScreenId::Message);
-    EXPECT_TRUE(stack.Dispatch(GameCommand::RotateLeft));
-    EXPECT_EQ(stack.TopScreen(), ScreenId::Credits);
 }
 
 } // namespace

@@ -1,11 +1,6 @@
 #pragma once
 
 #include "formats/config_file.h"
-#include "game/play/best_times.h"
-#include "game/play/catalogue.h"
-#include "game/puzzle/loaded_puzzle.h"
-#include "game/puzzle/shuffle.h"
-#include "game/puzzle/view_orientation.h"
 #include "game/render/skin_parameters.h"
 #include "game/shell/frame_clock.h"
 #include "platform/input/keys.h"
@@ -21,9 +16,10 @@ class GameWindow;
 class Interface;
 class SoundSystem;
 
-// What the game holds for its whole run, owned by main and handed to every screen. The window,
-// the display and the sound exist only once start-up has made them; screens are built before.
-struct GameContext {
+// What every screen stands on for the whole run, owned by the program and handed to the
+// screens: the settings, the clock, the key being captured, the message to show, and the window,
+// display and sound, which exist only once start-up has made them (screens are built before).
+struct ShellContext {
     std::filesystem::path gameFolder = ".";
     GameConfig config{};
     // While set, the next key press is captured as it is instead of being matched to a command.
@@ -32,16 +28,10 @@ struct GameContext {
     // What the message screen shows; set by whoever pushes it.
     std::string messageText;
     FrameClock clock;
-    PuzzleCatalogue catalogue;
-    BestTimes bestTimes;
-    // The difficulty chosen on the puzzle selection screen; Easy at every start.
-    Difficulty difficulty = Difficulty::Easy;
     // The run-time library's generator, shared as the original's was: it picks each puzzle's
     // space block and shuffles.
     CrtRandom random;
-    LoadedPuzzle puzzle;
     Skin skin{};
-    ViewSides view;
     GameWindow* window = nullptr;
     Display* display = nullptr;
     Interface* ui = nullptr;

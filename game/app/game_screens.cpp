@@ -1,4 +1,4 @@
-#include "game/shell/game_screens.h"
+#include "game/app/game_screens.h"
 
 #include "game/menus/menu_screens.h"
 #include "game/menus/message_screen.h"

@@ -1,0 +1,127 @@
+#include "game/app/game_screens.h"
+#include "game/play/catalogue.h"
+#include "game/play/game_context.h"
+#include "game/render/display.h"
+#include "game/render/interface.h"
+#include "game/render/puzzle_renderer.h"
+#include "game/shell/message_loop.h"
+#include "game/sound/sound_system.h"
+#include "platform/window/message_box.h"
+#include "platform/window/window.h"
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+
+namespace kradin {
+namespace {
+
+bool VsyncWanted() {
+    // Benchmarks switch the wait for the display off to measure the frame itself.
+    const char* vsync = std::getenv("KRADIN_VSYNC");
+    return vsync == nullptr || std::strcmp(vsync, "0") != 0;
+}
+
+// Everything drawn with the device, released before it in the shutdown's order: the puzzle's
+// textures, the hint box's buffer, the interface's pictures and buffer, the puzzle's side
+// buffers, and then the device with its fonts.
+struct Graphics {
+    std::unique_ptr<Display> display;
+    std::unique_ptr<Interface> ui;
+    PuzzleRenderer puzzle;
+
+    ~Graphics() {
+        puzzle.ReleaseTextures();
+        puzzle.ReleaseHintBuffer();
+        ui.reset();
+        puzzle.ReleaseSideBuffers();
+        display.reset();
+    }
+};
+
+// The settings, best times, skin and puzzle list every run starts from. False when there is no
+// puzzle to offer, after saying so.
+bool LoadGameFiles(GameContext& context) {
+    context.clock.Start(static_cast<std::int64_t>(SDL_GetPerformanceFrequency()),
+                        [] { return static_cast<std::int64_t>(SDL_GetPerformanceCounter()); });
+    context.config = LoadConfig(context.gameFolder / configFileName);
+    context.bestTimes = LoadBestTimes(context.gameFolder);
+    const OptionsBlock& options = context.config.options;
+    context.skin = LoadSkin(context.gameFolder, options.screenWidth, options.screenHeight);
+    CatalogueResult catalogue = BuildCatalogue(context.gameFolder);
+    if (!catalogue.ok()) {
+        ShowMessageBox(catalogue.error, "Error", MessageBoxIcon::Error);
+        return false;
+    }
+    context.catalogue = std::move(catalogue.catalogue);
+    return true;
+}
+
+std::unique_ptr<GameWindow> OpenWindow(const GameConfig& config, std::string& error) {
+    WindowSettings settings;
+    settings.width = config.options.screenWidth;
+    settings.height = config.options.screenHeight;
+    settings.fullScreen = config.media.fullScreen != 0;
+    settings.vsync = VsyncWanted();
+    return GameWindow::Create(settings, error);
+}
+
+// Runs the game in the window until the player leaves it. The graphics go before the window;
+// without a device there is nothing to play on, which the player is told.
+void PlayInWindow(GameContext& context, ScreenStack& stack, GameWindow* window,
+                  std::string& error) {
+    Graphics graphics;
+    if (window != nullptr) {
+        graphics.display = Display::Create(*window, context.skin, context.gameFolder, error);
+    }
+    if (!graphics.display) {
+        std::cerr << "KradinWin: cannot draw: " << error << '\n';
+        ShowMessageBox("Error: CreateDevice()", "Initialization Error", MessageBoxIcon::None);
+        return;
+    }
+    graphics.ui = Interface::Build(*graphics.display, context.gameFolder);
+    context.window = window;
+    context.display = graphics.display.get();
+    context.ui = graphics.ui.get();
+    context.puzzleRenderer = &graphics.puzzle;
+
+    window->Show();
+    stack.RenderTop();
+    MessageLoop loop(*window, stack, context);
+    loop.Run();
+
+    context.window = nullptr;
+    context.display = nullptr;
+    context.ui = nullptr;
+    context.puzzleRenderer = nullptr;
+}
+
+int RunGame() {
+    GameContext context;
+    if (!LoadGameFiles(context)) {
+        return 0;
+    }
+    ScreenStack stack(GameScreens(context));
+
+    std::string error;
+    std::unique_ptr<GameWindow> window = OpenWindow(context.config, error);
+    SoundSystem sound(context.config);
+    sound.Start(context.gameFolder);
+    context.sound = &sound;
+    PlayInWindow(context, stack, window.get(), error);
+    window.reset();
+    context.sound = nullptr;
+    sound.Shutdown();
+    return 0;
+}
+
+} // namespace
+} // namespace kradin
+
+int main() {
+    const int code = kradin::RunGame();
+    SDL_Quit();
+    return code;
+}

@@ -1,0 +1,65 @@
+#include "game/play/box_mouse_rule.h"
+
+#include "game/play/game_context.h"
+#include "game/render/display.h"
+
+#include <cstdlib>
+
+namespace kradin {
+
+namespace {
+
+constexpr int stepThreshold = 5;
+constexpr float pi = 3.1415927f;
+
+} // namespace
+
+GameCommand DiscreteMouseCommand(int centreX, int centreY, int x, int y) {
+    const int dx = centreX - x; // positive: the pointer went left
+    const int dy = centreY - y; // positive: the pointer went up
+    if (std::abs(dx) < stepThreshold && std::abs(dy) < stepThreshold) {
+        return GameCommand::None;
+    }
+    if (std::abs(dx) > std::abs(dy)) {
+        return dx > 0 ? GameCommand::RotateLeft : GameCommand::RotateRight;
+    }
+    return dy > 0 ? GameCommand::RotateUp : GameCommand::RotateDown;
+}
+
+BoxTurn FreeRotationTurn(int dx, int dy, float scaleX, float scaleY, bool flipX, bool flipY) {
+    BoxTurn turn{static_cast<float>(dx) * scaleX * pi, static_cast<float>(dy) * scaleY * pi};
+    if (flipX) {
+        turn.yaw = -turn.yaw;
+    }
+    if (flipY) {
+        turn.pitch = -turn.pitch;
+    }
+    return turn;
+}
+
+GameCommand BoxMouseRule::MouseMoved(GameContext& context, int centreX, int centreY, int x, int y) {
+    const OptionsBlock& options = context.config.options;
+    if (!scaled_) {
+        scaleX_ = 2.0f / static_cast<float>(options.screenWidth);
+        scaleY_ = 2.0f / static_cast<float>(options.screenHeight);
+        scaled_ = true;
+    }
+    if (options.freeRotation == 0) {
+        return DiscreteMouseCommand(centreX, centreY, x, y);
+    }
+    const BoxTurn turn = FreeRotationTurn(centreX - x, centreY - y, scaleX_, scaleY_,
+                                          context.config.controls.flipMouseX != 0,
+                                          context.config.controls.flipMouseY != 0);
+    if (Display* display = context.display) {
+        gpu::Device& device = display->device();
+        const Matrix world = MatrixMultiply(device.GetTransform(gpu::TransformKind::World),
+                                            MatrixRotationYawPitchRoll(turn.yaw, turn.pitch, 0.0f));
+        device.SetTransform(gpu::TransformKind::World, world);
+        display->worldMatrix = world;
+        UpdateViewSides(context.view, world, display->cameraEye, display->cameraTarget,
+                        display->cameraUp);
+    }
+    return GameCommand::None;
+}
+
+} // namespace kradin

@@ -1,0 +1,56 @@
+#include "game/play/box_screen.h"
+
+#include "game/play/best_times.h"
+#include "game/play/play_session.h"
+#include "game/render/display.h"
+#include "game/render/interface.h"
+#include "game/sound/sound_system.h"
+#include "platform/font/font.h"
+
+#include <string>
+
+namespace kradin {
+
+void BoxScreen::HandleCommand(GameCommand command) {
+    command = view_.Filter(command);
+    if (IsRotateCommand(command)) {
+        view_.Rotate(context, command, [this] { Render(); });
+    } else if (command == GameCommand::ZoomIn || command == GameCommand::ZoomOut) {
+        view_.Zoom(context, command);
+    } else if (command != GameCommand::None && !HandleBoxCommand(command)) {
+        PlayEffect(SfxError);
+    }
+}
+
+bool BoxScreen::Render() {
+    AdvanceClock(!ClockRuns());
+    if (!BeginFrame()) {
+        return false;
+    }
+    DrawBackgroundGrid();
+    DrawScene();
+    Draw();
+    return EndFrame();
+}
+
+GameCommand BoxScreen::MouseMoved(int centreX, int centreY, int x, int y) {
+    return view_.MouseMoved(context, centreX, centreY, x, y);
+}
+
+void BoxScreen::DrawMovesPanel(Interface& ui) {
+    ui.DrawSkinQuad(QuadId::StatusPanel);
+    ui.DrawLayoutText(context.display->smallFont(),
+                      "Moves\n" + std::to_string(context.puzzle.moveCount), RectId::Moves,
+                      TextCenter | TextVCenter, context.display->skin().textColour);
+}
+
+void BoxScreen::DrawBestTimeAndDifficulty(Interface& ui) {
+    Font& font = context.display->smallFont();
+    const std::uint32_t colour = context.display->skin().textColour;
+    ui.DrawLayoutText(font, BestTimeText(context.puzzle.bestSeconds), RectId::BestTime,
+                      TextCenter | TextVCenter, colour);
+    ui.DrawLayoutText(font, std::string("Difficulty\n") + DifficultyName(context.difficulty),
+                      RectId::Difficulty, TextCenter | TextVCenter, colour);
+}
+
+} // namespace kradin

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "game/play/box_view.h"
+#include "game/play/game_screen.h"
+
+namespace kradin {
+
+class Interface;
+
+// A screen that shows the box: play, the pause menu and the completion. Each turns and zooms the
+// box for the rotate and zoom commands, and with the mouse, around its own work; each draws the
+// grid, its 3-D part and its panels, the status panel with the moves among them.
+class BoxScreen : public GameScreen {
+public:
+    using GameScreen::GameScreen;
+    void HandleCommand(GameCommand command) override;
+    bool Render() final;
+    GameCommand MouseMoved(int centreX, int centreY, int x, int y) final;
+
+protected:
+    // A command other than None, a turn or a zoom; false refuses it with the error sound.
+    virtual bool HandleBoxCommand(GameCommand command) = 0;
+    // Whether the play clock runs while the screen shows.
+    virtual bool ClockRuns() const { return false; }
+    // The 3-D part of the frame, drawn over the grid and under the panels.
+    virtual void DrawScene() = 0;
+
+    // The status panel with the move count.
+    void DrawMovesPanel(Interface& ui);
+    // The best time of the game's puzzle before it, and the difficulty, in the info panel.
+    void DrawBestTimeAndDifficulty(Interface& ui);
+
+private:
+    BoxViewControl view_;
+};
+
+} // namespace kradin

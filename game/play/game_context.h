@@ -1,0 +1,27 @@
+#pragma once
+
+#include "game/play/best_times.h"
+#include "game/play/catalogue.h"
+#include "game/puzzle/loaded_puzzle.h"
+#include "game/puzzle/shuffle.h"
+#include "game/puzzle/view_orientation.h"
+#include "game/shell/shell_context.h"
+
+namespace kradin {
+
+class PuzzleRenderer;
+
+// The game's whole state: what the shell holds, the puzzles on offer and their best times, the
+// chosen difficulty, and the puzzle being played with its view and its drawing.
+struct GameContext : ShellContext {
+    PuzzleCatalogue catalogue;
+    BestTimes bestTimes;
+    // The difficulty chosen on the puzzle selection screen; Easy at every start.
+    Difficulty difficulty = Difficulty::Easy;
+    LoadedPuzzle puzzle;
+    ViewSides view;
+    // The loaded puzzle's textures and buffers, beside the display; null until it exists.
+    PuzzleRenderer* puzzleRenderer = nullptr;
+};
+
+} // namespace kradin

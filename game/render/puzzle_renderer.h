@@ -1,0 +1,63 @@
+#pragma once
+
+#include "game/puzzle/geometry.h"
+#include "platform/gpu/device.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace kradin {
+
+class Display;
+
+inline constexpr const char* cannotCreatePuzzleTexture = "Error: Cannot create puzzle texture!";
+inline constexpr const char* cannotCreateHintBuffer =
+    "Error: Failed to create puzzle hint vertex buffer!";
+inline constexpr const char* cannotCreatePuzzleBuffer =
+    "Error: Failed to create puzzle vertex buffer!";
+inline constexpr const char* lockVertexBufferMessage =
+    "Error: Failed to lock puzzle vertex buffer!";
+
+// The loaded puzzle on the GPU: the six side pictures as textures, a vertex buffer per side
+// kept equal to the geometry's arrays, and the hint box's buffer; and the drawing of the box
+// from them. One is made whole for each puzzle before it replaces the one in use.
+class PuzzleRenderer {
+public:
+    // The six side pictures, as stored in a puzzle file in side order, as textures. False with
+    // the reason in messageText when one cannot be decoded or made a texture.
+    bool CreateTextures(gpu::Device& device,
+                        const std::array<std::vector<std::uint8_t>, SideCount>& sidePictures,
+                        std::string& messageText);
+    // The hint box's buffer, filled, and empty side buffers of the geometry's size. False with
+    // the reason in messageText.
+    bool CreateBuffers(gpu::Device& device, const PuzzleGeometry& geometry,
+                       std::string& messageText);
+
+    // Copies the whole geometry to the side buffers (at the start of play); false when a buffer
+    // cannot take it.
+    bool UploadGeometry(const PuzzleGeometry& geometry);
+    // Copies one block's squares (after a slide or a pulse); a failure only shows next frame.
+    void UploadSquare(const PuzzleGeometry& geometry, std::int32_t block);
+
+    // The box in the skin's box viewport: every block but the space, then, when shown, the
+    // space translucent with its pulsing alpha.
+    void DrawBox(Display& display, std::int32_t spaceBlock, bool showSpace);
+    // The solved box with the six whole pictures, turned as the player has turned the puzzle.
+    void DrawHintBox(Display& display);
+
+    // The shutdown releases the textures, then the hint buffer, and the side buffers last.
+    void ReleaseTextures();
+    void ReleaseHintBuffer();
+    void ReleaseSideBuffers();
+
+private:
+    std::array<std::unique_ptr<gpu::Texture>, SideCount> sideTextures_;
+    std::array<std::unique_ptr<gpu::VertexBuffer>, SideCount> sideVertexBuffers_;
+    std::unique_ptr<gpu::VertexBuffer> hintVertexBuffer_;
+    std::int32_t blockCount_ = 0;
+};
+
+} // namespace kradin

@@ -1,0 +1,111 @@
+#include "game/play/game_context.h"
+#include "game/play/play_session.h"
+#include "game/render/display.h"
+#include "game/render/puzzle_renderer.h"
+#include "platform/image/image.h"
+#include "platform/window/window.h"
+#include "tests/support/scratch_folder.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace kradin {
+namespace {
+
+// Loading puzzles onto a real device, off screen.
+class PlaySessionRenderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        std::string error;
+        window = GameWindow::Create({.width = 200, .height = 150, .vsync = false}, error);
+        if (window) {
+            display = Display::Create(*window, DeriveSkin(DefaultSkinParameters(), 200, 150),
+                                      folder.path(), error);
+        }
+        if (!display) {
+            GTEST_SKIP() << "no off-screen OpenGL 3.3: " << error;
+        }
+    }
+    void TearDown() override {
+        renderer = PuzzleRenderer{};
+        display.reset();
+        window.reset();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+
+    // A puzzle of the given size whose side `badSide` holds bytes that are no picture.
+    std::filesystem::path WritePuzzle(const std::string& name, int size, int badSide = -1) {
+        const Picture side{16, 16, false, std::vector<std::uint8_t>(16 * 16 * 4, 90)};
+        std::array<std::vector<std::uint8_t>, SideCount> records;
+        records.fill(*EncodePng(side).bytes);
+        if (badSide >= 0) {
+            records[static_cast<std::size_t>(badSide)] = {'n', 'o', 't', ' ', 'p', 'n', 'g'};
+        }
+        PuzzleInfo info;
+        info.width = info.height = info.depth = size;
+        info.puzzleId = std::string(32, '7');
+        std::string error;
+        EXPECT_TRUE(WritePuzzleFile(folder / name, info, records, error)) << error;
+        return folder / name;
+    }
+
+    bool Load(const std::filesystem::path& path, std::string& message) {
+        return LoadPuzzle(display->device(), path, path.filename().string(), random, puzzle,
+                          renderer, message);
+    }
+
+    test::ScratchFolder folder;
+    std::unique_ptr<GameWindow> window;
+    std::unique_ptr<Display> display;
+    CrtRandom random;
+    LoadedPuzzle puzzle;
+    PuzzleRenderer renderer;
+};
+
+TEST_F(PlaySessionRenderTest, AFailedLoadLeavesThePuzzleInPlayWhole) {
+    std::string message;
+    ASSERT_TRUE(Load(WritePuzzle("good.kdp", 3), message)) << message;
+    ASSERT_TRUE(renderer.UploadGeometry(puzzle.geometry));
+    const std::int32_t space = puzzle.spaceBlock();
+
+    struct Case {
+        std::filesystem::path file;
+        const char* message;
+    };
+    const Case cases[] = {
+        {folder / "missing.kdp", "Error: Cannot open puzzle file!"},
+        {WritePuzzle("third-side.kdp", 4, 2), "Error: Cannot create puzzle texture!"},
+    };
+    for (const Case& c : cases) {
+        std::string why;
+        EXPECT_FALSE(Load(c.file, why)) << c.file;
+        EXPECT_EQ(why, c.message);
+        EXPECT_EQ(puzzle.currentFileName, "good.kdp");
+        EXPECT_EQ(puzzle.shell.blockCount(), 26);
+        EXPECT_EQ(puzzle.spaceBlock(), space);
+        // The buffers still match the puzzle in play.
+        EXPECT_TRUE(renderer.UploadGeometry(puzzle.geometry));
+    }
+
+    ASSERT_TRUE(Load(WritePuzzle("bigger.kdp", 4), message)) << message;
+    EXPECT_EQ(puzzle.shell.blockCount(), 56);
+    EXPECT_TRUE(renderer.UploadGeometry(puzzle.geometry));
+}
+
+TEST(PlaySession, PlayCannotStartWhenThePuzzleBuffersCannotTakeTheGeometry) {
+    GameContext context;
+    ASSERT_TRUE(context.puzzle.shell.Create(3, 3, 3, 0));
+    context.puzzle.geometry.Build(context.puzzle.shell);
+    context.puzzle.shell.Serialize(context.puzzle.stateVector);
+    // Buffers never made for this puzzle.
+    PuzzleRenderer renderer;
+    context.puzzleRenderer = &renderer;
+    EXPECT_FALSE(PreparePlay(context, true));
+    EXPECT_EQ(context.messageText, "Error: Failed to lock puzzle vertex buffer!");
+}
+
+} // namespace
+} // namespace kradin
