@@ -99,7 +99,7 @@ void RepairControls(ControlsBlock& controls) {
 
 // Copies one block out of the file when the file holds all of it.
 template <typename Block>
-bool TakeBlock(const std::vector<std::uint8_t>& bytes, std::size_t offset, Block& block) {
+bool TakeBlock(std::span<const std::uint8_t> bytes, std::size_t offset, Block& block) {
     if (bytes.size() < offset + sizeof(Block)) {
         return false;
     }
@@ -129,18 +129,19 @@ std::string KeyBindingName(const KeyBinding& binding) {
 }
 
 GameConfig LoadConfig(const std::filesystem::path& path) {
-    GameConfig config = DefaultConfig();
     const auto bytes = ReadFileBytes(path, configFileSize);
-    if (!bytes) {
-        return config;
-    }
-    if (TakeBlock(*bytes, offsetof(GameConfig, options), config.options)) {
+    return bytes ? ParseConfig(*bytes) : DefaultConfig();
+}
+
+GameConfig ParseConfig(std::span<const std::uint8_t> bytes) {
+    GameConfig config = DefaultConfig();
+    if (TakeBlock(bytes, offsetof(GameConfig, options), config.options)) {
         RepairOptions(config.options);
     }
-    if (TakeBlock(*bytes, offsetof(GameConfig, controls), config.controls)) {
+    if (TakeBlock(bytes, offsetof(GameConfig, controls), config.controls)) {
         RepairControls(config.controls);
     }
-    TakeBlock(*bytes, offsetof(GameConfig, media), config.media);
+    TakeBlock(bytes, offsetof(GameConfig, media), config.media);
     return config;
 }
 

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <span>
 #include <string>
 
 namespace kradin {
@@ -69,6 +70,10 @@ std::string KeyBindingName(const KeyBinding& binding);
 //   default key and name; a key name with no zero byte is cut to its first 15 characters.
 // Every other byte, the spare ones included, is kept as read.
 GameConfig LoadConfig(const std::filesystem::path& path);
+
+// The settings held in a file image, with the rules of LoadConfig; bytes past the record are
+// ignored.
+GameConfig ParseConfig(std::span<const std::uint8_t> bytes);
 
 // Writes the whole record with one edited block applied. The new file replaces the old one only
 // once it is complete, so a crash or a full disk never leaves a truncated file. On failure

@@ -13,8 +13,6 @@ class SampleMixer {
 public:
     explicit SampleMixer(std::size_t bufferCount);
 
-    std::size_t BufferCount() const { return voices_.size(); }
-
     // Replaces the samples of a buffer, which stays silent until it is played. An index out of
     // range is ignored.
     void SetBuffer(std::size_t index, std::vector<std::int16_t> samples);

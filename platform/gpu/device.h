@@ -101,13 +101,9 @@ public:
     Device(const Device&) = delete;
     Device& operator=(const Device&) = delete;
 
-    int backBufferWidth() const { return width_; }
-    int backBufferHeight() const { return height_; }
-
     void SetTransform(TransformKind kind, const Matrix& matrix);
     const Matrix& GetTransform(TransformKind kind) const;
     void SetViewport(const Viewport& viewport);
-    const Viewport& GetViewport() const { return viewport_; }
 
     // Clears the viewport's rectangle of the back buffer and its depth.
     void Clear(std::uint32_t argb, float depth);

@@ -28,7 +28,6 @@ public:
 
     int width() const { return width_; }
     int height() const { return height_; }
-    SDL_Window* sdlWindow() const { return window_; }
 
     // Where the back buffer lies in the window's drawable area, in drawable pixels from the
     // bottom left, as OpenGL counts them.

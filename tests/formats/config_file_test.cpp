@@ -163,6 +163,8 @@ TEST(ConfigFile, ShortFileKeepsTheBlocksItHoldsWhole) {
         WriteBytes(folder / "config.ini",
                    std::vector<std::uint8_t>(unusual.begin(), unusual.begin() + c.size));
         const auto loaded = Bytes(LoadConfig(folder / "config.ini"));
+        EXPECT_EQ(Bytes(ParseConfig(std::span(unusual).first(c.size))), loaded)
+            << "the bytes reader reads as the file reader, " << c.size << " bytes";
         const auto expectBlock = [&](bool fromFile, std::size_t begin, std::size_t end) {
             const auto& source = fromFile ? unusual : defaults;
             EXPECT_TRUE(
