@@ -1,7 +1,7 @@
 #include "editor/document/legacy_storage.h"
 #include "editor/document/puzzle_document.h"
 
-#include "tests/editor/puzzle_fixtures.h"
+#include "tests/support/puzzle_fixtures.h"
 #include "tests/support/scratch_folder.h"
 
 #include <gtest/gtest.h>
