@@ -1,6 +1,6 @@
 #include "cli/puzzle_tool.h"
 
-#include "editor/document/puzzle_document.h"
+#include "document/puzzle_document.h"
 
 #include <algorithm>
 #include <array>

@@ -1,7 +1,7 @@
 #include "editor/editor_dlg.h"
 
+#include "document/legacy_storage.h"
 #include "editor/about_dlg.h"
-#include "editor/document/legacy_storage.h"
 #include "editor/editor_ids.h"
 #include "editor/held_text.h"
 #include "editor/logo.h"

@@ -1,6 +1,6 @@
 #include "editor/set_info_dlg.h"
 
-#include "editor/document/puzzle_document.h"
+#include "document/puzzle_document.h"
 #include "editor/editor_ids.h"
 #include "editor/prompts.h"
 #include "editor/template_layout.h"

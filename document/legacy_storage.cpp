@@ -1,4 +1,4 @@
-#include "editor/document/legacy_storage.h"
+#include "document/legacy_storage.h"
 
 #include <gsf/gsf-infile-msole.h>
 #include <gsf/gsf-infile.h>
