@@ -8,7 +8,7 @@
 #include "editor/prompts.h"
 #include "editor/set_dimensions_dlg.h"
 #include "editor/set_info_dlg.h"
-#include "editor/template_layout.h"
+#include "platform/wx/template_layout.h"
 
 #include <wx/accel.h>
 #include <wx/bmpbuttn.h>

@@ -3,7 +3,7 @@
 #include "document/puzzle_document.h"
 #include "editor/editor_ids.h"
 #include "editor/prompts.h"
-#include "editor/template_layout.h"
+#include "platform/wx/template_layout.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
