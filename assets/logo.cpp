@@ -1,6 +1,7 @@
 #include "assets/logo.h"
 
 #include "assets/canvas.h"
+#include "assets/cube_tiles.h"
 #include "assets/effects.h"
 
 #include <array>
@@ -70,38 +71,28 @@ void PaintCubeHalo(Canvas& canvas, Vec2 centre, double size) {
 
 // A box of three by three cubelets in isometric view, one block of its right face missing.
 void PaintCube(Canvas& canvas, Vec2 centre, double size) {
-    const double across = size * std::cos(std::acos(-1.0) / 6.0);
     FillPolygon(canvas, CubeSilhouette(centre, size), outlineColour);
 
-    struct Face {
-        Vec2 u, v;
+    struct Shade {
         Rgba light, dark;
     };
-    const Face faces[] = {
-        {{-across, -0.5 * size}, {across, -0.5 * size}, Hex(0xFFF0B0), Hex(0xFFD060)},
-        {{-across, -0.5 * size}, {0.0, size}, Hex(0xFFC040), Hex(0xE08A20)},
-        {{across, -0.5 * size}, {0.0, size}, Hex(0xD07020), Hex(0x9A4810)},
+    const Shade shades[] = {
+        {Hex(0xFFF0B0), Hex(0xFFD060)},
+        {Hex(0xFFC040), Hex(0xE08A20)},
+        {Hex(0xD07020), Hex(0x9A4810)},
     };
-    for (std::size_t face = 0; face < std::size(faces); ++face) {
-        const Face& f = faces[face];
-        for (int i = 0; i < 3; ++i) {
-            for (int j = 0; j < 3; ++j) {
-                if (face == 2 && i == 1 && j == 2) {
-                    continue; // the space
-                }
-                const auto corner = [&](double a, double b) {
-                    // Tiles shrink a little towards their own centre to leave dark seams.
-                    const double ca = i + 0.5 + (a - i - 0.5) * 0.86;
-                    const double cb = j + 0.5 + (b - j - 0.5) * 0.86;
-                    return Vec2{centre.x + (f.u.x * ca + f.v.x * cb) / 3.0,
-                                centre.y + (f.u.y * ca + f.v.y * cb) / 3.0};
-                };
-                const std::array<Vec2, 4> tile = {corner(i, j), corner(i + 1, j),
-                                                  corner(i + 1, j + 1), corner(i, j + 1)};
-                FillPolygon(canvas, tile, Mix(f.light, f.dark, (i + j) / 4.0));
-            }
-        }
-    }
+    ForEachCubeTile(size, [&](std::size_t face, const CubeFace& f, int i, int j) {
+        const auto corner = [&](double a, double b) {
+            // Tiles shrink a little towards their own centre to leave dark seams.
+            const double ca = i + 0.5 + (a - i - 0.5) * 0.86;
+            const double cb = j + 0.5 + (b - j - 0.5) * 0.86;
+            return Vec2{centre.x + (f.u.x * ca + f.v.x * cb) / 3.0,
+                        centre.y + (f.u.y * ca + f.v.y * cb) / 3.0};
+        };
+        const std::array<Vec2, 4> tile = {corner(i, j), corner(i + 1, j), corner(i + 1, j + 1),
+                                          corner(i, j + 1)};
+        FillPolygon(canvas, tile, Mix(shades[face].light, shades[face].dark, (i + j) / 4.0));
+    });
 }
 
 } // namespace

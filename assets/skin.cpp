@@ -1,6 +1,7 @@
 #include "assets/skin.h"
 
 #include "assets/canvas.h"
+#include "assets/cube_tiles.h"
 
 #include <algorithm>
 #include <array>
@@ -176,35 +177,18 @@ std::array<Vec2, 4> Shrunk(const std::array<Vec2, 4>& quad, double factor) {
 void PaintEmblem(Canvas& canvas, const Region& region) {
     const Vec2 centre{0.5 * region.displayWidth, 0.5 * region.displayHeight + 6.0};
     const double size = 0.24 * region.displayWidth;
-    const double across = size * std::cos(std::acos(-1.0) / 6.0);
-    struct Face {
-        Vec2 origin, u, v;
-        double alpha;
-    };
-    const Face faces[] = {
-        {{centre.x, centre.y}, {-across, -0.5 * size}, {across, -0.5 * size}, 0.30},
-        {{centre.x, centre.y}, {-across, -0.5 * size}, {0.0, size}, 0.20},
-        {{centre.x, centre.y}, {across, -0.5 * size}, {0.0, size}, 0.12},
-    };
-    for (std::size_t face = 0; face < std::size(faces); ++face) {
-        const Face& f = faces[face];
-        for (int i = 0; i < 3; ++i) {
-            for (int j = 0; j < 3; ++j) {
-                if (face == 2 && i == 1 && j == 2) {
-                    continue; // the space
-                }
-                const auto corner = [&f](double a, double b) {
-                    return Vec2{f.origin.x + f.u.x * a / 3.0 + f.v.x * b / 3.0,
-                                f.origin.y + f.u.y * a / 3.0 + f.v.y * b / 3.0};
-                };
-                const std::array<Vec2, 4> tile = Shrunk(
-                    {corner(i, j), corner(i + 1, j), corner(i + 1, j + 1), corner(i, j + 1)}, 0.84);
-                Fill(
-                    canvas, region, [tile](Vec2 p) { return SdPolygon(p, tile) - 1.0; },
-                    Solid(WithAlpha(warmLight, f.alpha)));
-            }
-        }
-    }
+    const double alphas[] = {0.30, 0.20, 0.12};
+    ForEachCubeTile(size, [&](std::size_t face, const CubeFace& f, int i, int j) {
+        const auto corner = [&](double a, double b) {
+            return Vec2{centre.x + f.u.x * a / 3.0 + f.v.x * b / 3.0,
+                        centre.y + f.u.y * a / 3.0 + f.v.y * b / 3.0};
+        };
+        const std::array<Vec2, 4> tile =
+            Shrunk({corner(i, j), corner(i + 1, j), corner(i + 1, j + 1), corner(i, j + 1)}, 0.84);
+        Fill(
+            canvas, region, [tile](Vec2 p) { return SdPolygon(p, tile) - 1.0; },
+            Solid(WithAlpha(warmLight, alphas[face])));
+    });
 }
 
 // Outlines where the three pause-menu buttons sit, so that unselected items still read as

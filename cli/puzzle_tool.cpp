@@ -1,6 +1,6 @@
 #include "cli/puzzle_tool.h"
 
-#include "editor/document/puzzle_document.h"
+#include "document/puzzle_document.h"
 
 #include <algorithm>
 #include <array>
@@ -32,9 +32,6 @@ constexpr const char* usageText =
     "unpack   writes the six pictures as front.png, right.png, back.png, left.png, top.png\n"
     "         and bottom.png\n"
     "check    exits 0 when the game can play the puzzle, 1 with the reason otherwise\n";
-
-constexpr int minResolution = 128;
-constexpr int maxResolution = 1024;
 
 std::string LowerSideName(int side) {
     std::string name = SideName(static_cast<PuzzleSide>(side));
@@ -136,7 +133,8 @@ std::optional<std::string> CheckPackInfo(const PuzzleInfo& info) {
     }
     for (int resolution : {info.resolutionWidth, info.resolutionHeight, info.resolutionDepth}) {
         if (resolution < minResolution || resolution > maxResolution) {
-            return "--resolution: every resolution must be 128..1024 pixels";
+            return "--resolution: every resolution must be " + std::to_string(minResolution) +
+                   ".." + std::to_string(maxResolution) + " pixels";
         }
     }
     if (info.name.size() > maxNameLength) {

@@ -1,7 +1,7 @@
 #include "editor/about_dlg.h"
 
 #include "editor/logo.h"
-#include "editor/template_layout.h"
+#include "platform/wx/template_layout.h"
 
 #include <wx/button.h>
 #include <wx/statbmp.h>

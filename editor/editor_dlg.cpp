@@ -1,14 +1,14 @@
 #include "editor/editor_dlg.h"
 
+#include "document/legacy_storage.h"
 #include "editor/about_dlg.h"
-#include "editor/document/legacy_storage.h"
 #include "editor/editor_ids.h"
 #include "editor/held_text.h"
 #include "editor/logo.h"
 #include "editor/prompts.h"
 #include "editor/set_dimensions_dlg.h"
 #include "editor/set_info_dlg.h"
-#include "editor/template_layout.h"
+#include "platform/wx/template_layout.h"
 
 #include <wx/accel.h>
 #include <wx/bmpbuttn.h>

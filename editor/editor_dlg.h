@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/document/puzzle_document.h"
+#include "document/puzzle_document.h"
 
 #include <wx/frame.h>
 

@@ -1,8 +1,8 @@
 #include "editor/set_dimensions_dlg.h"
 
 #include "editor/editor_ids.h"
-#include "editor/template_layout.h"
 #include "formats/puzzle_file.h"
+#include "platform/wx/template_layout.h"
 
 #include <wx/button.h>
 #include <wx/radiobut.h>

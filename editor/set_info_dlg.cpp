@@ -1,9 +1,9 @@
 #include "editor/set_info_dlg.h"
 
-#include "editor/document/puzzle_document.h"
+#include "document/puzzle_document.h"
 #include "editor/editor_ids.h"
 #include "editor/prompts.h"
-#include "editor/template_layout.h"
+#include "platform/wx/template_layout.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>

@@ -1,5 +1,6 @@
 #include "tool/config_tool_dialog.h"
 
+#include "platform/wx/template_layout.h"
 #include "tool/app_icon.h"
 #include "tool/tool_message.h"
 
@@ -186,14 +187,15 @@ CConfigToolDlg::CConfigToolDlg(wxWindow* parent, std::filesystem::path configPat
       values_(ValuesOf(config_)) {
     SetIcons(ToolIcons());
     CreateControls();
-    SetClientSize(wxDLG_UNIT(this, wxSize(dialogWidth, dialogHeight)));
+    SetClientSize(TemplateLayout(this).Size(dialogWidth, dialogHeight));
     CentreOnScreen();
 }
 
 void CConfigToolDlg::CreateControls() {
+    const TemplateLayout layout(this);
     for (const ControlTemplate& control : dialogTemplate) {
-        const wxPoint position = wxDLG_UNIT(this, wxPoint(control.x, control.y));
-        const wxSize size = wxDLG_UNIT(this, wxSize(control.width, control.height));
+        const wxPoint position = layout.Point(control.x, control.y);
+        const wxSize size = layout.Size(control.width, control.height);
         switch (control.kind) {
         case Kind::DefaultButton:
             (new wxButton(this, control.id, control.text, position, size))->SetDefault();

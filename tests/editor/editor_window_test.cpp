@@ -1,9 +1,9 @@
 #include "editor/editor_ids.h"
 #include "formats/puzzle_file.h"
 
-#include "tests/editor/puzzle_fixtures.h"
 #include "tests/editor/window_harness.h"
 #include "tests/support/bytes.h"
+#include "tests/support/puzzle_fixtures.h"
 #include "tests/support/scratch_folder.h"
 
 #include <wx/checkbox.h>

@@ -1,4 +1,4 @@
-#include "editor/document/legacy_storage.h"
+#include "document/legacy_storage.h"
 
 #include "formats/field_text.h"
 

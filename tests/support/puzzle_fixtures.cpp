@@ -1,4 +1,4 @@
-#include "tests/editor/puzzle_fixtures.h"
+#include "tests/support/puzzle_fixtures.h"
 
 #include <gsf/gsf-outfile-msole.h>
 #include <gsf/gsf-outfile.h>

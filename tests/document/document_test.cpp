@@ -1,7 +1,7 @@
-#include "editor/document/legacy_storage.h"
-#include "editor/document/puzzle_document.h"
+#include "document/legacy_storage.h"
+#include "document/puzzle_document.h"
 
-#include "tests/editor/puzzle_fixtures.h"
+#include "tests/support/puzzle_fixtures.h"
 #include "tests/support/scratch_folder.h"
 
 #include <gtest/gtest.h>
@@ -40,7 +40,7 @@ int PictureCount(const PuzzleDocument& document) {
                                           [](const auto& picture) { return picture.has_value(); }));
 }
 
-TEST(EditorDocument, NewPuzzleTakesTheNewValuesAndKeepsOnlyTheIdentity) {
+TEST(PuzzleDocument, NewPuzzleTakesTheNewValuesAndKeepsOnlyTheIdentity) {
     const PuzzleInfo start = StartPuzzleInfo();
     EXPECT_EQ(start.width, 2);
     EXPECT_EQ(start.height, 2);
@@ -60,7 +60,7 @@ TEST(EditorDocument, NewPuzzleTakesTheNewValuesAndKeepsOnlyTheIdentity) {
     EXPECT_TRUE(document.fileName.empty());
 }
 
-TEST(EditorDocument, ResolutionsAreClampedTo128Through1024) {
+TEST(PuzzleDocument, ResolutionsAreClampedTo128Through1024) {
     const std::pair<int, int> cases[] = {{2000, 1024}, {50, 128},       {700, 700},    {128, 128},
                                          {1024, 1024}, {1025, 1024},    {127, 128},    {0, 128},
                                          {-5, 128},    {INT_MAX, 1024}, {INT_MIN, 128}};
@@ -69,7 +69,7 @@ TEST(EditorDocument, ResolutionsAreClampedTo128Through1024) {
     }
 }
 
-TEST(EditorDocument, SaveAsAddsKdpOnlyToAPathWithNoDotAnywhere) {
+TEST(PuzzleDocument, SaveAsAddsKdpOnlyToAPathWithNoDotAnywhere) {
     struct Case {
         std::string chosen;
         std::string written;
@@ -89,7 +89,7 @@ TEST(EditorDocument, SaveAsAddsKdpOnlyToAPathWithNoDotAnywhere) {
     }
 }
 
-TEST(EditorDocument, PreviewSqueezesThePictureWholeIntoAnOpaqueSquare) {
+TEST(PuzzleDocument, PreviewSqueezesThePictureWholeIntoAnOpaqueSquare) {
     // Left half red, right half blue: squeezed, not cropped, both halves stay in view.
     Picture wide = test::SolidPicture(1000, 500, 255, 0, 0);
     for (int y = 0; y < 500; ++y) {
@@ -129,7 +129,7 @@ TEST(EditorDocument, PreviewSqueezesThePictureWholeIntoAnOpaqueSquare) {
     EXPECT_EQ(shown.pixels[3], 255);
 }
 
-TEST(EditorDocument, FileThatIsNotAnImageLeavesTheSideWithoutAPicture) {
+TEST(PuzzleDocument, FileThatIsNotAnImageLeavesTheSideWithoutAPicture) {
     ScratchFolder folder;
     test::WriteBytes(folder / "notes.png", Bytes{'n', 'o', 't', 'e', 's'});
     const auto image =
@@ -148,7 +148,7 @@ TEST(EditorDocument, FileThatIsNotAnImageLeavesTheSideWithoutAPicture) {
 }
 
 // The files below cannot be opened; whatever their form, the author keeps everything.
-TEST(EditorDocument, FileThatCannotBeReadChangesNothing) {
+TEST(PuzzleDocument, FileThatCannotBeReadChangesNothing) {
     ScratchFolder folder;
     const auto header = EncodePuzzleHeader(BuildPuzzleHeader(StartPuzzleInfo()));
     const Bytes headerBytes(header.begin(), header.end());
@@ -180,7 +180,7 @@ TEST(EditorDocument, FileThatCannotBeReadChangesNothing) {
     }
 }
 
-TEST(EditorDocument, VersionRuleHoldsForBothForms) {
+TEST(PuzzleDocument, VersionRuleHoldsForBothForms) {
     ScratchFolder folder;
     struct Case {
         int versionNumber;
@@ -221,7 +221,7 @@ TEST(EditorDocument, VersionRuleHoldsForBothForms) {
     }
 }
 
-TEST(EditorDocument, LegacyStorageOpensWithItsPicturesAtTheirStoredSizes) {
+TEST(PuzzleDocument, LegacyStorageOpensWithItsPicturesAtTheirStoredSizes) {
     ScratchFolder folder;
     PuzzleInfo stored = NewPuzzleInfo();
     stored.name = "Old Box";

@@ -1,4 +1,4 @@
-#include "editor/document/puzzle_document.h"
+#include "document/puzzle_document.h"
 
 #include <algorithm>
 

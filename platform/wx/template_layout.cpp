@@ -1,4 +1,4 @@
-#include "editor/template_layout.h"
+#include "platform/wx/template_layout.h"
 
 #include <wx/button.h>
 #include <wx/window.h>

@@ -27,7 +27,7 @@ PuzzleInfo NewPuzzleInfo();
 // New: the New values (the held identity kept), no pictures and no file name.
 void StartNewPuzzle(PuzzleDocument& document);
 
-// Picture resolutions an author may set.
+// Picture resolutions an author may set, in the editor or with kradin-puzzle pack.
 inline constexpr int minResolution = 128;
 inline constexpr int maxResolution = 1024;
 int ClampResolution(int resolution);
