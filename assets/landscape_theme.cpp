@@ -332,9 +332,9 @@ Picture PaintPond(const SideRequest& request) {
 
 Picture PaintFourSeasons(const SideRequest& request) {
     switch (request.side) {
-    case PuzzleSide::Top:
+    case SideTop:
         return PaintSkyAbove(request);
-    case PuzzleSide::Bottom:
+    case SideBottom:
         return PaintPond(request);
     default:
         return PaintWall(request, static_cast<int>(request.side));

@@ -327,9 +327,9 @@ Picture PaintTowerFoundation(const SideRequest& request) {
 
 Picture PaintTallTower(const SideRequest& request) {
     switch (request.side) {
-    case PuzzleSide::Top:
+    case SideTop:
         return PaintTowerRoof(request);
-    case PuzzleSide::Bottom:
+    case SideBottom:
         return PaintTowerFoundation(request);
     default:
         return PaintTowerWall(request, SideIndex(request.side));

@@ -80,7 +80,7 @@ std::string WritePuzzleSides(const BundledPuzzle& puzzle, const fs::path& fontPa
     if (!font || !MakeFolder(folder, error)) {
         return error;
     }
-    for (int index = 0; index < sideCount; ++index) {
+    for (int index = 0; index < SideCount; ++index) {
         const auto side = static_cast<PuzzleSide>(index);
         const PixelSize size = SidePictureSize(side, puzzle.resolutionWidth,
                                                puzzle.resolutionHeight, puzzle.resolutionDepth);

@@ -267,9 +267,9 @@ Picture PaintMoon(const SideRequest& request) {
 
 Picture PaintSolarSystem(const SideRequest& request) {
     switch (request.side) {
-    case PuzzleSide::Top:
+    case SideTop:
         return PaintSun(request);
-    case PuzzleSide::Bottom:
+    case SideBottom:
         return PaintMoon(request);
     default:
         return PaintPlanet(request, planets[static_cast<int>(request.side)]);

@@ -59,7 +59,7 @@ void BM_BoxFrame(benchmark::State& state) {
         return;
     }
     Picture side{512, 512, false, std::vector<std::uint8_t>(512 * 512 * 4, 200)};
-    std::array<std::vector<std::uint8_t>, sideCount> records;
+    std::array<std::vector<std::uint8_t>, SideCount> records;
     records.fill(*EncodePng(side).bytes);
     PuzzleInfo info;
     info.width = info.height = info.depth = size;

@@ -155,7 +155,7 @@ std::optional<std::string> CheckPackInfo(const PuzzleInfo& info) {
 int RunPack(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     std::vector<std::string> valueOptions = {"--size",        "--resolution", "--name",
                                              "--description", "-o",           "--output"};
-    for (int side = 0; side < sideCount; ++side) {
+    for (int side = 0; side < SideCount; ++side) {
         valueOptions.push_back("--" + LowerSideName(side));
     }
     std::string problem;
@@ -210,7 +210,7 @@ int RunPack(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         return UsageError(err, "give the output once, with -o or --output");
     }
 
-    for (int side = 0; side < sideCount; ++side) {
+    for (int side = 0; side < SideCount; ++side) {
         const std::string key = "--" + LowerSideName(side);
         const std::string* file = option(key);
         if (file == nullptr) {
@@ -331,7 +331,7 @@ int RunInfo(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     if (json) {
         out << ", \"sides\": [";
     }
-    for (int side = 0; side < sideCount; ++side) {
+    for (int side = 0; side < SideCount; ++side) {
         const auto& record = file->sidePictures[static_cast<std::size_t>(side)];
         const PictureResult picture = DecodePicture(record);
         if (json) {
@@ -385,7 +385,7 @@ int RunUnpack(const std::vector<std::string>& args, std::ostream& out, std::ostr
     if (!std::filesystem::is_directory(folder)) {
         return Failure(err, args[1] + ": cannot make this folder");
     }
-    for (int side = 0; side < sideCount; ++side) {
+    for (int side = 0; side < SideCount; ++side) {
         const auto& record = file->sidePictures[static_cast<std::size_t>(side)];
         std::vector<std::uint8_t> png = record;
         if (!IsPng(record)) {
@@ -416,7 +416,7 @@ int RunCheck(const std::vector<std::string>& args, std::ostream& out, std::ostre
         out << args[0] << ": " << read.message << "\n";
         return toolFailure;
     }
-    for (int side = 0; side < sideCount; ++side) {
+    for (int side = 0; side < SideCount; ++side) {
         const PictureResult picture =
             DecodePicture(read.file.sidePictures[static_cast<std::size_t>(side)]);
         if (!picture) {

@@ -71,8 +71,8 @@ bool ReadLegacyPuzzleDocument(PuzzleDocument& document, const std::filesystem::p
         return false;
     }
 
-    std::array<std::optional<Picture>, sideCount> pictures;
-    for (int side = 0; side < sideCount; ++side) {
+    std::array<std::optional<Picture>, SideCount> pictures;
+    for (int side = 0; side < SideCount; ++side) {
         const std::string name = "side" + std::to_string(side);
         if (const auto bytes = ReadStream(storage.get(), name.c_str(), fileSize)) {
             pictures[static_cast<std::size_t>(side)] = DecodePicture(*bytes).picture;

@@ -83,7 +83,7 @@ bool LoadSidePicture(PuzzleDocument& document, PuzzleSide side, const std::files
 
 void FitPicturesToSides(PuzzleDocument& document) {
     const PuzzleInfo& info = document.info;
-    for (int side = 0; side < sideCount; ++side) {
+    for (int side = 0; side < SideCount; ++side) {
         auto& picture = document.pictures[static_cast<std::size_t>(side)];
         if (!picture) {
             continue;
@@ -109,8 +109,8 @@ bool WritePuzzleDocument(PuzzleDocument& document, const std::filesystem::path& 
     document.info.compatible = false;
     document.info.versionNumber = currentVersionNumber;
 
-    std::array<std::vector<std::uint8_t>, sideCount> encoded;
-    for (int side = 0; side < sideCount; ++side) {
+    std::array<std::vector<std::uint8_t>, SideCount> encoded;
+    for (int side = 0; side < SideCount; ++side) {
         PngResult png = EncodePng(*document.pictures[static_cast<std::size_t>(side)]);
         if (!png) {
             message = cannotSavePuzzleMessage;
@@ -141,7 +141,7 @@ bool ReadPuzzleDocument(PuzzleDocument& document, const std::filesystem::path& p
         return false;
     }
     document.info = InfoFromHeader(read.file.header);
-    for (int side = 0; side < sideCount; ++side) {
+    for (int side = 0; side < SideCount; ++side) {
         PictureResult decoded =
             DecodePicture(read.file.sidePictures[static_cast<std::size_t>(side)]);
         document.pictures[static_cast<std::size_t>(side)] = std::move(decoded.picture);

@@ -15,7 +15,7 @@ namespace kradin {
 // it came from or was last saved to.
 struct PuzzleDocument {
     PuzzleInfo info;
-    std::array<std::optional<Picture>, sideCount> pictures;
+    std::array<std::optional<Picture>, SideCount> pictures;
     std::filesystem::path fileName;
 };
 

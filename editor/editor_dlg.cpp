@@ -30,7 +30,7 @@ namespace {
 struct ButtonCell {
     int x, y;
 };
-constexpr std::array<ButtonCell, sideCount> sideCells{{
+constexpr std::array<ButtonCell, SideCount> sideCells{{
     {12, 108},  // Front
     {114, 108}, // Right
     {216, 108}, // Back
@@ -117,7 +117,7 @@ void CEditorDlg::CreateMenus() {
 void CEditorDlg::CreateControls() {
     panel_ = new wxPanel(this);
     const TemplateLayout layout(panel_);
-    for (int side = 0; side < sideCount; ++side) {
+    for (int side = 0; side < SideCount; ++side) {
         const ButtonCell& cell = sideCells[static_cast<std::size_t>(side)];
         auto* button = new wxBitmapButton(panel_, firstSideButton + side, wxBitmapBundle());
         layout.Place(button, cell.x, cell.y, 102, 96);
@@ -243,7 +243,7 @@ bool CEditorDlg::ReadPuzzleFile(const std::filesystem::path& path) {
 }
 
 void CEditorDlg::ShowOpenedPuzzle() {
-    for (int side = 0; side < sideCount; ++side) {
+    for (int side = 0; side < SideCount; ++side) {
         MakePreview(static_cast<PuzzleSide>(side));
     }
     RefreshControls();

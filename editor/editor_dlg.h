@@ -56,7 +56,7 @@ private:
     void OnSideButton(wxCommandEvent& event);
 
     PuzzleDocument document_;
-    std::array<wxBitmapButton*, sideCount> sideButtons_{};
+    std::array<wxBitmapButton*, SideCount> sideButtons_{};
     wxPanel* panel_ = nullptr;
     CrtRandom random_;
 

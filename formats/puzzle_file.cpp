@@ -45,7 +45,7 @@ struct SideDescription {
     int heightAxis;
 };
 
-constexpr std::array<SideDescription, sideCount> sideTable{{
+constexpr std::array<SideDescription, SideCount> sideTable{{
     {"Front", 0, 1},
     {"Right", 2, 1},
     {"Back", 0, 1},
@@ -81,10 +81,6 @@ std::string DimensionsText(const PuzzleHeader& header) {
            std::to_string(header.depth);
 }
 
-bool InDimensionRange(int value) {
-    return value >= minDimension && value <= maxDimension;
-}
-
 // The header checks a reader makes; the empty result when the header passes.
 std::optional<PuzzleReadResult> CheckHeader(const PuzzleHeader& header, PuzzleReader reader) {
     if (reader == PuzzleReader::Editor && !PassesVersionRule(header)) {
@@ -106,8 +102,7 @@ std::optional<PuzzleReadResult> CheckHeader(const PuzzleHeader& header, PuzzleRe
     if (reader != PuzzleReader::Game) {
         return std::nullopt;
     }
-    if (!InDimensionRange(header.width) || !InDimensionRange(header.height) ||
-        !InDimensionRange(header.depth)) {
+    if (!BoxSizeInRange(header.width, header.height, header.depth)) {
         return Failure(PuzzleReadError::BadDimensions,
                        "the box is " + DimensionsText(header) + ", outside 2..16 cubelets a side");
     }
@@ -121,10 +116,6 @@ std::optional<PuzzleReadResult> CheckHeader(const PuzzleHeader& header, PuzzleRe
 }
 
 } // namespace
-
-int BlockCount(int width, int height, int depth) {
-    return 2 * (width - 2) * (depth - 2) + 2 * height * (width + depth - 2);
-}
 
 PixelSize SidePictureSize(PuzzleSide side, int resolutionWidth, int resolutionHeight,
                           int resolutionDepth) {
@@ -219,7 +210,7 @@ PuzzleInfo InfoFromHeader(const PuzzleHeader& header) {
 }
 
 bool WritePuzzleFile(const std::filesystem::path& path, const PuzzleInfo& info,
-                     const std::array<std::vector<std::uint8_t>, sideCount>& sidePictures,
+                     const std::array<std::vector<std::uint8_t>, SideCount>& sidePictures,
                      std::string& error) {
     std::vector<std::uint8_t> bytes;
     const auto header = EncodePuzzleHeader(BuildPuzzleHeader(info));
@@ -265,7 +256,7 @@ PuzzleReadResult ParsePuzzle(const std::uint8_t* bytes, std::size_t size, Puzzle
         return result;
     }
     std::size_t offset = puzzleHeaderSize;
-    for (int side = 0; side < sideCount; ++side) {
+    for (int side = 0; side < SideCount; ++side) {
         const std::string sideName = SideName(static_cast<PuzzleSide>(side));
         if (size - offset < sizeof(std::int32_t)) {
             return Failure(PuzzleReadError::RecordMissing,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "formats/box_size.h"
 #include "platform/random/random.h"
 
 #include <array>
@@ -12,10 +13,6 @@
 #include <vector>
 
 namespace kradin {
-
-// The six sides of the box; every per-side table is indexed by this order.
-enum class PuzzleSide : int { Front = 0, Right = 1, Back = 2, Left = 3, Top = 4, Bottom = 5 };
-inline constexpr int sideCount = 6;
 
 // The 160-byte header at the start of every puzzle file, laid out exactly as stored.
 struct PuzzleHeader {
@@ -46,8 +43,6 @@ struct PuzzleHeader {
 
 inline constexpr std::size_t puzzleHeaderSize = 160;
 inline constexpr int currentVersionNumber = 2;
-inline constexpr int minDimension = 2;
-inline constexpr int maxDimension = 16;
 inline constexpr std::size_t maxNameLength = 16;
 inline constexpr std::size_t maxDescriptionLength = 64;
 inline constexpr std::size_t puzzleIdLength = 32;
@@ -57,9 +52,6 @@ struct PixelSize {
     int height = 0;
     bool operator==(const PixelSize&) const = default;
 };
-
-// Cubelets on the surface of a width x height x depth box.
-int BlockCount(int width, int height, int depth);
 
 // The pixel size of a side's picture for the given resolutions.
 PixelSize SidePictureSize(PuzzleSide side, int resolutionWidth, int resolutionHeight,
@@ -112,7 +104,7 @@ inline constexpr const char* newerVersionMessage =
 // encoded pictures. The file is written beside its final name and renamed over it, so a failed
 // save never leaves a damaged puzzle where a good one was.
 bool WritePuzzleFile(const std::filesystem::path& path, const PuzzleInfo& info,
-                     const std::array<std::vector<std::uint8_t>, sideCount>& sidePictures,
+                     const std::array<std::vector<std::uint8_t>, SideCount>& sidePictures,
                      std::string& error);
 
 enum class PuzzleReadError {
@@ -131,7 +123,7 @@ enum class PuzzleReadError {
 // A whole flat puzzle file as read: the header and the six picture records.
 struct PuzzleFile {
     PuzzleHeader header{};
-    std::array<std::vector<std::uint8_t>, sideCount> sidePictures;
+    std::array<std::vector<std::uint8_t>, SideCount> sidePictures;
 };
 
 struct PuzzleReadResult {

@@ -162,18 +162,12 @@ const char* RestoreErrorText(RestoreError error) {
     return "";
 }
 
-std::int32_t BoxShell::BlockCountFor(int width, int height, int depth) {
-    for (int size : {width, height, depth}) {
-        if (size < MinDimension || size > MaxDimension) {
-            return 0;
-        }
-    }
-    return 2 * (width * height + width * depth + height * depth) - 4 * (width + height + depth) + 8;
-}
-
 bool BoxShell::Create(int width, int height, int depth, std::int32_t spaceBlock) {
-    const std::int32_t count = BlockCountFor(width, height, depth);
-    if (count == 0 || spaceBlock < 0 || spaceBlock >= count) {
+    if (!BoxSizeInRange(width, height, depth)) {
+        return false;
+    }
+    const std::int32_t count = BlockCount(width, height, depth);
+    if (spaceBlock < 0 || spaceBlock >= count) {
         return false;
     }
     width_ = width;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "formats/box_size.h"
 #include "platform/random/random.h"
 
 #include <array>
@@ -8,15 +9,6 @@
 #include <vector>
 
 namespace kradin {
-
-// The box's sides by number, in the order of every per-side table (the puzzle file's order).
-inline constexpr int SideFront = 0;
-inline constexpr int SideRight = 1;
-inline constexpr int SideBack = 2;
-inline constexpr int SideLeft = 3;
-inline constexpr int SideTop = 4;
-inline constexpr int SideBottom = 5;
-inline constexpr int SideCount = 6;
 
 // Where the space moves inside one side's grid.
 enum class SlideDirection : std::int32_t {
@@ -61,12 +53,6 @@ const char* RestoreErrorText(RestoreError error);
 // in two or three grids; every change copies the changed borders so that all copies agree.
 class BoxShell {
 public:
-    static constexpr int MinDimension = 2;
-    static constexpr int MaxDimension = 16;
-
-    // The number of surface cubelets of a box, or 0 for dimensions outside 2..16.
-    static std::int32_t BlockCountFor(int width, int height, int depth);
-
     // The solved box with spaceBlock as the space. False, with nothing changed, for a dimension
     // outside 2..16 or a space block that is not one of the box's blocks.
     bool Create(int width, int height, int depth, std::int32_t spaceBlock);

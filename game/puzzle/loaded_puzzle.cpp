@@ -7,11 +7,11 @@ namespace kradin {
 std::optional<LoadedPuzzle> BuildLoadedPuzzle(const PuzzleHeader& header,
                                               const std::string& fileName, RandomSource& random,
                                               SpacePulse pulse) {
-    const std::int32_t blockCount =
-        BoxShell::BlockCountFor(header.width, header.height, header.depth);
-    if (blockCount <= 0 || blockCount != header.blockCount) {
+    if (!BoxSizeInRange(header.width, header.height, header.depth) ||
+        header.blockCount != BlockCount(header.width, header.height, header.depth)) {
         return std::nullopt;
     }
+    const std::int32_t blockCount = header.blockCount;
     LoadedPuzzle puzzle;
     puzzle.currentHeader = header;
     puzzle.currentFileName = fileName;

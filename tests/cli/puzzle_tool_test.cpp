@@ -19,7 +19,7 @@ using test::ReadBytes;
 using test::ScratchFolder;
 using test::WriteBytes;
 
-const char* const sideNames[sideCount] = {"front", "right", "back", "left", "top", "bottom"};
+const char* const sideNames[SideCount] = {"front", "right", "back", "left", "top", "bottom"};
 
 struct ToolRun {
     int exitCode;
@@ -56,7 +56,7 @@ void SavePicture(const std::filesystem::path& path, const Picture& picture) {
 // Six picture files side0.png .. side5.png of differing sizes and colours.
 std::vector<std::string> PackArguments(const ScratchFolder& folder, const std::string& output) {
     std::vector<std::string> args = {"pack", "--size", "4x3x2", "-o", output};
-    for (int side = 0; side < sideCount; ++side) {
+    for (int side = 0; side < SideCount; ++side) {
         const auto path = folder / ("side" + std::to_string(side) + ".png");
         SavePicture(path, SolidPicture(100 + side * 7, 60 + side,
                                        static_cast<std::uint8_t>(side * 40), false));
@@ -107,9 +107,9 @@ TEST(PuzzleTool, PackWritesAPuzzleTheGameCanPlay) {
     const ToolRun unpack =
         RunTool({"unpack", (folder / "made.kdp").string(), (folder / "out").string()});
     ASSERT_EQ(unpack.exitCode, toolSuccess) << unpack.err;
-    const int widths[sideCount] = {512, 128, 512, 128, 512, 512};
-    const int heights[sideCount] = {256, 256, 256, 256, 128, 128};
-    for (int side = 0; side < sideCount; ++side) {
+    const int widths[SideCount] = {512, 128, 512, 128, 512, 512};
+    const int heights[SideCount] = {256, 256, 256, 256, 128, 128};
+    for (int side = 0; side < SideCount; ++side) {
         const auto bytes = ReadBytes(folder / "out" / (std::string(sideNames[side]) + ".png"));
         EXPECT_EQ(bytes, read.file.sidePictures[side]) << sideNames[side];
         const PictureResult picture = DecodePicture(bytes);

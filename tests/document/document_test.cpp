@@ -27,7 +27,7 @@ PuzzleDocument WorkInProgress() {
     document.info.width = 5;
     document.info.puzzleId = "12345";
     const auto pictures = test::SidePictures(20, 10);
-    for (int side = 0; side < sideCount; ++side) {
+    for (int side = 0; side < SideCount; ++side) {
         document.pictures[static_cast<std::size_t>(side)] =
             pictures[static_cast<std::size_t>(side)];
     }
@@ -137,12 +137,12 @@ TEST(PuzzleDocument, FileThatIsNotAnImageLeavesTheSideWithoutAPicture) {
 
     PuzzleDocument document = WorkInProgress();
     std::string message;
-    EXPECT_FALSE(LoadSidePicture(document, PuzzleSide::Front, folder / "notes.png", message));
+    EXPECT_FALSE(LoadSidePicture(document, SideFront, folder / "notes.png", message));
     EXPECT_EQ(message, "Error loading image file!");
     EXPECT_FALSE(document.pictures[0].has_value());
-    EXPECT_EQ(PictureCount(document), sideCount - 1);
+    EXPECT_EQ(PictureCount(document), SideCount - 1);
 
-    ASSERT_TRUE(LoadSidePicture(document, PuzzleSide::Front, image, message));
+    ASSERT_TRUE(LoadSidePicture(document, SideFront, image, message));
     EXPECT_EQ(document.pictures[0]->width, 1000); // kept at its own size until saved
     EXPECT_EQ(document.pictures[0]->height, 500);
 }
@@ -175,7 +175,7 @@ TEST(PuzzleDocument, FileThatCannotBeReadChangesNothing) {
         EXPECT_FALSE(ReadLegacyPuzzleDocument(document, folder / name, message));
         EXPECT_EQ(message, "Error: Cannot open puzzle file!");
         EXPECT_EQ(HeaderBytes(document.info), HeaderBytes(before.info));
-        EXPECT_EQ(PictureCount(document), sideCount);
+        EXPECT_EQ(PictureCount(document), SideCount);
         EXPECT_EQ(document.fileName, before.fileName);
     }
 }
@@ -208,7 +208,7 @@ TEST(PuzzleDocument, VersionRuleHoldsForBothForms) {
                 EXPECT_EQ(document.info.name, "Stored");
                 EXPECT_EQ(document.info.versionNumber, c.versionNumber);
                 EXPECT_EQ(document.fileName, path);
-                EXPECT_EQ(PictureCount(document), sideCount);
+                EXPECT_EQ(PictureCount(document), SideCount);
                 continue;
             }
             // Refused: the pictures are gone, everything else is as it was.

@@ -76,8 +76,8 @@ std::string RunCommand(const std::string& command) {
 
 void WriteSamplePuzzle(const std::filesystem::path& path, const std::string& name) {
     const std::uint32_t colours[6] = {0xD03030, 0x30A040, 0x3050D0, 0xE0C020, 0xA040C0, 0x30C0C0};
-    std::array<std::vector<std::uint8_t>, sideCount> sides;
-    for (int side = 0; side < sideCount; ++side) {
+    std::array<std::vector<std::uint8_t>, SideCount> sides;
+    for (int side = 0; side < SideCount; ++side) {
         sides[static_cast<std::size_t>(side)] = *EncodePng(SolidPicture(128, colours[side])).bytes;
     }
     PuzzleInfo info;

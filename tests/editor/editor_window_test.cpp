@@ -43,7 +43,7 @@ std::array<int, 3> PreviewPixel(const wxBitmap& preview, int x, int y) {
 }
 
 // Pictures for all six sides, Front 1000 x 500: its left half red, its right half blue.
-std::array<std::filesystem::path, sideCount> SideImageFiles(const ScratchFolder& folder) {
+std::array<std::filesystem::path, SideCount> SideImageFiles(const ScratchFolder& folder) {
     Picture front = SolidPicture(1000, 500, 255, 0, 0);
     for (int y = 0; y < 500; ++y) {
         for (int x = 500; x < 1000; ++x) {
@@ -52,9 +52,9 @@ std::array<std::filesystem::path, sideCount> SideImageFiles(const ScratchFolder&
             pixel[2] = 255;
         }
     }
-    std::array<std::filesystem::path, sideCount> files;
+    std::array<std::filesystem::path, SideCount> files;
     files[0] = WritePngFile(folder / "front.png", front);
-    for (int side = 1; side < sideCount; ++side) {
+    for (int side = 1; side < SideCount; ++side) {
         const auto name = std::string(SideName(static_cast<PuzzleSide>(side))) + ".png";
         files[static_cast<std::size_t>(side)] = WritePngFile(
             folder / name, SolidPicture(300, 300, static_cast<std::uint8_t>(side * 40), 160, 60));
@@ -67,7 +67,7 @@ TEST_F(EditorWindow, StartsOnANewPuzzleAndAsksWhereToSaveIt) {
     for (const int box : {widthBox, heightBox, depthBox}) {
         EXPECT_EQ(BoxText(box), "2");
     }
-    for (int side = 0; side < sideCount; ++side) {
+    for (int side = 0; side < SideCount; ++side) {
         EXPECT_FALSE(Preview(static_cast<PuzzleSide>(side)).IsOk()) << side;
     }
 
@@ -129,7 +129,7 @@ TEST_F(EditorWindow, NewPuzzleIsSavedWithTheStartValuesAndFittedPictures) {
     ScratchFolder folder;
     const auto images = SideImageFiles(folder);
     StartEditor();
-    for (int side = 0; side < sideCount; ++side) {
+    for (int side = 0; side < SideCount; ++side) {
         AssignPicture(static_cast<PuzzleSide>(side), images[static_cast<std::size_t>(side)]);
     }
     ASSERT_TRUE(messages_.empty()) << messages_[0].text;
@@ -137,7 +137,7 @@ TEST_F(EditorWindow, NewPuzzleIsSavedWithTheStartValuesAndFittedPictures) {
               "Image Files (*.bmp;*.gif;*.jpg;*.png)|*.bmp;*.gif;*.jpg;*.png|All Files (*.*)|*.*");
 
     // The wide picture is squeezed whole into the square preview.
-    const wxBitmap preview = Preview(PuzzleSide::Front);
+    const wxBitmap preview = Preview(SideFront);
     ASSERT_TRUE(preview.IsOk());
     EXPECT_EQ(preview.GetSize(), wxSize(144, 144));
     EXPECT_EQ(PreviewPixel(preview, 5, 72), (std::array<int, 3>{255, 0, 0}));
@@ -162,7 +162,7 @@ TEST_F(EditorWindow, NewPuzzleIsSavedWithTheStartValuesAndFittedPictures) {
     for (const std::size_t offset : {140u, 144u, 148u}) {
         EXPECT_EQ(Int32At(bytes, offset), 512);
     }
-    const Picture front = StoredPicture(saved, PuzzleSide::Front);
+    const Picture front = StoredPicture(saved, SideFront);
     ASSERT_EQ(front.width, 512);
     ASSERT_EQ(front.height, 512);
     EXPECT_EQ(PixelAt(front, 100, 256), (std::array<int, 3>{255, 0, 0}));
@@ -183,7 +183,7 @@ TEST_F(EditorWindow, NewPuzzleIsSavedWithTheStartValuesAndFittedPictures) {
 
     // New forgets the file and the pictures, so Save asks again, then finds no pictures.
     PressKey('N', wxMOD_CONTROL);
-    EXPECT_FALSE(Preview(PuzzleSide::Front).IsOk());
+    EXPECT_FALSE(Preview(SideFront).IsOk());
     EXPECT_EQ(BoxText(widthBox), "2");
     answers_.push_back(folder / "again.kdp");
     PressKey('S', wxMOD_CONTROL);
@@ -197,16 +197,16 @@ TEST_F(EditorWindow, PictureThatIsNotAnImageIsReportedAndSaveFindsTheSideEmpty) 
     const auto images = SideImageFiles(folder);
     WriteBytes(folder / "notes.png", Bytes{'j', 'u', 's', 't', ' ', 't', 'e', 'x', 't'});
     StartEditor();
-    for (int side = 0; side < sideCount; ++side) {
+    for (int side = 0; side < SideCount; ++side) {
         AssignPicture(static_cast<PuzzleSide>(side), images[static_cast<std::size_t>(side)]);
     }
-    AssignPicture(PuzzleSide::Right, folder / "notes.png");
+    AssignPicture(SideRight, folder / "notes.png");
     EXPECT_EQ(messages_,
               (std::vector<ShownMessage>{{"Error loading image file!", MessageIcon::Error}}));
     EXPECT_FALSE(editor_->document().pictures[1].has_value());
     // The button still shows the picture chosen before (red 40, kept at 5 bits: 41).
-    ASSERT_TRUE(Preview(PuzzleSide::Right).IsOk());
-    EXPECT_EQ(PreviewPixel(Preview(PuzzleSide::Right), 70, 70)[0], 41);
+    ASSERT_TRUE(Preview(SideRight).IsOk());
+    EXPECT_EQ(PreviewPixel(Preview(SideRight), 70, 70)[0], 41);
 
     answers_.push_back(folder / "cube.kdp");
     PressKey('S', wxMOD_CONTROL);
@@ -242,7 +242,7 @@ TEST_F(EditorWindow, NewerVersionIsRefusedAndCostsThePicturesOnly) {
     EXPECT_EQ(BoxText(widthBox), "4");
     EXPECT_EQ(editor_->document().info.name, "UserPuzzle");
     EXPECT_EQ(editor_->document().fileName, folder / "compatible.kdp");
-    for (int side = 0; side < sideCount; ++side) {
+    for (int side = 0; side < SideCount; ++side) {
         EXPECT_FALSE(editor_->document().pictures[static_cast<std::size_t>(side)]) << side;
         EXPECT_TRUE(Preview(static_cast<PuzzleSide>(side)).IsOk()) << "preview " << side;
     }
@@ -281,17 +281,17 @@ TEST_F(EditorWindow, LegacyStorageIsOpenedAndSavedInTheFlatForm) {
     EXPECT_EQ(BoxText(heightBox), "3");
     EXPECT_EQ(BoxText(depthBox), "2");
     EXPECT_EQ(editor_->document().pictures[0]->width, 300);
-    EXPECT_TRUE(Preview(PuzzleSide::Bottom).IsOk());
+    EXPECT_TRUE(Preview(SideBottom).IsOk());
 
     PressKey('S', wxMOD_CONTROL);
     ASSERT_TRUE(messages_.empty()) << messages_[0].text;
     PuzzleReadResult read = ReadPuzzleForGame(path);
     ASSERT_TRUE(read.ok()) << read.message;
     EXPECT_EQ(InfoFromHeader(read.file.header).name, "Old Box");
-    const Picture right = StoredPicture(path, PuzzleSide::Right);
+    const Picture right = StoredPicture(path, SideRight);
     EXPECT_EQ(right.width, 192);
     EXPECT_EQ(right.height, 128);
-    const Picture top = StoredPicture(path, PuzzleSide::Top);
+    const Picture top = StoredPicture(path, SideTop);
     EXPECT_EQ(top.width, 256);
     EXPECT_EQ(top.height, 192);
 }
@@ -306,7 +306,7 @@ TEST_F(EditorWindow, OpensThePuzzleNamedOnTheCommandLine) {
     StartEditor(path.string());
     EXPECT_TRUE(messages_.empty());
     EXPECT_EQ(BoxText(widthBox), "7");
-    EXPECT_TRUE(Preview(PuzzleSide::Front).IsOk());
+    EXPECT_TRUE(Preview(SideFront).IsOk());
     std::filesystem::remove(path);
     PressKey('S', wxMOD_CONTROL);
     EXPECT_TRUE(fileDialogs_.empty());

@@ -22,9 +22,9 @@ using test::Int32At;
 using test::PutInt32;
 
 // Six small, distinct stand-ins for encoded pictures.
-std::array<std::vector<std::uint8_t>, sideCount> SampleRecords() {
-    std::array<std::vector<std::uint8_t>, sideCount> records;
-    for (int side = 0; side < sideCount; ++side) {
+std::array<std::vector<std::uint8_t>, SideCount> SampleRecords() {
+    std::array<std::vector<std::uint8_t>, SideCount> records;
+    for (int side = 0; side < SideCount; ++side) {
         records[side].assign(static_cast<std::size_t>(10 + side), static_cast<std::uint8_t>(side));
     }
     return records;
@@ -62,9 +62,9 @@ TEST(PuzzleFormat, BlockCountMatchesTheSurfaceOfTheBox) {
 }
 
 TEST(PuzzleFormat, SidePictureSizesFollowTheResolutionsOfTheirEdges) {
-    const PixelSize expected[sideCount] = {{512, 256}, {128, 256}, {512, 256},
+    const PixelSize expected[SideCount] = {{512, 256}, {128, 256}, {512, 256},
                                            {128, 256}, {512, 128}, {512, 128}};
-    for (int side = 0; side < sideCount; ++side) {
+    for (int side = 0; side < SideCount; ++side) {
         EXPECT_EQ(SidePictureSize(static_cast<PuzzleSide>(side), 512, 256, 128), expected[side])
             << SideName(static_cast<PuzzleSide>(side));
     }
@@ -101,7 +101,7 @@ TEST(PuzzleFormat, RecordsFollowTheHeaderInSideOrderAndNothingAfterThem) {
     ScratchFolder folder;
     const auto bytes = WriteSample(folder, PuzzleInfo{});
     std::size_t offset = puzzleHeaderSize;
-    for (int side = 0; side < sideCount; ++side) {
+    for (int side = 0; side < SideCount; ++side) {
         ASSERT_EQ(Int32At(bytes, offset), 10 + side);
         offset += 4;
         EXPECT_EQ(bytes[offset], side);

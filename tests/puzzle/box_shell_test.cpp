@@ -54,7 +54,7 @@ TEST(PuzzleBoxShell, CreateBuildsTheSolvedBoxInHomeNumbering) {
         SCOPED_TRACE(testing::Message() << d.width << "x" << d.height << "x" << d.depth);
         ASSERT_TRUE(shell.Create(d.width, d.height, d.depth, 0));
         EXPECT_EQ(shell.blockCount(), counts[i]);
-        EXPECT_EQ(BoxShell::BlockCountFor(d.width, d.height, d.depth), counts[i]);
+        EXPECT_EQ(BlockCount(d.width, d.height, d.depth), counts[i]);
         const CubeletModel model(d, 0);
         ASSERT_EQ(model.BlockCount(), counts[i]);
         test::ExpectShellMatchesModel(shell, model);

@@ -69,7 +69,7 @@ TEST_P(PuzzleRandomWalk, EveryGridAgreesWithTheCubeletModel) {
     SCOPED_TRACE(testing::Message() << "KRADIN_TEST_SEED=" << seed);
     std::mt19937 rng(seed);
 
-    const std::int32_t count = BoxShell::BlockCountFor(d.width, d.height, d.depth);
+    const std::int32_t count = BlockCount(d.width, d.height, d.depth);
     const auto space = static_cast<std::int32_t>(rng() % static_cast<std::uint32_t>(count));
     BoxShell shell;
     ASSERT_TRUE(shell.Create(d.width, d.height, d.depth, space));

@@ -36,9 +36,9 @@ std::filesystem::path WritePngFile(const std::filesystem::path& path, const Pict
     return path;
 }
 
-std::array<Picture, sideCount> SidePictures(int width, int height) {
-    std::array<Picture, sideCount> pictures;
-    for (int side = 0; side < sideCount; ++side) {
+std::array<Picture, SideCount> SidePictures(int width, int height) {
+    std::array<Picture, SideCount> pictures;
+    for (int side = 0; side < SideCount; ++side) {
         const auto shade = static_cast<std::uint8_t>(40 * side);
         pictures[static_cast<std::size_t>(side)] = SolidPicture(width, height, shade, 200, 90);
     }
@@ -46,9 +46,9 @@ std::array<Picture, sideCount> SidePictures(int width, int height) {
 }
 
 void WriteFlatPuzzle(const std::filesystem::path& path, const PuzzleInfo& info,
-                     const std::array<Picture, sideCount>& pictures) {
-    std::array<Bytes, sideCount> records;
-    for (int side = 0; side < sideCount; ++side) {
+                     const std::array<Picture, SideCount>& pictures) {
+    std::array<Bytes, SideCount> records;
+    for (int side = 0; side < SideCount; ++side) {
         records[static_cast<std::size_t>(side)] = PngOf(pictures[static_cast<std::size_t>(side)]);
     }
     std::string error;
@@ -72,10 +72,10 @@ void WriteCompoundFile(const std::filesystem::path& path, const std::vector<Name
 }
 
 std::vector<NamedStream> LegacyStreams(const PuzzleInfo& info,
-                                       const std::array<Picture, sideCount>& pictures) {
+                                       const std::array<Picture, SideCount>& pictures) {
     const auto header = EncodePuzzleHeader(BuildPuzzleHeader(info));
     std::vector<NamedStream> streams{{"header", Bytes(header.begin(), header.end())}};
-    for (int side = 0; side < sideCount; ++side) {
+    for (int side = 0; side < SideCount; ++side) {
         streams.emplace_back("side" + std::to_string(side),
                              PngOf(pictures[static_cast<std::size_t>(side)]));
     }

@@ -22,17 +22,17 @@ Bytes PngOf(const Picture& picture);
 std::filesystem::path WritePngFile(const std::filesystem::path& path, const Picture& picture);
 
 // Six distinct solid pictures, each of the given size.
-std::array<Picture, sideCount> SidePictures(int width, int height);
+std::array<Picture, SideCount> SidePictures(int width, int height);
 
 // A flat puzzle file with the header of `info` taken as it is (version and flags included).
 void WriteFlatPuzzle(const std::filesystem::path& path, const PuzzleInfo& info,
-                     const std::array<Picture, sideCount>& pictures);
+                     const std::array<Picture, SideCount>& pictures);
 
 // A compound file holding the named streams, in order.
 using NamedStream = std::pair<std::string, Bytes>;
 void WriteCompoundFile(const std::filesystem::path& path, const std::vector<NamedStream>& streams);
 // The streams of a legacy puzzle: "header" holding the header of `info`, "side0" to "side5".
 std::vector<NamedStream> LegacyStreams(const PuzzleInfo& info,
-                                       const std::array<Picture, sideCount>& pictures);
+                                       const std::array<Picture, SideCount>& pictures);
 
 } // namespace kradin::test
