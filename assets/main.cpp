@@ -44,10 +44,10 @@ bool Write(const fs::path& path, const std::vector<std::uint8_t>& bytes, std::st
 bool WritePicture(const fs::path& path, const Picture& picture, std::string& error) {
     const PngResult png = EncodePng(picture);
     if (!png) {
-        error = path.string() + ": " + png.error;
+        error = path.string() + ": " + png.error();
         return false;
     }
-    return Write(path, *png.bytes, error);
+    return Write(path, *png, error);
 }
 
 bool MakeFolder(const fs::path& path, std::string& error) {

@@ -10,23 +10,42 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <optional>
 
 namespace kradin {
 namespace {
 
+struct Screen {
+    std::unique_ptr<GameWindow> window;
+    std::unique_ptr<Display> display;
+};
+
+// A window and display of that size drawing off screen; nothing, with the reason reported to
+// the benchmark, when OpenGL cannot be had.
+std::optional<Screen> OpenScreen(benchmark::State& state, int width, int height) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    auto window = GameWindow::Create({.width = width, .height = height, .vsync = false});
+    if (!window) {
+        state.SkipWithError(window.error().c_str());
+        return std::nullopt;
+    }
+    const Skin skin = DeriveSkin(DefaultSkinParameters(), width, height);
+    auto display = Display::Create(**window, skin, ".");
+    if (!display) {
+        state.SkipWithError(display.error().c_str());
+        return std::nullopt;
+    }
+    return Screen{std::move(*window), std::move(*display)};
+}
+
 // The empty frame of every screen: clear, the background grid, present.
 void BM_GridFrame(benchmark::State& state) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    const int width = static_cast<int>(state.range(0));
-    const int height = static_cast<int>(state.range(1));
-    std::string error;
-    auto window = GameWindow::Create({.width = width, .height = height, .vsync = false}, error);
-    const Skin skin = DeriveSkin(DefaultSkinParameters(), width, height);
-    auto display = window ? Display::Create(*window, skin, ".", error) : nullptr;
-    if (!display) {
-        state.SkipWithError(error.c_str());
+    auto screen =
+        OpenScreen(state, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    if (!screen) {
         return;
     }
+    auto& [window, display] = *screen;
     for (auto _ : state) {
         display->BeginFrame();
         display->DrawBackgroundGrid();
@@ -48,19 +67,16 @@ BENCHMARK(BM_GridFrame)
 
 // A whole play frame of an n x n x n puzzle: the grid, then every block of the box.
 void BM_BoxFrame(benchmark::State& state) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
     const int size = static_cast<int>(state.range(0));
-    std::string error;
-    auto window = GameWindow::Create({.width = 800, .height = 600, .vsync = false}, error);
-    const Skin skin = DeriveSkin(DefaultSkinParameters(), 800, 600);
-    auto display = window ? Display::Create(*window, skin, ".", error) : nullptr;
-    if (!display) {
-        state.SkipWithError(error.c_str());
+    auto screen = OpenScreen(state, 800, 600);
+    if (!screen) {
         return;
     }
+    auto& [window, display] = *screen;
+    std::string error;
     Picture side{512, 512, false, std::vector<std::uint8_t>(512 * 512 * 4, 200)};
     std::array<std::vector<std::uint8_t>, SideCount> records;
-    records.fill(*EncodePng(side).bytes);
+    records.fill(*EncodePng(side));
     PuzzleInfo info;
     info.width = info.height = info.depth = size;
     const std::string path = "/tmp/kradin-bench-" + std::to_string(size) + ".kdp";

@@ -218,9 +218,9 @@ int RunPack(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         }
         PictureResult decoded = DecodePictureFile(*file);
         if (!decoded) {
-            return Failure(err, *file + ": " + decoded.error);
+            return Failure(err, *file + ": " + decoded.error());
         }
-        document.pictures[static_cast<std::size_t>(side)] = std::move(decoded.picture);
+        document.pictures[static_cast<std::size_t>(side)] = std::move(*decoded);
     }
 
     CrtRandom random;
@@ -239,10 +239,10 @@ int RunPack(const std::vector<std::string>& args, std::ostream& out, std::ostrea
 std::optional<PuzzleFile> ReadForInspection(const std::string& path, std::ostream& err) {
     PuzzleReadResult read = ReadPuzzleForInspection(path);
     if (!read.ok()) {
-        err << "kradin-puzzle: " << path << ": " << read.message << "\n";
+        err << "kradin-puzzle: " << path << ": " << read.error().message << "\n";
         return std::nullopt;
     }
-    return std::move(read.file);
+    return std::move(*read);
 }
 
 std::string JsonString(const std::string& text) {
@@ -338,16 +338,15 @@ int RunInfo(const std::vector<std::string>& args, std::ostream& out, std::ostrea
             out << (side == 0 ? "" : ", ")
                 << "{\"side\": " << JsonString(SideName(static_cast<PuzzleSide>(side)))
                 << ", \"bytes\": " << record.size()
-                << ", \"width\": " << (picture ? std::to_string(picture.picture->width) : "null")
-                << ", \"height\": " << (picture ? std::to_string(picture.picture->height) : "null")
-                << "}";
+                << ", \"width\": " << (picture ? std::to_string(picture->width) : "null")
+                << ", \"height\": " << (picture ? std::to_string(picture->height) : "null") << "}";
         } else {
             out << "side " << SideName(static_cast<PuzzleSide>(side)) << ": " << record.size()
                 << " bytes, ";
             if (picture) {
-                out << picture.picture->width << "x" << picture.picture->height << " pixels\n";
+                out << picture->width << "x" << picture->height << " pixels\n";
             } else {
-                out << "not a picture (" << picture.error << ")\n";
+                out << "not a picture (" << picture.error() << ")\n";
             }
         }
     }
@@ -391,12 +390,15 @@ int RunUnpack(const std::vector<std::string>& args, std::ostream& out, std::ostr
         if (!IsPng(record)) {
             // Pictures are stored as PNG, but the game plays any picture; convert the others.
             PictureResult decoded = DecodePicture(record);
-            PngResult encoded = decoded ? EncodePng(*decoded.picture) : PngResult{};
+            std::optional<std::vector<std::uint8_t>> encoded;
+            if (decoded) {
+                encoded = EncodePng(*decoded).ToOptional();
+            }
             if (!encoded) {
                 return Failure(err, std::string("the ") + SideName(static_cast<PuzzleSide>(side)) +
                                         " record is not a picture");
             }
-            png = std::move(*encoded.bytes);
+            png = std::move(*encoded);
         }
         const auto path = folder / (LowerSideName(side) + ".png");
         if (!WriteFile(path, png)) {
@@ -413,19 +415,19 @@ int RunCheck(const std::vector<std::string>& args, std::ostream& out, std::ostre
     }
     const PuzzleReadResult read = ReadPuzzleForGame(args[0]);
     if (!read.ok()) {
-        out << args[0] << ": " << read.message << "\n";
+        out << args[0] << ": " << read.error().message << "\n";
         return toolFailure;
     }
     for (int side = 0; side < SideCount; ++side) {
         const PictureResult picture =
-            DecodePicture(read.file.sidePictures[static_cast<std::size_t>(side)]);
+            DecodePicture(read->sidePictures[static_cast<std::size_t>(side)]);
         if (!picture) {
             out << args[0] << ": the " << SideName(static_cast<PuzzleSide>(side))
-                << " picture cannot be decoded (" << picture.error << ")\n";
+                << " picture cannot be decoded (" << picture.error() << ")\n";
             return toolFailure;
         }
     }
-    const PuzzleHeader& header = read.file.header;
+    const PuzzleHeader& header = read->header;
     out << args[0] << ": playable, \"" << InfoFromHeader(header).name << "\" " << header.width
         << "x" << header.height << "x" << header.depth << "\n";
     return toolSuccess;

@@ -75,7 +75,7 @@ bool ReadLegacyPuzzleDocument(PuzzleDocument& document, const std::filesystem::p
     for (int side = 0; side < SideCount; ++side) {
         const std::string name = "side" + std::to_string(side);
         if (const auto bytes = ReadStream(storage.get(), name.c_str(), fileSize)) {
-            pictures[static_cast<std::size_t>(side)] = DecodePicture(*bytes).picture;
+            pictures[static_cast<std::size_t>(side)] = DecodePicture(*bytes).ToOptional();
         }
     }
     document.info = InfoFromHeader(header);

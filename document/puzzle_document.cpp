@@ -77,7 +77,7 @@ bool LoadSidePicture(PuzzleDocument& document, PuzzleSide side, const std::files
         message = imageLoadMessage;
         return false;
     }
-    picture = std::move(decoded.picture);
+    picture = std::move(*decoded);
     return true;
 }
 
@@ -116,7 +116,7 @@ bool WritePuzzleDocument(PuzzleDocument& document, const std::filesystem::path& 
             message = cannotSavePuzzleMessage;
             return false;
         }
-        encoded[static_cast<std::size_t>(side)] = std::move(*png.bytes);
+        encoded[static_cast<std::size_t>(side)] = std::move(*png);
     }
     PuzzleInfo stored = document.info;
     stored.puzzleId = MakePuzzleId(now, random);
@@ -131,20 +131,19 @@ bool WritePuzzleDocument(PuzzleDocument& document, const std::filesystem::path& 
 bool ReadPuzzleDocument(PuzzleDocument& document, const std::filesystem::path& path,
                         std::string& message) {
     PuzzleReadResult read = ReadPuzzleForEditor(path);
-    if (read.error == PuzzleReadError::NewerVersion) {
+    if (!read && read.error().code == PuzzleReadError::NewerVersion) {
         document.pictures = {};
-        message = read.message;
+        message = read.error().message;
         return false;
     }
     if (!read.ok()) {
         message = cannotOpenPuzzleMessage;
         return false;
     }
-    document.info = InfoFromHeader(read.file.header);
+    document.info = InfoFromHeader(read->header);
     for (int side = 0; side < SideCount; ++side) {
-        PictureResult decoded =
-            DecodePicture(read.file.sidePictures[static_cast<std::size_t>(side)]);
-        document.pictures[static_cast<std::size_t>(side)] = std::move(decoded.picture);
+        PictureResult decoded = DecodePicture(read->sidePictures[static_cast<std::size_t>(side)]);
+        document.pictures[static_cast<std::size_t>(side)] = std::move(decoded).ToOptional();
     }
     document.fileName = path;
     return true;

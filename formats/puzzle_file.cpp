@@ -69,11 +69,8 @@ std::int32_t ReadInt32(const std::uint8_t* bytes) {
     return value;
 }
 
-PuzzleReadResult Failure(PuzzleReadError error, std::string message) {
-    PuzzleReadResult result;
-    result.error = error;
-    result.message = std::move(message);
-    return result;
+Failure<PuzzleReadFailure> Refusal(PuzzleReadError code, std::string message) {
+    return Failure(PuzzleReadFailure{code, std::move(message)});
 }
 
 std::string DimensionsText(const PuzzleHeader& header) {
@@ -81,10 +78,11 @@ std::string DimensionsText(const PuzzleHeader& header) {
            std::to_string(header.depth);
 }
 
-// The header checks a reader makes; the empty result when the header passes.
-std::optional<PuzzleReadResult> CheckHeader(const PuzzleHeader& header, PuzzleReader reader) {
+// The header checks a reader makes; nothing when the header passes.
+std::optional<Failure<PuzzleReadFailure>> CheckHeader(const PuzzleHeader& header,
+                                                      PuzzleReader reader) {
     if (reader == PuzzleReader::Editor && !PassesVersionRule(header)) {
-        return Failure(PuzzleReadError::NewerVersion, newerVersionMessage);
+        return Refusal(PuzzleReadError::NewerVersion, newerVersionMessage);
     }
     struct TextField {
         const char* label;
@@ -95,7 +93,7 @@ std::optional<PuzzleReadResult> CheckHeader(const PuzzleHeader& header, PuzzleRe
                                {"puzzle identity", FieldEnded(header.puzzleId)}};
     for (const TextField& text : texts) {
         if (!text.ended) {
-            return Failure(PuzzleReadError::TextNotEnded,
+            return Refusal(PuzzleReadError::TextNotEnded,
                            std::string("the ") + text.label + " field has no terminating zero");
         }
     }
@@ -103,12 +101,12 @@ std::optional<PuzzleReadResult> CheckHeader(const PuzzleHeader& header, PuzzleRe
         return std::nullopt;
     }
     if (!BoxSizeInRange(header.width, header.height, header.depth)) {
-        return Failure(PuzzleReadError::BadDimensions,
+        return Refusal(PuzzleReadError::BadDimensions,
                        "the box is " + DimensionsText(header) + ", outside 2..16 cubelets a side");
     }
     const int expected = BlockCount(header.width, header.height, header.depth);
     if (header.blockCount != expected) {
-        return Failure(PuzzleReadError::BadBlockCount,
+        return Refusal(PuzzleReadError::BadBlockCount,
                        "blockCount is " + std::to_string(header.blockCount) + " but a " +
                            DimensionsText(header) + " box has " + std::to_string(expected));
     }
@@ -237,45 +235,45 @@ namespace {
 // Decodes and checks the header at the start of `bytes`.
 PuzzleReadResult ParseHeader(const std::uint8_t* bytes, std::size_t size, PuzzleReader reader) {
     if (size < puzzleHeaderSize) {
-        return Failure(PuzzleReadError::TooShort, "the file is " + std::to_string(size) +
+        return Refusal(PuzzleReadError::TooShort, "the file is " + std::to_string(size) +
                                                       " bytes, shorter than its 160-byte header");
     }
-    PuzzleReadResult result;
-    result.file.header = DecodePuzzleHeader(bytes);
-    if (auto refusal = CheckHeader(result.file.header, reader)) {
+    PuzzleFile file;
+    file.header = DecodePuzzleHeader(bytes);
+    if (auto refusal = CheckHeader(file.header, reader)) {
         return *refusal;
     }
-    return result;
+    return file;
 }
 
 } // namespace
 
 PuzzleReadResult ParsePuzzle(const std::uint8_t* bytes, std::size_t size, PuzzleReader reader) {
     PuzzleReadResult result = ParseHeader(bytes, size, reader);
-    if (!result.ok()) {
+    if (!result) {
         return result;
     }
     std::size_t offset = puzzleHeaderSize;
     for (int side = 0; side < SideCount; ++side) {
         const std::string sideName = SideName(static_cast<PuzzleSide>(side));
         if (size - offset < sizeof(std::int32_t)) {
-            return Failure(PuzzleReadError::RecordMissing,
+            return Refusal(PuzzleReadError::RecordMissing,
                            "the file ends before the " + sideName + " picture");
         }
         const std::int32_t length = ReadInt32(bytes + offset);
         offset += sizeof(std::int32_t);
         if (length <= 0) {
-            return Failure(PuzzleReadError::RecordBadLength, "the " + sideName +
+            return Refusal(PuzzleReadError::RecordBadLength, "the " + sideName +
                                                                  " picture has a byte count of " +
                                                                  std::to_string(length));
         }
         if (static_cast<std::size_t>(length) > size - offset) {
-            return Failure(PuzzleReadError::RecordPastEnd,
+            return Refusal(PuzzleReadError::RecordPastEnd,
                            "the " + sideName + " picture's " + std::to_string(length) +
                                " bytes run past the end of the file");
         }
-        result.file.sidePictures[static_cast<std::size_t>(side)].assign(bytes + offset,
-                                                                        bytes + offset + length);
+        result->sidePictures[static_cast<std::size_t>(side)].assign(bytes + offset,
+                                                                    bytes + offset + length);
         offset += static_cast<std::size_t>(length);
     }
     return result;
@@ -286,7 +284,7 @@ namespace {
 PuzzleReadResult ReadPuzzle(const std::filesystem::path& path, PuzzleReader reader) {
     const auto bytes = ReadFileBytes(path);
     if (!bytes) {
-        return Failure(PuzzleReadError::CannotOpen, "Error: Cannot open puzzle file!");
+        return Refusal(PuzzleReadError::CannotOpen, "Error: Cannot open puzzle file!");
     }
     return ParsePuzzle(bytes->data(), bytes->size(), reader);
 }
@@ -308,7 +306,7 @@ PuzzleReadResult ReadPuzzleForInspection(const std::filesystem::path& path) {
 PuzzleReadResult ReadPuzzleHeaderForGame(const std::filesystem::path& path) {
     const auto bytes = ReadFileBytes(path, puzzleHeaderSize);
     if (!bytes) {
-        return Failure(PuzzleReadError::CannotOpen, "Error: Cannot open puzzle file!");
+        return Refusal(PuzzleReadError::CannotOpen, "Error: Cannot open puzzle file!");
     }
     return ParseHeader(bytes->data(), bytes->size(), PuzzleReader::Game);
 }

@@ -2,6 +2,7 @@
 
 #include "formats/box_size.h"
 #include "platform/random/random.h"
+#include "platform/result/result.h"
 
 #include <array>
 #include <cstddef>
@@ -108,7 +109,6 @@ bool WritePuzzleFile(const std::filesystem::path& path, const PuzzleInfo& info,
                      std::string& error);
 
 enum class PuzzleReadError {
-    None,
     CannotOpen,
     TooShort,        // shorter than the header
     TextNotEnded,    // a text field with no zero byte inside it
@@ -126,12 +126,13 @@ struct PuzzleFile {
     std::array<std::vector<std::uint8_t>, SideCount> sidePictures;
 };
 
-struct PuzzleReadResult {
-    PuzzleReadError error = PuzzleReadError::None;
-    std::string message; // a one-line reason, empty on success
-    PuzzleFile file;
-    bool ok() const { return error == PuzzleReadError::None; }
+// Why a reader refused a file, with a one-line reason.
+struct PuzzleReadFailure {
+    PuzzleReadError code = PuzzleReadError::CannotOpen;
+    std::string message;
 };
+
+using PuzzleReadResult = Result<PuzzleFile, PuzzleReadFailure>;
 
 // The game's reader: only a puzzle it can play passes (texts ended, dimensions 2..16,
 // blockCount as the formula gives, six records inside the file). Nothing after the sixth record

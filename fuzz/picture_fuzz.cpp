@@ -6,8 +6,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const kradin::PictureResult result = kradin::DecodePicture(data, size);
-    if (result && result.picture->width * result.picture->height <= 4096 * 4096) {
-        kradin::FitPictureToSize(*result.picture, 17, 9);
+    if (result && result->width * result->height <= 4096 * 4096) {
+        kradin::FitPictureToSize(*result, 17, 9);
     }
     return 0;
 }

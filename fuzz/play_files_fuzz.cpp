@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     shell.Create(3, 3, 3, 0);
     const kradin::SavedGameParse parsed = kradin::ParseSavedGame(data, size, id, 26);
     if (parsed.ok()) {
-        shell.Restore(parsed.game.stateVector, parsed.game.spaceBlock);
+        shell.Restore(parsed->stateVector, parsed->spaceBlock);
     }
     return 0;
 }

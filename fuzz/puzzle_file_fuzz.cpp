@@ -9,7 +9,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (PuzzleReader reader : {PuzzleReader::Game, PuzzleReader::Editor, PuzzleReader::Inspect}) {
         const kradin::PuzzleReadResult result = kradin::ParsePuzzle(data, size, reader);
         if (result.ok()) {
-            kradin::InfoFromHeader(result.file.header);
+            kradin::InfoFromHeader(result->header);
         }
     }
     return 0;

@@ -51,30 +51,34 @@ bool LoadGameFiles(GameContext& context) {
     const OptionsBlock& options = context.config.options;
     context.skin = LoadSkin(context.gameFolder, options.screenWidth, options.screenHeight);
     CatalogueResult catalogue = BuildCatalogue(context.gameFolder);
-    if (!catalogue.ok()) {
-        ShowMessageBox(catalogue.error, "Error", MessageBoxIcon::Error);
+    if (!catalogue) {
+        ShowMessageBox(catalogue.error(), "Error", MessageBoxIcon::Error);
         return false;
     }
-    context.catalogue = std::move(catalogue.catalogue);
+    context.catalogue = std::move(*catalogue);
     return true;
 }
 
-std::unique_ptr<GameWindow> OpenWindow(const GameConfig& config, std::string& error) {
+Result<std::unique_ptr<GameWindow>> OpenWindow(const GameConfig& config) {
     WindowSettings settings;
     settings.width = config.options.screenWidth;
     settings.height = config.options.screenHeight;
     settings.fullScreen = config.media.fullScreen != 0;
     settings.vsync = VsyncWanted();
-    return GameWindow::Create(settings, error);
+    return GameWindow::Create(settings);
 }
 
 // Runs the game in the window until the player leaves it. The graphics go before the window;
 // without a device there is nothing to play on, which the player is told.
-void PlayInWindow(GameContext& context, ScreenStack& stack, GameWindow* window,
-                  std::string& error) {
+void PlayInWindow(GameContext& context, ScreenStack& stack, GameWindow* window, std::string error) {
     Graphics graphics;
     if (window != nullptr) {
-        graphics.display = Display::Create(*window, context.skin, context.gameFolder, error);
+        auto display = Display::Create(*window, context.skin, context.gameFolder);
+        if (display) {
+            graphics.display = std::move(*display);
+        } else {
+            error = display.error();
+        }
     }
     if (!graphics.display) {
         std::cerr << "KradinWin: cannot draw: " << error << '\n';
@@ -105,12 +109,12 @@ int RunGame() {
     }
     ScreenStack stack(GameScreens(context));
 
-    std::string error;
-    std::unique_ptr<GameWindow> window = OpenWindow(context.config, error);
+    auto opened = OpenWindow(context.config);
+    std::unique_ptr<GameWindow> window = opened ? std::move(*opened) : nullptr;
     SoundSystem sound(context.config);
     sound.Start(context.gameFolder);
     context.sound = &sound;
-    PlayInWindow(context, stack, window.get(), error);
+    PlayInWindow(context, stack, window.get(), opened.error());
     window.reset();
     context.sound = nullptr;
     sound.Shutdown();

@@ -37,25 +37,23 @@ std::vector<std::string> ListPuzzleFiles(const std::filesystem::path& folder) {
 } // namespace
 
 CatalogueResult BuildCatalogue(const std::filesystem::path& gameFolder) {
-    CatalogueResult result;
+    PuzzleCatalogue catalogue;
     const std::filesystem::path folder = gameFolder / puzzleFolderName;
     const std::vector<std::string> names = ListPuzzleFiles(folder);
     if (names.empty()) {
-        result.error = noPuzzlesMessage;
-        return result;
+        return Failure(noPuzzlesMessage);
     }
     for (const std::string& name : names) {
         const auto bytes = ReadFileBytes(folder / name, puzzleHeaderSize);
         if (!bytes) {
-            result.error = unreadableHeaderMessage;
-            return result;
+            return Failure(unreadableHeaderMessage);
         }
         std::uint8_t header[puzzleHeaderSize] = {};
         std::memcpy(header, bytes->data(), bytes->size());
-        result.catalogue.catalogueNames.push_back(name);
-        result.catalogue.catalogueHeaders.push_back(DecodePuzzleHeader(header));
+        catalogue.catalogueNames.push_back(name);
+        catalogue.catalogueHeaders.push_back(DecodePuzzleHeader(header));
     }
-    return result;
+    return catalogue;
 }
 
 } // namespace kradin

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "formats/puzzle_file.h"
+#include "platform/result/result.h"
 
 #include <filesystem>
 #include <string>
@@ -20,11 +21,8 @@ inline constexpr const char* noPuzzlesMessage = "Error, no puzzle files found!";
 inline constexpr const char* unreadableHeaderMessage =
     "Error, cannot open puzzle file to retrieve header!";
 
-struct CatalogueResult {
-    PuzzleCatalogue catalogue;
-    std::string error; // one of the two messages above when the game cannot go on
-    bool ok() const { return error.empty(); }
-};
+// The catalogue, or one of the two messages above when the game cannot go on.
+using CatalogueResult = Result<PuzzleCatalogue>;
 
 // Lists the ".kdp" files (any case) of `gameFolder`/Puzzles sorted by name, in one pass, and
 // reads the first 160 bytes of each. A header cut short is filled with zeros. Nothing in the

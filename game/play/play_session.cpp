@@ -23,20 +23,17 @@ bool LoadPuzzle(gpu::Device& device, const std::filesystem::path& path, const st
                 RandomSource& random, LoadedPuzzle& puzzle, PuzzleRenderer& renderer,
                 std::string& messageText) {
     const PuzzleReadResult read = ReadPuzzleForGame(path);
-    if (read.error == PuzzleReadError::CannotOpen) {
-        messageText = cannotOpenPuzzleFile;
-        return false;
-    }
-    if (!read.ok()) {
-        messageText = damagedPuzzleFile;
+    if (!read) {
+        const bool missing = read.error().code == PuzzleReadError::CannotOpen;
+        messageText = missing ? cannotOpenPuzzleFile : damagedPuzzleFile;
         return false;
     }
     PuzzleRenderer madeRenderer;
-    if (!madeRenderer.CreateTextures(device, read.file.sidePictures, messageText)) {
+    if (!madeRenderer.CreateTextures(device, read->sidePictures, messageText)) {
         return false;
     }
     std::optional<LoadedPuzzle> made =
-        BuildLoadedPuzzle(read.file.header, fileName, random, puzzle.geometry.pulse());
+        BuildLoadedPuzzle(read->header, fileName, random, puzzle.geometry.pulse());
     if (!made) {
         messageText = damagedPuzzleFile;
         return false;

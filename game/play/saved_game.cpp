@@ -116,8 +116,6 @@ std::vector<std::uint8_t> EncodeSavedGame(const SavedGame& game) {
 
 const char* SavedGameErrorText(SavedGameError error) {
     switch (error) {
-    case SavedGameError::None:
-        return "";
     case SavedGameError::CannotOpen:
         return saveOpenError;
     case SavedGameError::OtherPuzzle:
@@ -133,30 +131,30 @@ const char* SavedGameErrorText(SavedGameError error) {
 
 SavedGameParse ParseSavedGame(const std::uint8_t* bytes, std::size_t size,
                               std::string_view puzzleId, std::int32_t blockCount) {
-    SavedGameParse result;
     if (size < saveStateVectorOffset) {
-        result.error = SavedGameError::WrongSize;
-        return result;
+        return Failure(SavedGameError::WrongSize);
     }
-    SavedGame& game = result.game;
+    SavedGame game;
     std::memcpy(game.puzzleId.data(), bytes + savePuzzleIdOffset, savePuzzleIdSize);
     game.blockCount = Get<std::int32_t>(bytes, saveBlockCountOffset);
     game.spaceBlock = Get<std::int32_t>(bytes, saveSpaceBlockOffset);
     game.moveCount = Get<std::int32_t>(bytes, saveMoveCountOffset);
     game.gameSeconds = Get<float>(bytes, saveGameSecondsOffset);
     if (FieldText(game.puzzleId.data(), game.puzzleId.size()) != puzzleId) {
-        result.error = SavedGameError::OtherPuzzle;
-    } else if (game.blockCount != blockCount || blockCount < 0) {
-        result.error = SavedGameError::WrongBlockCount;
-    } else if (size != SavedGameSize(blockCount)) {
-        result.error = SavedGameError::WrongSize;
-    } else if (game.moveCount < 0 || !IsPlayTime(game.gameSeconds)) {
-        result.error = SavedGameError::BadCounters;
-    } else {
-        game.stateVector.resize(blockCount);
-        std::memcpy(game.stateVector.data(), bytes + saveStateVectorOffset, 4 * blockCount);
+        return Failure(SavedGameError::OtherPuzzle);
     }
-    return result;
+    if (game.blockCount != blockCount || blockCount < 0) {
+        return Failure(SavedGameError::WrongBlockCount);
+    }
+    if (size != SavedGameSize(blockCount)) {
+        return Failure(SavedGameError::WrongSize);
+    }
+    if (game.moveCount < 0 || !IsPlayTime(game.gameSeconds)) {
+        return Failure(SavedGameError::BadCounters);
+    }
+    game.stateVector.resize(blockCount);
+    std::memcpy(game.stateVector.data(), bytes + saveStateVectorOffset, 4 * blockCount);
+    return game;
 }
 
 bool SavedGameExists(const std::filesystem::path& savePath) {
@@ -181,21 +179,21 @@ bool ReadSavedGame(const std::filesystem::path& savePath, const PuzzleHeader& he
     const std::int32_t blockCount = shell.blockCount();
     // One byte more than a good file holds, to tell a longer file from a good one.
     const auto bytes = ReadFileBytes(savePath, SavedGameSize(blockCount) + 1);
-    SavedGameParse parse;
     if (!bytes) {
-        parse.error = SavedGameError::CannotOpen;
-    } else {
-        parse = ParseSavedGame(bytes->data(), bytes->size(), PuzzleIdText(header), blockCount);
-    }
-    if (parse.ok() &&
-        shell.Restore(parse.game.stateVector, parse.game.spaceBlock) != RestoreError::None) {
-        parse.error = SavedGameError::BadPosition;
-    }
-    if (!parse.ok()) {
-        messageText = SavedGameErrorText(parse.error);
+        messageText = SavedGameErrorText(SavedGameError::CannotOpen);
         return false;
     }
-    game = std::move(parse.game);
+    SavedGameParse parse =
+        ParseSavedGame(bytes->data(), bytes->size(), PuzzleIdText(header), blockCount);
+    if (!parse) {
+        messageText = SavedGameErrorText(parse.error());
+        return false;
+    }
+    if (shell.Restore(parse->stateVector, parse->spaceBlock) != RestoreError::None) {
+        messageText = SavedGameErrorText(SavedGameError::BadPosition);
+        return false;
+    }
+    game = std::move(*parse);
     return true;
 }
 

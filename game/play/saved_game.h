@@ -3,6 +3,7 @@
 #include "formats/puzzle_file.h"
 #include "game/puzzle/box_shell.h"
 #include "game/puzzle/shuffle.h"
+#include "platform/result/result.h"
 
 #include <array>
 #include <cstddef>
@@ -70,7 +71,6 @@ SavedGame SnapshotGame(const PuzzleHeader& header, const BoxShell& shell, std::i
 std::vector<std::uint8_t> EncodeSavedGame(const SavedGame& game);
 
 enum class SavedGameError {
-    None,
     CannotOpen,
     OtherPuzzle,     // another puzzleId: another puzzle, or this one re-saved in the editor
     WrongBlockCount, // not the loaded box's block count
@@ -82,11 +82,7 @@ enum class SavedGameError {
 // The messageText for a failure.
 const char* SavedGameErrorText(SavedGameError error);
 
-struct SavedGameParse {
-    SavedGameError error = SavedGameError::None;
-    SavedGame game;
-    bool ok() const { return error == SavedGameError::None; }
-};
+using SavedGameParse = Result<SavedGame, SavedGameError>;
 
 // Reads a saved-game image for the loaded puzzle (its puzzleId text and the box's block count)
 // and checks everything but the position itself, which BoxShell::Restore checks. Only a

@@ -41,21 +41,20 @@ std::vector<GridVertex> BuildBackgroundGrid(int width, int height) {
     return grid;
 }
 
-std::unique_ptr<Display> Display::Create(GameWindow& window, const Skin& skin,
-                                         const std::filesystem::path& gameFolder,
-                                         std::string& error) {
+Result<std::unique_ptr<Display>> Display::Create(GameWindow& window, const Skin& skin,
+                                                 const std::filesystem::path& gameFolder) {
     std::unique_ptr<Display> display(new Display());
-    display->device_ = gpu::Device::Create(window, error);
-    if (!display->device_) {
-        return nullptr;
+    auto device = gpu::Device::Create(window);
+    if (!device) {
+        return Failure(device.error());
     }
+    display->device_ = std::move(*device);
     for (const int height : {skin.parameters.largeFontHeight, skin.parameters.smallFontHeight}) {
         FontResult font = Font::Load(gameFolder / titleFontFileName, SubstituteFacePath, height);
         if (!font) {
-            error = font.error;
-            return nullptr;
+            return Failure(font.error());
         }
-        display->fonts_.push_back({std::move(*font.font), nullptr, 0});
+        display->fonts_.push_back({std::move(*font), nullptr, 0});
     }
     display->skin_ = skin;
     display->grid_ = BuildBackgroundGrid(window.width(), window.height());

@@ -40,10 +40,9 @@ inline constexpr const char* titleFontFileName = "k-title.ttf";
 class Display {
 public:
     // Creates the device for the window, with the skin's font heights and viewport and the title
-    // font from `gameFolder` (a substitute face when it is missing); on failure `error` says why.
-    static std::unique_ptr<Display> Create(GameWindow& window, const Skin& skin,
-                                           const std::filesystem::path& gameFolder,
-                                           std::string& error);
+    // font from `gameFolder` (a substitute face when it is missing), or says why it cannot.
+    static Result<std::unique_ptr<Display>> Create(GameWindow& window, const Skin& skin,
+                                                   const std::filesystem::path& gameFolder);
     ~Display();
 
     gpu::Device& device() { return *device_; }

@@ -30,8 +30,8 @@ LoadInterfacePicture(gpu::Device& device, const std::filesystem::path& path, con
     PictureResult picture = DecodePictureFile(path);
     std::unique_ptr<gpu::Texture> texture;
     if (picture) {
-        ApplyColourKey(*picture.picture);
-        texture = device.CreateTexture(*picture.picture);
+        ApplyColourKey(*picture);
+        texture = device.CreateTexture(*picture);
     }
     if (!texture) {
         ShowMessageBox(failure, "Error", MessageBoxIcon::Error);

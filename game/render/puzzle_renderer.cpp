@@ -30,7 +30,7 @@ bool PuzzleRenderer::CreateTextures(
     for (int side = 0; side < SideCount; ++side) {
         auto& texture = sideTextures_[static_cast<std::size_t>(side)];
         const PictureResult picture = DecodePicture(sidePictures[static_cast<std::size_t>(side)]);
-        texture = picture ? device.CreateTexture(*picture.picture) : nullptr;
+        texture = picture ? device.CreateTexture(*picture) : nullptr;
         if (!texture) {
             messageText = cannotCreatePuzzleTexture;
             return false;

@@ -49,11 +49,11 @@ void SoundSystem::Start(const std::filesystem::path& gameFolder) {
     // A missing effect keeps an empty buffer, which plays as silence.
     for (int effect = 0; effect < soundEffectCount; ++effect) {
         WavSamples wav = LoadWav(gameFolder / effectFiles[effect]);
-        if (!wav.loaded) {
-            ShowError(wav.message);
+        if (!wav) {
+            ShowError(wav.error());
             continue;
         }
-        output_.SetBuffer(effect, std::move(wav.samples));
+        output_.SetBuffer(effect, std::move(*wav));
     }
 }
 

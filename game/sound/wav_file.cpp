@@ -68,23 +68,19 @@ std::vector<std::int16_t> LittleEndianSamples(const std::vector<unsigned char>& 
     return samples;
 }
 
-WavSamples Refused(const char* message) {
-    return {false, {}, message};
-}
-
 } // namespace
 
 WavSamples LoadWav(const std::filesystem::path& path) {
     std::ifstream file(path, std::ios::binary);
     if (!file) {
-        return Refused(missingWavMessage);
+        return Failure(missingWavMessage);
     }
     Header header{};
     file.read(reinterpret_cast<char*>(header.data()), headerSize);
     if (static_cast<std::size_t>(file.gcount()) != headerSize || !HasCanonicalTags(header)) {
-        return Refused(improperWavMessage);
+        return Failure(improperWavMessage);
     }
-    return {true, LittleEndianSamples(ReadData(file, DataSize(header))), {}};
+    return LittleEndianSamples(ReadData(file, DataSize(header)));
 }
 
 } // namespace kradin

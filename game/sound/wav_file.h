@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/result/result.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -10,11 +12,8 @@ namespace kradin {
 inline constexpr const char* missingWavMessage = "Error: LoadWAV(), missing sound file.";
 inline constexpr const char* improperWavMessage = "Error, improper WAV format.";
 
-struct WavSamples {
-    bool loaded = false;
-    std::vector<std::int16_t> samples;
-    std::string message; // why the file was refused, when not loaded
-};
+// An effect's samples, or why its file was refused.
+using WavSamples = Result<std::vector<std::int16_t>>;
 
 // Reads an effect file: a RIFF/WAVE file with the canonical 44-byte header ("RIFF", "WAVE",
 // "fmt " and "data" at offsets 0, 8, 12 and 36, the data size in bytes at 40) and the samples

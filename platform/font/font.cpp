@@ -166,7 +166,7 @@ std::unique_ptr<Font::Face> Font::Face::Open(const std::filesystem::path& file, 
 FontResult Font::Load(const std::filesystem::path& faceFile,
                       const std::filesystem::path& substituteFile, int height) {
     if (height == 0) {
-        return {std::nullopt, "Cannot load a font of height 0"};
+        return Failure("Cannot load a font of height 0");
     }
     std::string faceError;
     std::unique_ptr<Face> face = Face::Open(faceFile, height, faceError);
@@ -174,7 +174,7 @@ FontResult Font::Load(const std::filesystem::path& faceFile,
         std::string substituteError;
         face = Face::Open(substituteFile, height, substituteError);
         if (face == nullptr) {
-            return {std::nullopt, "Cannot load a font: " + faceError + "; " + substituteError};
+            return Failure("Cannot load a font: " + faceError + "; " + substituteError);
         }
         face->substitute = true;
     }
@@ -182,7 +182,7 @@ FontResult Font::Load(const std::filesystem::path& faceFile,
     for (int code = FirstPrintable; code <= LastPrintable; ++code) {
         font.GlyphFor(static_cast<unsigned char>(code));
     }
-    return {std::move(font), {}};
+    return font;
 }
 
 Font::Font(std::unique_ptr<Face> face) : face_(std::move(face)) {}

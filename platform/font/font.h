@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/result/result.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -86,7 +88,8 @@ private:
     int shelfHeight_ = 0;
 };
 
-struct FontResult;
+class Font;
+using FontResult = Result<Font>;
 
 // A face at one size, as a Windows logical font of that height would give it: a positive height
 // is the cell height (ascent plus descent), a negative one the em height. Printable ASCII is
@@ -122,12 +125,6 @@ private:
     struct Face;
     explicit Font(std::unique_ptr<Face> face);
     std::unique_ptr<Face> face_;
-};
-
-struct FontResult {
-    std::optional<Font> font;
-    std::string error; // says why when there is no font
-    explicit operator bool() const { return font.has_value(); }
 };
 
 // The glyphs of text drawn into rect with the given format, laid out as DrawText lays them out:

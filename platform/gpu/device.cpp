@@ -185,13 +185,14 @@ bool VertexBuffer::Upload(std::size_t offset, std::size_t size) {
     return glGetError() == GL_NO_ERROR;
 }
 
-std::unique_ptr<Device> Device::Create(GameWindow& window, std::string& error) {
+Result<std::unique_ptr<Device>> Device::Create(GameWindow& window) {
     std::unique_ptr<Device> device(new Device());
     device->window_ = &window;
     device->width_ = window.width();
     device->height_ = window.height();
+    std::string error;
     if (!device->Initialise(error)) {
-        return nullptr;
+        return Failure(error);
     }
     return device;
 }

@@ -96,7 +96,8 @@ private:
 // with counter-clockwise ones culled).
 class Device {
 public:
-    static std::unique_ptr<Device> Create(GameWindow& window, std::string& error);
+    // The device for the window, or why it cannot be made.
+    static Result<std::unique_ptr<Device>> Create(GameWindow& window);
     ~Device();
     Device(const Device&) = delete;
     Device& operator=(const Device&) = delete;

@@ -38,10 +38,6 @@ ImageFormat SniffFormat(std::span<const std::uint8_t> data) {
     return ImageFormat::Unknown;
 }
 
-PictureResult Failure(std::string error) {
-    return {std::nullopt, std::move(error)};
-}
-
 // stb's reasons are terse, and empty for a PNG that ends where a chunk should begin.
 std::string StbReason() {
     const char* reason = stbi_failure_reason();
@@ -122,7 +118,7 @@ PictureResult Decode(std::span<const std::uint8_t> data) {
     } else {
         picture.hasAlpha = channels == 2 || channels == 4;
     }
-    return {std::move(picture), {}};
+    return picture;
 }
 
 PictureResult ReadAndDecode(const std::filesystem::path& path) {

@@ -63,10 +63,6 @@ bool WriteRows(png_structp png, png_infop info, const Picture& picture) {
     return true;
 }
 
-PngResult Failure(std::string error) {
-    return {std::nullopt, std::move(error)};
-}
-
 } // namespace
 
 PngResult EncodePng(const Picture& picture) {
@@ -96,7 +92,7 @@ PngResult EncodePng(const Picture& picture) {
     if (!written) {
         return Failure(std::string("PNG encoding failed: ") + sink.error);
     }
-    return {std::move(bytes), {}};
+    return bytes;
 }
 
 } // namespace kradin

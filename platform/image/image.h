@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/result/result.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -23,17 +25,8 @@ struct Picture {
 // Pictures wider or higher than this are refused from their header, before any pixel is decoded.
 inline constexpr int MaxPictureSide = 16384;
 
-struct PictureResult {
-    std::optional<Picture> picture;
-    std::string error; // says why when there is no picture
-    explicit operator bool() const { return picture.has_value(); }
-};
-
-struct PngResult {
-    std::optional<std::vector<std::uint8_t>> bytes;
-    std::string error; // says why when there are no bytes
-    explicit operator bool() const { return bytes.has_value(); }
-};
+using PictureResult = Result<Picture>;
+using PngResult = Result<std::vector<std::uint8_t>>;
 
 // Decodes a BMP, GIF, JPEG or PNG image (the first frame of an animated GIF).
 PictureResult DecodePicture(std::span<const std::uint8_t> data);

@@ -19,10 +19,9 @@ void RequestCoreContext() {
 
 } // namespace
 
-std::unique_ptr<GameWindow> GameWindow::Create(const WindowSettings& settings, std::string& error) {
+Result<std::unique_ptr<GameWindow>> GameWindow::Create(const WindowSettings& settings) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        error = SDL_GetError();
-        return nullptr;
+        return Failure(SDL_GetError());
     }
     RequestCoreContext();
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN;
@@ -40,13 +39,11 @@ std::unique_ptr<GameWindow> GameWindow::Create(const WindowSettings& settings, s
     }
     window->window_ = SDL_CreateWindow(settings.title, area.x, area.y, area.w, area.h, flags);
     if (window->window_ == nullptr) {
-        error = SDL_GetError();
-        return nullptr;
+        return Failure(SDL_GetError());
     }
     window->glContext_ = SDL_GL_CreateContext(window->window_);
     if (window->glContext_ == nullptr) {
-        error = SDL_GetError();
-        return nullptr;
+        return Failure(SDL_GetError());
     }
     SDL_GL_MakeCurrent(window->window_, window->glContext_);
     // Some servers refuse to change the swap interval; the game runs either way.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/result/result.h"
+
 #include <memory>
 #include <string>
 
@@ -20,8 +22,8 @@ struct WindowSettings {
 // with black bars, so every layout value holds at any monitor size.
 class GameWindow {
 public:
-    // Starts SDL's video and makes the window at (0, 0); on failure `error` says why.
-    static std::unique_ptr<GameWindow> Create(const WindowSettings& settings, std::string& error);
+    // Starts SDL's video and makes the window at (0, 0), or says why it cannot.
+    static Result<std::unique_ptr<GameWindow>> Create(const WindowSettings& settings);
     ~GameWindow();
     GameWindow(const GameWindow&) = delete;
     GameWindow& operator=(const GameWindow&) = delete;

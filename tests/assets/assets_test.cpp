@@ -184,20 +184,20 @@ TEST(AssetsGenerator, WritesTheSameEffectsSkinAndLogoAtEveryRun) {
     ExpectPlayableEffect(first / "Sounds" / "puzzle-win.wav", 2.0);
 
     const PictureResult skin = DecodePictureFile(first / "skin.png");
-    ASSERT_TRUE(skin) << skin.error;
-    EXPECT_EQ(skin.picture->width, 1024);
-    EXPECT_EQ(skin.picture->height, 1024);
-    EXPECT_TRUE(skin.picture->hasAlpha);
-    EXPECT_FALSE(HasPureWhite(*skin.picture));
-    ExpectRegionsFilled(*skin.picture);
+    ASSERT_TRUE(skin) << skin.error();
+    EXPECT_EQ(skin->width, 1024);
+    EXPECT_EQ(skin->height, 1024);
+    EXPECT_TRUE(skin->hasAlpha);
+    EXPECT_FALSE(HasPureWhite(*skin));
+    ExpectRegionsFilled(*skin);
 
     const PictureResult logo = DecodePictureFile(first / "logo.png");
-    ASSERT_TRUE(logo) << logo.error;
-    EXPECT_EQ(logo.picture->width, 6 * logo.picture->height);
-    EXPECT_TRUE(logo.picture->hasAlpha);
-    EXPECT_FALSE(HasPureWhite(*logo.picture));
-    EXPECT_EQ(Alpha(*logo.picture, 0, 0), 0);
-    EXPECT_EQ(Alpha(*logo.picture, logo.picture->width / 2, logo.picture->height / 2), 255)
+    ASSERT_TRUE(logo) << logo.error();
+    EXPECT_EQ(logo->width, 6 * logo->height);
+    EXPECT_TRUE(logo->hasAlpha);
+    EXPECT_FALSE(HasPureWhite(*logo));
+    EXPECT_EQ(Alpha(*logo, 0, 0), 0);
+    EXPECT_EQ(Alpha(*logo, logo->width / 2, logo->height / 2), 255)
         << "the middle of the title is opaque";
 }
 

@@ -50,7 +50,7 @@ Picture SolidPicture(int width, int height, std::uint8_t red, bool alpha) {
 }
 
 void SavePicture(const std::filesystem::path& path, const Picture& picture) {
-    WriteBytes(path, *EncodePng(picture).bytes);
+    WriteBytes(path, *EncodePng(picture));
 }
 
 // Six picture files side0.png .. side5.png of differing sizes and colours.
@@ -78,14 +78,14 @@ TEST(PuzzleTool, PackWritesAPuzzleTheGameCanPlay) {
     EXPECT_EQ(check.exitCode, toolSuccess) << check.out;
 
     const PuzzleReadResult read = ReadPuzzleForGame(folder / "made.kdp");
-    ASSERT_TRUE(read.ok()) << read.message;
-    const PuzzleInfo info = InfoFromHeader(read.file.header);
+    ASSERT_TRUE(read.ok()) << read.error().message;
+    const PuzzleInfo info = InfoFromHeader(read->header);
     EXPECT_EQ(info.versionNumber, 2);
     EXPECT_FALSE(info.compatible);
     EXPECT_EQ(info.name, "Harbour");
     EXPECT_EQ(info.description, "Boats \"at\" dusk");
     EXPECT_EQ(info.puzzleId.size(), 32u);
-    EXPECT_EQ(read.file.header.blockCount, 24);
+    EXPECT_EQ(read->header.blockCount, 24);
 
     const ToolRun json = RunTool({"info", "--json", (folder / "made.kdp").string()});
     ASSERT_EQ(json.exitCode, toolSuccess) << json.err;
@@ -111,11 +111,11 @@ TEST(PuzzleTool, PackWritesAPuzzleTheGameCanPlay) {
     const int heights[SideCount] = {256, 256, 256, 256, 128, 128};
     for (int side = 0; side < SideCount; ++side) {
         const auto bytes = ReadBytes(folder / "out" / (std::string(sideNames[side]) + ".png"));
-        EXPECT_EQ(bytes, read.file.sidePictures[side]) << sideNames[side];
+        EXPECT_EQ(bytes, read->sidePictures[side]) << sideNames[side];
         const PictureResult picture = DecodePicture(bytes);
         ASSERT_TRUE(picture) << sideNames[side];
-        EXPECT_EQ(picture.picture->width, widths[side]);
-        EXPECT_EQ(picture.picture->height, heights[side]);
+        EXPECT_EQ(picture->width, widths[side]);
+        EXPECT_EQ(picture->height, heights[side]);
     }
 }
 
@@ -130,24 +130,24 @@ TEST(PuzzleTool, PackUsesTheNewPuzzleDefaultsAndKeepsExactPicturesWhole) {
 
     const PuzzleReadResult read = ReadPuzzleForGame(folder / "plain.kdp");
     ASSERT_TRUE(read.ok());
-    const auto header = EncodePuzzleHeader(read.file.header);
+    const auto header = EncodePuzzleHeader(read->header);
     EXPECT_EQ(std::vector<std::uint8_t>(header.begin() + 4, header.begin() + 12),
               (std::vector<std::uint8_t>{0, 1, 0, 0, 1, 1, 1, 1}));
-    const PuzzleInfo info = InfoFromHeader(read.file.header);
+    const PuzzleInfo info = InfoFromHeader(read->header);
     EXPECT_EQ(info.name, "UserPuzzle");
     EXPECT_EQ(info.description, "Generic Kradin Puzzle");
     EXPECT_EQ(info.resolutionWidth, 512);
     EXPECT_EQ(info.resolutionHeight, 512);
     EXPECT_EQ(info.resolutionDepth, 512);
 
-    const PictureResult front = DecodePicture(read.file.sidePictures[0]);
+    const PictureResult front = DecodePicture(read->sidePictures[0]);
     ASSERT_TRUE(front);
-    EXPECT_TRUE(front.picture->hasAlpha);
-    EXPECT_EQ(front.picture->pixels, exact.pixels);
-    const PictureResult right = DecodePicture(read.file.sidePictures[1]);
+    EXPECT_TRUE(front->hasAlpha);
+    EXPECT_EQ(front->pixels, exact.pixels);
+    const PictureResult right = DecodePicture(read->sidePictures[1]);
     ASSERT_TRUE(right);
-    EXPECT_FALSE(right.picture->hasAlpha);
-    EXPECT_EQ(right.picture->pixels[0], (40 >> 3 << 3) | (40 >> 5)) << "fitted to 5 bits";
+    EXPECT_FALSE(right->hasAlpha);
+    EXPECT_EQ(right->pixels[0], (40 >> 3 << 3) | (40 >> 5)) << "fitted to 5 bits";
 }
 
 TEST(PuzzleTool, BadArgumentsAreRefusedWithoutWritingAnything) {

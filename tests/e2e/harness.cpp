@@ -78,7 +78,7 @@ void WriteSamplePuzzle(const std::filesystem::path& path, const std::string& nam
     const std::uint32_t colours[6] = {0xD03030, 0x30A040, 0x3050D0, 0xE0C020, 0xA040C0, 0x30C0C0};
     std::array<std::vector<std::uint8_t>, SideCount> sides;
     for (int side = 0; side < SideCount; ++side) {
-        sides[static_cast<std::size_t>(side)] = *EncodePng(SolidPicture(128, colours[side])).bytes;
+        sides[static_cast<std::size_t>(side)] = *EncodePng(SolidPicture(128, colours[side]));
     }
     PuzzleInfo info;
     info.name = name;
@@ -215,7 +215,7 @@ void GameProcess::MoveMouse(int x, int y) {
 Picture GameProcess::CaptureScreen() {
     const std::string png = RunCommand("import -silent -window root png:- 2>/dev/null");
     PictureResult decoded = DecodePicture(png.data(), png.size());
-    return decoded ? std::move(*decoded.picture) : Picture{};
+    return decoded ? std::move(*decoded) : Picture{};
 }
 
 void GameProcess::Terminate() {

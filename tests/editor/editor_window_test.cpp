@@ -25,10 +25,10 @@ using EditorWindow = EditorWindowTest;
 // The picture stored for a side in a saved puzzle file.
 Picture StoredPicture(const std::filesystem::path& path, PuzzleSide side) {
     PuzzleReadResult read = ReadPuzzleForEditor(path);
-    EXPECT_TRUE(read.ok()) << read.message;
-    PictureResult decoded = DecodePicture(read.file.sidePictures[static_cast<std::size_t>(side)]);
-    EXPECT_TRUE(decoded) << decoded.error;
-    return decoded ? *decoded.picture : Picture{};
+    EXPECT_TRUE(read.ok()) << read.error().message;
+    PictureResult decoded = DecodePicture(read->sidePictures[static_cast<std::size_t>(side)]);
+    EXPECT_TRUE(decoded) << decoded.error();
+    return decoded ? *decoded : Picture{};
 }
 
 std::array<int, 3> PixelAt(const Picture& picture, int x, int y) {
@@ -286,8 +286,8 @@ TEST_F(EditorWindow, LegacyStorageIsOpenedAndSavedInTheFlatForm) {
     PressKey('S', wxMOD_CONTROL);
     ASSERT_TRUE(messages_.empty()) << messages_[0].text;
     PuzzleReadResult read = ReadPuzzleForGame(path);
-    ASSERT_TRUE(read.ok()) << read.message;
-    EXPECT_EQ(InfoFromHeader(read.file.header).name, "Old Box");
+    ASSERT_TRUE(read.ok()) << read.error().message;
+    EXPECT_EQ(InfoFromHeader(read->header).name, "Old Box");
     const Picture right = StoredPicture(path, SideRight);
     EXPECT_EQ(right.width, 192);
     EXPECT_EQ(right.height, 128);

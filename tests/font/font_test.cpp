@@ -15,9 +15,9 @@ using test::TitleFace;
 
 TEST(FontLoad, OpensTheTitleFace) {
     const FontResult result = Font::Load(TitleFace, SubstituteFacePath, 30);
-    ASSERT_TRUE(result) << result.error;
-    EXPECT_EQ(result.font->FamilyName(), "League Spartan");
-    EXPECT_FALSE(result.font->IsSubstitute());
+    ASSERT_TRUE(result) << result.error();
+    EXPECT_EQ(result->FamilyName(), "League Spartan");
+    EXPECT_FALSE(result->IsSubstitute());
 }
 
 TEST(FontLoad, SubstitutesAFaceForAnUnusableTitleFile) {
@@ -25,17 +25,17 @@ TEST(FontLoad, SubstitutesAFaceForAnUnusableTitleFile) {
     test::WriteBytes(folder / "k-title.ttf", {'n', 'o', 't', ' ', 'a', ' ', 'f', 'o', 'n', 't'});
     for (const auto& file : {folder / "missing.ttf", folder / "k-title.ttf"}) {
         const FontResult result = Font::Load(file, SubstituteFacePath, 30);
-        ASSERT_TRUE(result) << file << ": " << result.error;
-        EXPECT_EQ(result.font->FamilyName(), "DejaVu Sans") << file;
-        EXPECT_TRUE(result.font->IsSubstitute()) << file;
+        ASSERT_TRUE(result) << file << ": " << result.error();
+        EXPECT_EQ(result->FamilyName(), "DejaVu Sans") << file;
+        EXPECT_TRUE(result->IsSubstitute()) << file;
     }
 }
 
 TEST(FontLoad, FailsWhenNeitherFaceLoads) {
     const FontResult result = Font::Load("/nowhere/k-title.ttf", "/nowhere/substitute.ttf", 30);
     EXPECT_FALSE(result);
-    EXPECT_NE(result.error.find("/nowhere/k-title.ttf"), std::string::npos) << result.error;
-    EXPECT_NE(result.error.find("/nowhere/substitute.ttf"), std::string::npos) << result.error;
+    EXPECT_NE(result.error().find("/nowhere/k-title.ttf"), std::string::npos) << result.error();
+    EXPECT_NE(result.error().find("/nowhere/substitute.ttf"), std::string::npos) << result.error();
 
     EXPECT_FALSE(Font::Load(TitleFace, SubstituteFacePath, 0));
 }

@@ -14,6 +14,13 @@
 namespace kradin {
 namespace {
 
+constexpr std::optional<PuzzleReadError> accepted;
+
+// What a reader refused the file for; nothing when it accepted it.
+std::optional<PuzzleReadError> Refusal(const PuzzleReadResult& result) {
+    return result ? accepted : std::optional(result.error().code);
+}
+
 using test::ReadBytes;
 using test::ScratchFolder;
 using test::WriteBytes;
@@ -214,15 +221,15 @@ TEST(PuzzleFormat, WrittenFileReadsBackInBothReaders) {
 
     for (auto reader : {ReadPuzzleForGame, ReadPuzzleForEditor}) {
         const PuzzleReadResult result = reader(folder / "sample.kdp");
-        ASSERT_TRUE(result.ok()) << result.message;
-        const PuzzleInfo read = InfoFromHeader(result.file.header);
+        ASSERT_TRUE(result.ok()) << result.error().message;
+        const PuzzleInfo read = InfoFromHeader(result->header);
         EXPECT_EQ(read.name, "Lanterns");
         EXPECT_EQ(read.description, info.description);
         EXPECT_EQ(read.puzzleId, info.puzzleId);
         EXPECT_EQ(read.resolutionHeight, 256);
         EXPECT_TRUE(read.optionSudoku);
-        EXPECT_EQ(result.file.header.blockCount, 24);
-        EXPECT_EQ(result.file.sidePictures, SampleRecords());
+        EXPECT_EQ(result->header.blockCount, 24);
+        EXPECT_EQ(result->sidePictures, SampleRecords());
     }
     EXPECT_TRUE(ReadPuzzleHeaderForGame(folder / "sample.kdp").ok());
 }
@@ -236,8 +243,8 @@ TEST(PuzzleFormat, DamagedFilesAreRefusedWithAReason) {
     struct Case {
         const char* what;
         std::function<void(std::vector<std::uint8_t>&)> damage;
-        PuzzleReadError game;
-        PuzzleReadError editor;
+        std::optional<PuzzleReadError> game; // nothing: the reader accepts the file
+        std::optional<PuzzleReadError> editor;
     };
     const Case cases[] = {
         {"empty file", [](auto& b) { b.clear(); }, PuzzleReadError::TooShort,
@@ -262,18 +269,15 @@ TEST(PuzzleFormat, DamagedFilesAreRefusedWithAReason) {
          PuzzleReadError::TextNotEnded, PuzzleReadError::TextNotEnded},
         {"identity with no zero", [](auto& b) { std::memset(b.data() + 94, '1', 33); },
          PuzzleReadError::TextNotEnded, PuzzleReadError::TextNotEnded},
-        {"width 1", [](auto& b) { PutInt32(b, 128, 1); }, PuzzleReadError::BadDimensions,
-         PuzzleReadError::None},
+        {"width 1", [](auto& b) { PutInt32(b, 128, 1); }, PuzzleReadError::BadDimensions, accepted},
         {"depth 17", [](auto& b) { PutInt32(b, 136, 17); }, PuzzleReadError::BadDimensions,
-         PuzzleReadError::None},
+         accepted},
         {"blockCount off by one", [](auto& b) { PutInt32(b, 156, 27); },
-         PuzzleReadError::BadBlockCount, PuzzleReadError::None},
-        {"newer version", [](auto& b) { PutInt32(b, 0, 3); }, PuzzleReadError::None,
+         PuzzleReadError::BadBlockCount, accepted},
+        {"newer version", [](auto& b) { PutInt32(b, 0, 3); }, accepted,
          PuzzleReadError::NewerVersion},
-        {"newer but compatible", [](auto& b) { PutInt32(b, 0, 3), b[4] = 1; },
-         PuzzleReadError::None, PuzzleReadError::None},
-        {"bytes after the sixth record", [](auto& b) { b.push_back(0); }, PuzzleReadError::None,
-         PuzzleReadError::None},
+        {"newer but compatible", [](auto& b) { PutInt32(b, 0, 3), b[4] = 1; }, accepted, accepted},
+        {"bytes after the sixth record", [](auto& b) { b.push_back(0); }, accepted, accepted},
     };
     for (const Case& c : cases) {
         auto bytes = good;
@@ -281,9 +285,9 @@ TEST(PuzzleFormat, DamagedFilesAreRefusedWithAReason) {
         WriteBytes(folder / "damaged.kdp", bytes);
         const PuzzleReadResult game = ReadPuzzleForGame(folder / "damaged.kdp");
         const PuzzleReadResult editor = ReadPuzzleForEditor(folder / "damaged.kdp");
-        EXPECT_EQ(game.error, c.game) << c.what << ": " << game.message;
-        EXPECT_EQ(editor.error, c.editor) << c.what << ": " << editor.message;
-        EXPECT_EQ(game.ok(), game.message.empty()) << c.what;
+        EXPECT_EQ(Refusal(game), c.game) << c.what << ": " << game.error().message;
+        EXPECT_EQ(Refusal(editor), c.editor) << c.what << ": " << editor.error().message;
+        EXPECT_EQ(game.ok(), game.error().message.empty()) << c.what;
     }
 }
 
@@ -292,15 +296,16 @@ TEST(PuzzleFormat, ReasonsNameWhatIsWrong) {
     auto bytes = WriteSample(folder, PuzzleInfo{});
     PutInt32(bytes, 156, 27);
     WriteBytes(folder / "count.kdp", bytes);
-    EXPECT_EQ(ReadPuzzleForGame(folder / "count.kdp").message,
+    EXPECT_EQ(ReadPuzzleForGame(folder / "count.kdp").error().message,
               "blockCount is 27 but a 3x3x3 box has 26");
     PutInt32(bytes, 0, 3);
     WriteBytes(folder / "newer.kdp", bytes);
-    EXPECT_EQ(ReadPuzzleForEditor(folder / "newer.kdp").message,
+    EXPECT_EQ(ReadPuzzleForEditor(folder / "newer.kdp").error().message,
               "Error: Puzzle file was created with a newer version of the editor and cannot be "
               "edited!");
-    EXPECT_EQ(ReadPuzzleForGame(folder / "missing.kdp").message, "Error: Cannot open puzzle file!");
-    EXPECT_EQ(ReadPuzzleForGame(folder.path()).error, PuzzleReadError::CannotOpen);
+    EXPECT_EQ(ReadPuzzleForGame(folder / "missing.kdp").error().message,
+              "Error: Cannot open puzzle file!");
+    EXPECT_EQ(Refusal(ReadPuzzleForGame(folder.path())), PuzzleReadError::CannotOpen);
 }
 
 TEST(PuzzleFormat, CatalogueReaderNeedsOnlyASoundHeader) {
@@ -311,7 +316,7 @@ TEST(PuzzleFormat, CatalogueReaderNeedsOnlyASoundHeader) {
     EXPECT_TRUE(ReadPuzzleHeaderForGame(folder / "header.kdp").ok());
     bytes.pop_back();
     WriteBytes(folder / "short.kdp", bytes);
-    EXPECT_EQ(ReadPuzzleHeaderForGame(folder / "short.kdp").error, PuzzleReadError::TooShort);
+    EXPECT_EQ(Refusal(ReadPuzzleHeaderForGame(folder / "short.kdp")), PuzzleReadError::TooShort);
 }
 
 TEST(PuzzleFormat, FailedSaveKeepsTheOldFileAndLeavesNoTrace) {
@@ -339,7 +344,7 @@ TEST(PuzzleFormat, SavingAgainReplacesTheFile) {
     PuzzleInfo renamed;
     renamed.name = "Again";
     WriteSample(folder, renamed);
-    EXPECT_EQ(InfoFromHeader(ReadPuzzleForGame(folder / "sample.kdp").file.header).name, "Again");
+    EXPECT_EQ(InfoFromHeader(ReadPuzzleForGame(folder / "sample.kdp")->header).name, "Again");
     EXPECT_EQ(folder.Entries(), std::vector<std::string>{"sample.kdp"});
 }
 

@@ -18,14 +18,16 @@ class DeviceTest : public ::testing::Test {
 protected:
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        std::string error;
-        window = GameWindow::Create({.width = 200, .height = 100, .vsync = false}, error);
-        if (window) {
-            device = Device::Create(*window, error);
+        auto madeWindow = GameWindow::Create({.width = 200, .height = 100, .vsync = false});
+        if (!madeWindow) {
+            GTEST_SKIP() << "no off-screen window: " << madeWindow.error();
         }
-        if (!device) {
-            GTEST_SKIP() << "no off-screen OpenGL 3.3: " << error;
+        window = std::move(*madeWindow);
+        auto madeDevice = Device::Create(*window);
+        if (!madeDevice) {
+            GTEST_SKIP() << "no off-screen OpenGL 3.3: " << madeDevice.error();
         }
+        device = std::move(*madeDevice);
     }
     void TearDown() override {
         device.reset();
@@ -162,10 +164,10 @@ TEST_F(DeviceTest, TexturesAreTintedByTheVertexColourAndBlendedByTheirAlpha) {
 
 TEST_F(DeviceTest, DisplayWritesCentredTextWithTheTitleFont) {
     device.reset();
-    std::string error;
     Skin skin = DeriveSkin(DefaultSkinParameters(), 200, 100);
-    auto display = Display::Create(*window, skin, "/nonexistent", error);
-    ASSERT_TRUE(display) << error;
+    auto made = Display::Create(*window, skin, "/nonexistent");
+    ASSERT_TRUE(made) << made.error();
+    std::unique_ptr<Display> display = std::move(*made);
     display->BeginFrame();
     display->DrawText(display->largeFont(), "HI", {0, 0, 200, 100}, TextCenter | TextVCenter,
                       0xFFFFFFFF);

@@ -103,14 +103,14 @@ TEST(ImageDecode, DecodesEveryFormatFromMemory) {
     for (const DecodeCase& testCase : DecodeCases()) {
         SCOPED_TRACE(testCase.name);
         const PictureResult result = DecodePicture(testCase.bytes);
-        ASSERT_TRUE(result) << result.error;
-        EXPECT_TRUE(result.error.empty());
-        ExpectPicture(testCase, *result.picture);
+        ASSERT_TRUE(result) << result.error();
+        EXPECT_TRUE(result.error().empty());
+        ExpectPicture(testCase, *result);
 
         const PictureResult fromPointer =
             DecodePicture(testCase.bytes.data(), testCase.bytes.size());
-        ASSERT_TRUE(fromPointer) << fromPointer.error;
-        EXPECT_EQ(fromPointer.picture->pixels, result.picture->pixels);
+        ASSERT_TRUE(fromPointer) << fromPointer.error();
+        EXPECT_EQ(fromPointer->pixels, result->pixels);
     }
 }
 
@@ -139,8 +139,8 @@ TEST_F(ImageDecodeFile, DecodesEveryFormatFromAFile) {
     for (const DecodeCase& testCase : DecodeCases()) {
         SCOPED_TRACE(testCase.name);
         const PictureResult result = DecodePictureFile(Write(testCase.name, testCase.bytes));
-        ASSERT_TRUE(result) << result.error;
-        ExpectPicture(testCase, *result.picture);
+        ASSERT_TRUE(result) << result.error();
+        ExpectPicture(testCase, *result);
     }
 }
 
@@ -152,9 +152,9 @@ TEST_F(ImageDecodeFile, RefusesWhatIsNoImageFile) {
         SCOPED_TRACE(path.string());
         const PictureResult result = DecodePictureFile(path);
         EXPECT_FALSE(result);
-        EXPECT_FALSE(result.error.empty());
+        EXPECT_FALSE(result.error().empty());
     }
-    EXPECT_NE(DecodePictureFile(missing).error.find(missing.string()), std::string::npos);
+    EXPECT_NE(DecodePictureFile(missing).error().find(missing.string()), std::string::npos);
 }
 
 TEST(ImageDecode, RefusesOversizedAndEmptyPicturesFromTheirHeader) {
@@ -179,7 +179,7 @@ TEST(ImageDecode, RefusesOversizedAndEmptyPicturesFromTheirHeader) {
         SCOPED_TRACE(testCase.name);
         const PictureResult result = DecodePicture(testCase.bytes);
         EXPECT_FALSE(result);
-        EXPECT_NE(result.error.find(testCase.errorPart), std::string::npos) << result.error;
+        EXPECT_NE(result.error().find(testCase.errorPart), std::string::npos) << result.error();
     }
 }
 
@@ -187,7 +187,7 @@ TEST(ImageDecode, AcceptsPicturesAtTheSideLimit) {
     // Only the header is read before the pixels are found missing: the size itself passes.
     const PictureResult result = DecodePicture(test::MakePngHeader(16384, 1));
     EXPECT_FALSE(result);
-    EXPECT_EQ(result.error.find("limit"), std::string::npos) << result.error;
+    EXPECT_EQ(result.error().find("limit"), std::string::npos) << result.error();
 }
 
 TEST(ImageDecode, RefusesGarbageAndEmptyInput) {
@@ -218,8 +218,8 @@ TEST(ImageDecode, RefusesGarbageAndEmptyInput) {
         SCOPED_TRACE(testCase.name);
         const PictureResult result = DecodePicture(testCase.bytes);
         EXPECT_FALSE(result);
-        EXPECT_FALSE(result.picture.has_value());
-        EXPECT_NE(result.error.find(testCase.errorPart), std::string::npos) << result.error;
+        EXPECT_FALSE(result.ok());
+        EXPECT_NE(result.error().find(testCase.errorPart), std::string::npos) << result.error();
     }
     EXPECT_FALSE(DecodePicture(nullptr, 0));
     EXPECT_FALSE(DecodePicture(nullptr, 16));
@@ -235,11 +235,11 @@ TEST(ImageDecode, SurvivesEveryTruncation) {
                             testCase.bytes.begin() + static_cast<std::ptrdiff_t>(length));
             const PictureResult result = DecodePicture(cut);
             if (result) {
-                const Picture& picture = *result.picture;
+                const Picture& picture = *result;
                 EXPECT_EQ(picture.pixels.size(),
                           static_cast<std::size_t>(picture.width) * picture.height * 4);
             } else {
-                EXPECT_FALSE(result.error.empty()) << "length " << length;
+                EXPECT_FALSE(result.error().empty()) << "length " << length;
             }
         }
     }

@@ -176,11 +176,11 @@ TEST(ImageFit, FittedPicturesHoldOnlyFiveBitLevelsAfterEncoding) {
         ExpectOpaqueFiveBitPicture(fitted);
 
         const PngResult png = EncodePng(fitted);
-        ASSERT_TRUE(png) << png.error;
-        const PictureResult decoded = DecodePicture(*png.bytes);
-        ASSERT_TRUE(decoded) << decoded.error;
-        EXPECT_EQ(decoded.picture->pixels, fitted.pixels);
-        ExpectOpaqueFiveBitPicture(*decoded.picture);
+        ASSERT_TRUE(png) << png.error();
+        const PictureResult decoded = DecodePicture(*png);
+        ASSERT_TRUE(decoded) << decoded.error();
+        EXPECT_EQ(decoded->pixels, fitted.pixels);
+        ExpectOpaqueFiveBitPicture(*decoded);
     }
 }
 

@@ -2,6 +2,7 @@
 #include "game/play/game_context.h"
 #include "game/render/display.h"
 #include "platform/window/window.h"
+#include "tests/support/offscreen_display.h"
 #include "tests/support/scratch_folder.h"
 
 #include <SDL.h>
@@ -29,15 +30,12 @@ class SettingsSnapTest : public ::testing::Test {
 protected:
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        std::string error;
-        window = GameWindow::Create({.width = 200, .height = 150, .vsync = false}, error);
-        if (window) {
-            display = Display::Create(*window, DeriveSkin(DefaultSkinParameters(), 200, 150),
-                                      folder.path(), error);
+        auto made = test::MakeOffscreenDisplay(200, 150, folder.path());
+        if (!made) {
+            GTEST_SKIP() << "no off-screen OpenGL 3.3: " << made.error();
         }
-        if (!display) {
-            GTEST_SKIP() << "no off-screen OpenGL 3.3: " << error;
-        }
+        window = std::move(made->window);
+        display = std::move(made->display);
         context.gameFolder = folder.path();
         context.config = DefaultConfig();
         context.display = display.get();

@@ -25,25 +25,24 @@ TEST(Catalogue, ListsPuzzleFilesByNameWithTheirHeaders) {
     WriteBytes(folder / "Puzzles" / "notes.txt", {1, 2, 3});
     WriteBytes(folder / "Puzzles" / "short.Kdp", {7, 0, 0, 0});
     const CatalogueResult result = BuildCatalogue(folder.path());
-    ASSERT_TRUE(result.ok()) << result.error;
-    EXPECT_EQ(result.catalogue.catalogueNames,
-              (std::vector<std::string>{"A.KDP", "b.kdp", "short.Kdp"}));
-    EXPECT_EQ(result.catalogue.puzzleCount(), 3);
-    EXPECT_STREQ(result.catalogue.catalogueHeaders[0].name, "Ant");
-    EXPECT_STREQ(result.catalogue.catalogueHeaders[1].name, "Bee");
+    ASSERT_TRUE(result.ok()) << result.error();
+    EXPECT_EQ(result->catalogueNames, (std::vector<std::string>{"A.KDP", "b.kdp", "short.Kdp"}));
+    EXPECT_EQ(result->puzzleCount(), 3);
+    EXPECT_STREQ(result->catalogueHeaders[0].name, "Ant");
+    EXPECT_STREQ(result->catalogueHeaders[1].name, "Bee");
     // The missing bytes of a short header are zero.
-    EXPECT_EQ(result.catalogue.catalogueHeaders[2].versionNumber, 7);
-    EXPECT_EQ(result.catalogue.catalogueHeaders[2].width, 0);
+    EXPECT_EQ(result->catalogueHeaders[2].versionNumber, 7);
+    EXPECT_EQ(result->catalogueHeaders[2].width, 0);
 }
 
 TEST(Catalogue, AGameWithoutPuzzlesCannotStart) {
     ScratchFolder folder;
-    EXPECT_EQ(BuildCatalogue(folder.path()).error, "Error, no puzzle files found!");
+    EXPECT_EQ(BuildCatalogue(folder.path()).error(), "Error, no puzzle files found!");
     std::filesystem::create_directory(folder / "Puzzles");
     WriteBytes(folder / "Puzzles" / "readme.txt", {1});
-    EXPECT_EQ(BuildCatalogue(folder.path()).error, "Error, no puzzle files found!");
+    EXPECT_EQ(BuildCatalogue(folder.path()).error(), "Error, no puzzle files found!");
     std::filesystem::create_directory(folder / "Puzzles" / "folder.kdp");
-    EXPECT_EQ(BuildCatalogue(folder.path()).error,
+    EXPECT_EQ(BuildCatalogue(folder.path()).error(),
               "Error, cannot open puzzle file to retrieve header!");
 }
 

@@ -4,6 +4,7 @@
 #include "game/render/puzzle_renderer.h"
 #include "platform/image/image.h"
 #include "platform/window/window.h"
+#include "tests/support/offscreen_display.h"
 #include "tests/support/scratch_folder.h"
 
 #include <SDL.h>
@@ -19,15 +20,12 @@ class PlaySessionRenderTest : public ::testing::Test {
 protected:
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        std::string error;
-        window = GameWindow::Create({.width = 200, .height = 150, .vsync = false}, error);
-        if (window) {
-            display = Display::Create(*window, DeriveSkin(DefaultSkinParameters(), 200, 150),
-                                      folder.path(), error);
+        auto made = test::MakeOffscreenDisplay(200, 150, folder.path());
+        if (!made) {
+            GTEST_SKIP() << "no off-screen OpenGL 3.3: " << made.error();
         }
-        if (!display) {
-            GTEST_SKIP() << "no off-screen OpenGL 3.3: " << error;
-        }
+        window = std::move(made->window);
+        display = std::move(made->display);
     }
     void TearDown() override {
         renderer = PuzzleRenderer{};
@@ -40,7 +38,7 @@ protected:
     std::filesystem::path WritePuzzle(const std::string& name, int size, int badSide = -1) {
         const Picture side{16, 16, false, std::vector<std::uint8_t>(16 * 16 * 4, 90)};
         std::array<std::vector<std::uint8_t>, SideCount> records;
-        records.fill(*EncodePng(side).bytes);
+        records.fill(*EncodePng(side));
         if (badSide >= 0) {
             records[static_cast<std::size_t>(badSide)] = {'n', 'o', 't', ' ', 'p', 'n', 'g'};
         }

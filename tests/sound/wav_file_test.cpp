@@ -94,13 +94,11 @@ TEST(SoundWavFile, LoadsCanonicalFilesAndRefusesOthers) {
         }
         const WavSamples wav = LoadWav(path);
         if (c.message == nullptr) {
-            EXPECT_TRUE(wav.loaded);
-            EXPECT_EQ(wav.samples, c.samples);
-            EXPECT_EQ(wav.message, "");
+            ASSERT_TRUE(wav.ok());
+            EXPECT_EQ(*wav, c.samples);
         } else {
-            EXPECT_FALSE(wav.loaded);
-            EXPECT_TRUE(wav.samples.empty());
-            EXPECT_EQ(wav.message, c.message);
+            EXPECT_FALSE(wav.ok());
+            EXPECT_EQ(wav.error(), c.message);
         }
     }
 }

@@ -21,8 +21,8 @@ Picture SolidPicture(int width, int height, std::uint8_t red, std::uint8_t green
 
 Bytes PngOf(const Picture& picture) {
     PngResult png = EncodePng(picture);
-    EXPECT_TRUE(png) << png.error;
-    return png ? *png.bytes : Bytes{};
+    EXPECT_TRUE(png) << png.error();
+    return png ? *png : Bytes{};
 }
 
 std::filesystem::path WritePngFile(const std::filesystem::path& path, const Picture& picture) {
