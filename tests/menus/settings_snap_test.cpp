@@ -1,14 +1,10 @@
 #include "game/app/game_screens.h"
 #include "game/play/game_context.h"
 #include "game/render/display.h"
-#include "platform/window/window.h"
 #include "tests/support/offscreen_display.h"
-#include "tests/support/scratch_folder.h"
 
-#include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <optional>
 
 namespace kradin {
@@ -26,16 +22,13 @@ void ExpectSameMatrix(const Matrix& actual, const Matrix& expected) {
 
 // The game settings page over a real device, off screen, with the box turned freely so that
 // Back is at the top and Right faces the viewer.
-class SettingsSnapTest : public ::testing::Test {
+class SettingsSnapTest : public test::OffscreenDisplayTest {
 protected:
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        auto made = test::MakeOffscreenDisplay(200, 150, folder.path());
-        if (!made) {
-            GTEST_SKIP() << "no off-screen OpenGL 3.3: " << made.error();
+        OffscreenDisplayTest::SetUp();
+        if (IsSkipped()) {
+            return;
         }
-        window = std::move(made->window);
-        display = std::move(made->display);
         context.gameFolder = folder.path();
         context.config = DefaultConfig();
         context.display = display.get();
@@ -45,9 +38,7 @@ protected:
     }
     void TearDown() override {
         stack.reset();
-        display.reset();
-        window.reset();
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        OffscreenDisplayTest::TearDown();
     }
 
     void SetWorld(const Matrix& world) {
@@ -64,9 +55,6 @@ protected:
         }
     }
 
-    test::ScratchFolder folder;
-    std::unique_ptr<GameWindow> window;
-    std::unique_ptr<Display> display;
     GameContext context;
     std::optional<ScreenStack> stack;
 };

@@ -3,35 +3,19 @@
 #include "game/render/display.h"
 #include "game/render/puzzle_renderer.h"
 #include "platform/image/image.h"
-#include "platform/window/window.h"
 #include "tests/support/offscreen_display.h"
-#include "tests/support/scratch_folder.h"
 
-#include <SDL.h>
 #include <gtest/gtest.h>
-
-#include <cstdlib>
 
 namespace kradin {
 namespace {
 
 // Loading puzzles onto a real device, off screen.
-class PlaySessionRenderTest : public ::testing::Test {
+class PlaySessionRenderTest : public test::OffscreenDisplayTest {
 protected:
-    void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        auto made = test::MakeOffscreenDisplay(200, 150, folder.path());
-        if (!made) {
-            GTEST_SKIP() << "no off-screen OpenGL 3.3: " << made.error();
-        }
-        window = std::move(made->window);
-        display = std::move(made->display);
-    }
     void TearDown() override {
         renderer = PuzzleRenderer{};
-        display.reset();
-        window.reset();
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        OffscreenDisplayTest::TearDown();
     }
 
     // A puzzle of the given size whose side `badSide` holds bytes that are no picture.
@@ -55,9 +39,6 @@ protected:
                           renderer, message);
     }
 
-    test::ScratchFolder folder;
-    std::unique_ptr<GameWindow> window;
-    std::unique_ptr<Display> display;
     CrtRandom random;
     LoadedPuzzle puzzle;
     PuzzleRenderer renderer;

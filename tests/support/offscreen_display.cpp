@@ -1,22 +1,37 @@
 #include "tests/support/offscreen_display.h"
 
+#include <SDL.h>
+
 #include <cstdlib>
 
 namespace kradin::test {
 
-Result<OffscreenDisplay> MakeOffscreenDisplay(int width, int height,
-                                              const std::filesystem::path& gameFolder) {
+namespace {
+
+constexpr int width = 200;
+constexpr int height = 150;
+
+} // namespace
+
+void OffscreenDisplayTest::SetUp() {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    auto window = GameWindow::Create({.width = width, .height = height, .vsync = false});
-    if (!window) {
-        return Failure(window.error());
+    auto madeWindow = GameWindow::Create({.width = width, .height = height, .vsync = false});
+    if (!madeWindow) {
+        GTEST_SKIP() << "no off-screen window: " << madeWindow.error();
     }
-    auto display =
-        Display::Create(**window, DeriveSkin(DefaultSkinParameters(), width, height), gameFolder);
-    if (!display) {
-        return Failure(display.error());
+    window = std::move(*madeWindow);
+    auto madeDisplay =
+        Display::Create(*window, DeriveSkin(DefaultSkinParameters(), width, height), folder.path());
+    if (!madeDisplay) {
+        GTEST_SKIP() << "no off-screen OpenGL 3.3: " << madeDisplay.error();
     }
-    return OffscreenDisplay{std::move(*window), std::move(*display)};
+    display = std::move(*madeDisplay);
+}
+
+void OffscreenDisplayTest::TearDown() {
+    display.reset();
+    window.reset();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 } // namespace kradin::test

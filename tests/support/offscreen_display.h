@@ -1,23 +1,26 @@
 #pragma once
 
 #include "game/render/display.h"
-#include "platform/result/result.h"
 #include "platform/window/window.h"
+#include "tests/support/scratch_folder.h"
 
-#include <filesystem>
+#include <gtest/gtest.h>
+
 #include <memory>
 
 namespace kradin::test {
 
-// A window and a display drawing off screen through Mesa, with no X display at all.
-struct OffscreenDisplay {
+// A test over a real 200 x 150 window and display drawing off screen through Mesa, with no X
+// display at all, the default skin and a game folder of its own. Skipped where OpenGL 3.3
+// cannot be had off screen.
+class OffscreenDisplayTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    ScratchFolder folder;
     std::unique_ptr<GameWindow> window;
     std::unique_ptr<Display> display;
 };
-
-// With the default skin at that size and the title font from `gameFolder`; the reason when
-// OpenGL 3.3 cannot be had off screen.
-Result<OffscreenDisplay> MakeOffscreenDisplay(int width, int height,
-                                              const std::filesystem::path& gameFolder);
 
 } // namespace kradin::test
