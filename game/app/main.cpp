@@ -11,6 +11,7 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
@@ -22,6 +23,17 @@ bool VsyncWanted() {
     // Benchmarks switch the wait for the display off to measure the frame itself.
     const char* vsync = std::getenv("KRADIN_VSYNC");
     return vsync == nullptr || std::strcmp(vsync, "0") != 0;
+}
+
+// Frames at the display's refresh, unless the wait for the display is off.
+FramePacer MakePacer(const GameWindow& window) {
+    if (!VsyncWanted()) {
+        return FramePacer::Unpaced();
+    }
+    return FramePacer(window.RefreshRate(), [] {
+        const auto now = std::chrono::steady_clock::now().time_since_epoch();
+        return std::chrono::duration_cast<std::chrono::microseconds>(now).count();
+    });
 }
 
 // Everything drawn with the device, released before it in the shutdown's order: the puzzle's
@@ -93,7 +105,7 @@ void PlayInWindow(GameContext& context, ScreenStack& stack, GameWindow* window, 
 
     window->Show();
     stack.RenderTop();
-    MessageLoop loop(*window, stack, context);
+    MessageLoop loop(*window, stack, context, MakePacer(*window));
     loop.Run();
 
     context.window = nullptr;

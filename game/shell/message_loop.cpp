@@ -8,9 +8,10 @@
 
 namespace kradin {
 
-MessageLoop::MessageLoop(GameWindow& window, ScreenStack& stack, ShellContext& context)
-    : window_(window), stack_(stack), context_(context), centreX_(window.width() / 2),
-      centreY_(window.height() / 2) {}
+MessageLoop::MessageLoop(GameWindow& window, ScreenStack& stack, ShellContext& context,
+                         FramePacer pacer)
+    : window_(window), stack_(stack), context_(context), pacer_(std::move(pacer)),
+      centreX_(window.width() / 2), centreY_(window.height() / 2) {}
 
 void MessageLoop::CentrePointer() {
     window_.WarpMouse(centreX_, centreY_);
@@ -20,10 +21,19 @@ LoopState MessageLoop::Dispatch(GameCommand command) {
     return stack_.Dispatch(command) ? LoopState::Running : LoopState::StackEmpty;
 }
 
+bool MessageLoop::NextEvent(InputEvent& event) {
+    if (PollInputEvent(window_, event)) {
+        return true;
+    }
+    const int wait = pacer_.MillisecondsToNextFrame();
+    return wait > 0 && WaitInputEvent(window_, event, wait);
+}
+
 LoopState MessageLoop::Step() {
     InputEvent event;
-    if (!PollInputEvent(window_, event)) {
+    if (!NextEvent(event)) {
         stack_.RenderTop();
+        pacer_.FrameShown();
         return Dispatch(GameCommand::None);
     }
     GameCommand command = GameCommand::None;
@@ -35,6 +45,11 @@ LoopState MessageLoop::Step() {
         break;
     case InputEventType::MouseMove:
         command = stack_.MouseMovedTop(centreX_, centreY_, event.x, event.y);
+        // Re-centring the pointer reports a motion onto the centre itself: it moved nothing, so
+        // it is neither re-centred nor drawn again, or the two would chase each other.
+        if (event.x == centreX_ && event.y == centreY_) {
+            break;
+        }
         CentrePointer();
         // Each step of motion is drawn at once.
         stack_.RenderTop();

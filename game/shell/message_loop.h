@@ -1,11 +1,13 @@
 #pragma once
 
 #include "game/puzzle/commands.h"
+#include "game/shell/frame_pacer.h"
 
 namespace kradin {
 
 struct ShellContext;
 class GameWindow;
+struct InputEvent;
 class ScreenStack;
 
 enum class LoopState { Running, StackEmpty, WindowClosed };
@@ -15,7 +17,8 @@ enum class LoopState { Running, StackEmpty, WindowClosed };
 // None, so the frame rate is bounded only by drawing and the display's refresh.
 class MessageLoop {
 public:
-    MessageLoop(GameWindow& window, ScreenStack& stack, ShellContext& context);
+    // Frames come no faster than `pacer` lets them.
+    MessageLoop(GameWindow& window, ScreenStack& stack, ShellContext& context, FramePacer pacer);
 
     // Puts the pointer in the middle of the window, where the mouse rule measures from.
     void CentrePointer();
@@ -26,10 +29,13 @@ public:
 
 private:
     LoopState Dispatch(GameCommand command);
+    // The next event, waiting for one while no frame is due; false when a frame is due.
+    bool NextEvent(InputEvent& event);
 
     GameWindow& window_;
     ScreenStack& stack_;
     ShellContext& context_;
+    FramePacer pacer_;
     int centreX_;
     int centreY_;
 };

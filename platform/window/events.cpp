@@ -51,6 +51,15 @@ bool PollInputEvent(const GameWindow& window, InputEvent& event) {
     return true;
 }
 
+bool WaitInputEvent(const GameWindow& window, InputEvent& event, int milliseconds) {
+    SDL_Event sdl;
+    if (SDL_WaitEventTimeout(&sdl, milliseconds) == 0) {
+        return false;
+    }
+    event = Translate(window, sdl);
+    return true;
+}
+
 void WaitForInputEvent() {
     SDL_WaitEvent(nullptr);
 }

@@ -24,6 +24,9 @@ struct InputEvent {
 // Takes the next queued event of the game window, if there is one.
 bool PollInputEvent(const GameWindow& window, InputEvent& event);
 
+// Waits at most `milliseconds` for an event and takes it; false when none came.
+bool WaitInputEvent(const GameWindow& window, InputEvent& event, int milliseconds);
+
 // Blocks until an event is queued, without taking it.
 void WaitForInputEvent();
 

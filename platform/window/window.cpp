@@ -118,6 +118,11 @@ void GameWindow::SwapBuffers() {
     SDL_GL_SwapWindow(window_);
 }
 
+int GameWindow::RefreshRate() const {
+    SDL_DisplayMode mode;
+    return SDL_GetWindowDisplayMode(window_, &mode) == 0 ? mode.refresh_rate : 0;
+}
+
 void GameWindow::Show() {
     SDL_ShowWindow(window_);
     SDL_RaiseWindow(window_);

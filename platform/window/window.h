@@ -48,6 +48,8 @@ public:
 
     void SwapBuffers();
     void Show();
+    // The refresh rate of the display the window is on, in hertz; 0 when unknown.
+    int RefreshRate() const;
 
 private:
     GameWindow() = default;

@@ -194,9 +194,19 @@ std::optional<std::string> GameProcess::WaitForWindowNamed(const std::string& ti
 }
 
 bool GameProcess::WaitForWindow(std::chrono::milliseconds timeout) {
-    if (!WaitForWindowNamed("Kradin for Windows", timeout)) {
+    const std::optional<std::string> id = WaitForWindowNamed("Kradin for Windows", timeout);
+    if (!id) {
         return false;
     }
+    // The window is made hidden and shown once the display is ready; keys sent before it has
+    // the focus would be lost.
+    const unsigned long window = std::stoul(*id, nullptr, 16);
+    WaitUntil(
+        [&] {
+            const std::string focus = Trim(RunCommand("xdotool getwindowfocus 2>/dev/null"));
+            return !focus.empty() && std::stoul(focus) == window;
+        },
+        timeout);
     // Let the first frames reach the screen.
     std::this_thread::sleep_for(500ms);
     return true;
