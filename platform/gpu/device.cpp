@@ -6,6 +6,8 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 namespace kradin::gpu {
@@ -18,10 +20,10 @@ constexpr GLuint texCoordAttribute = 2;
 
 // The fixed-function pipeline of the original, as far as the game uses it. Pre-transformed
 // vertices are pixels from the back buffer's top left; transformed ones go through
-// world x view x projection. The back buffer is kept top row first, as the original's was, so
-// that edges falling on pixel centres are filled by the same rule; both kinds of vertex are moved
-// half a pixel so that pixel centres lie on whole coordinates, and depth in [0, 1] is mapped onto
-// OpenGL's [-1, 1].
+// world x view x projection. Both kinds of vertex are moved half a pixel so that pixel centres
+// lie on whole coordinates, and depth in [0, 1] is mapped onto OpenGL's [-1, 1]. The picture's
+// down is OpenGL's down in the window (uDown -1) and its up in a private buffer kept top row
+// first (uDown 1), which is blitted upside down into a window of another size.
 constexpr const char* vertexShaderSource = R"(#version 330 core
 layout(location = 0) in vec4 aPosition;
 layout(location = 1) in vec4 aDiffuse;
@@ -29,18 +31,24 @@ layout(location = 2) in vec2 aTexCoord;
 uniform mat4 uWorldViewProjection;
 uniform bool uPretransformed;
 uniform vec4 uViewport; // x, y, width, height in pixels
+uniform float uDown;
 out vec4 vDiffuse;
 out vec2 vTexCoord;
 void main() {
     vec4 clip;
     if (uPretransformed) {
-        vec2 pixel = aPosition.xy + vec2(0.5) - uViewport.xy;
-        clip = vec4(pixel / uViewport.zw * 2.0 - 1.0, aPosition.z, 1.0);
+        clip = vec4((aPosition.xy - uViewport.xy) / uViewport.zw * 2.0 - 1.0, aPosition.z, 1.0);
+        clip.y *= uDown;
     } else {
         clip = uWorldViewProjection * vec4(aPosition.xyz, 1.0);
-        clip.y = -clip.y;
-        clip.xy += clip.w / uViewport.zw;
+        clip.y *= -uDown;
     }
+    // The original's pixel centres lie on whole coordinates, OpenGL's half a pixel on. Its fill
+    // rule takes left edges as OpenGL does, and top edges where OpenGL takes bottom ones: in
+    // the window, which runs upwards, a sixty-fourth of a pixel upwards settles the ties its way.
+    const float tieBreak = 1.0 / 64.0;
+    vec2 shift = vec2(1.0, uDown > 0.0 ? 1.0 : -1.0 + 2.0 * tieBreak);
+    clip.xy += shift * clip.w / uViewport.zw;
     clip.z = clip.z * 2.0 - clip.w;
     gl_Position = clip;
     vDiffuse = aDiffuse;
@@ -210,7 +218,37 @@ bool Device::Initialise(std::string& error) {
     uniforms_.colorArg1 = glGetUniformLocation(program_, "uColorArg1");
     uniforms_.alphaOp = glGetUniformLocation(program_, "uAlphaOp");
     uniforms_.sampler = glGetUniformLocation(program_, "uTexture");
+    uniforms_.down = glGetUniformLocation(program_, "uDown");
 
+    // A window of the back buffer's size is drawn into directly; only a full screen of another
+    // size needs a private buffer to scale from.
+    const GameWindow::Placement placement = window_->BackBufferPlacement();
+    direct_ = placement.drawableWidth == width_ && placement.drawableHeight == height_;
+    if (!direct_ && !MakePrivateBuffer(error)) {
+        return false;
+    }
+
+    glGenBuffers(1, &streamBuffer_);
+    glGenVertexArrays(1, &streamArray_);
+
+    for (Matrix& transform : transforms_) {
+        transform = MatrixIdentity();
+    }
+    glEnable(GL_SCISSOR_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    // The faces the original keeps are clockwise on the screen; in a buffer kept top row first
+    // the same triangles wind the other way.
+    glFrontFace(direct_ ? GL_CW : GL_CCW);
+    glCullFace(GL_BACK);
+    SetViewport({0, 0, width_, height_, 0.0f, 1.0f});
+    SetZEnable(true);
+    SetCullCounterClockwise(true);
+    SetAlphaBlendEnable(false);
+    return glGetError() == GL_NO_ERROR || (error = "OpenGL reported an error", false);
+}
+
+bool Device::MakePrivateBuffer(std::string& error) {
     glGenRenderbuffers(1, &colourBuffer_);
     glBindRenderbuffer(GL_RENDERBUFFER, colourBuffer_);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width_, height_);
@@ -225,25 +263,7 @@ bool Device::Initialise(std::string& error) {
         error = "the back buffer cannot be made";
         return false;
     }
-
-    glGenBuffers(1, &streamBuffer_);
-    glGenVertexArrays(1, &streamArray_);
-
-    for (Matrix& transform : transforms_) {
-        transform = MatrixIdentity();
-    }
-    glEnable(GL_SCISSOR_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    // Seen top row first, the faces the original keeps (clockwise on the screen) are
-    // counter-clockwise.
-    glFrontFace(GL_CCW);
-    glCullFace(GL_BACK);
-    SetViewport({0, 0, width_, height_, 0.0f, 1.0f});
-    SetZEnable(true);
-    SetCullCounterClockwise(true);
-    SetAlphaBlendEnable(false);
-    return glGetError() == GL_NO_ERROR || (error = "OpenGL reported an error", false);
+    return true;
 }
 
 Device::~Device() {
@@ -278,8 +298,10 @@ const Matrix& Device::GetTransform(TransformKind kind) const {
 void Device::SetViewport(const Viewport& viewport) {
     viewport_ = viewport;
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
-    glViewport(viewport.x, viewport.y, viewport.width, viewport.height);
-    glScissor(viewport.x, viewport.y, viewport.width, viewport.height);
+    // The window counts rows from the bottom, the private buffer from the top.
+    const int y = direct_ ? height_ - viewport.y - viewport.height : viewport.y;
+    glViewport(viewport.x, y, viewport.width, viewport.height);
+    glScissor(viewport.x, y, viewport.width, viewport.height);
     glDepthRange(viewport.minZ, viewport.maxZ);
 }
 
@@ -302,6 +324,10 @@ bool Device::BeginScene() {
 void Device::EndScene() {}
 
 void Device::Present() {
+    if (direct_) {
+        window_->SwapBuffers();
+        return;
+    }
     const GameWindow::Placement placement = window_->BackBufferPlacement();
     glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
@@ -402,6 +428,7 @@ void Device::ApplyDrawState(std::uint32_t format) {
     // gives the row vector x matrix of the original.
     glUniformMatrix4fv(uniforms_.worldViewProjection, 1, GL_FALSE, &worldViewProjection.m[0][0]);
     glUniform1i(uniforms_.pretransformed, (format & XyzRhw) != 0 ? 1 : 0);
+    glUniform1f(uniforms_.down, direct_ ? -1.0f : 1.0f);
     glUniform4f(uniforms_.viewport, static_cast<float>(viewport_.x),
                 static_cast<float>(viewport_.y), static_cast<float>(viewport_.width),
                 static_cast<float>(viewport_.height));
@@ -495,6 +522,16 @@ Picture Device::CaptureBackBuffer() {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, picture.pixels.data());
+    if (direct_) {
+        // The window's rows run from the bottom: turned over to put the top row first.
+        const std::size_t rowBytes = static_cast<std::size_t>(width_) * 4;
+        for (int top = 0, bottom = height_ - 1; top < bottom; ++top, --bottom) {
+            std::swap_ranges(
+                picture.pixels.begin() + static_cast<std::ptrdiff_t>(top * rowBytes),
+                picture.pixels.begin() + static_cast<std::ptrdiff_t>((top + 1) * rowBytes),
+                picture.pixels.begin() + static_cast<std::ptrdiff_t>(bottom * rowBytes));
+        }
+    }
     return picture;
 }
 

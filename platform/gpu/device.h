@@ -152,11 +152,14 @@ public:
 private:
     Device() = default;
     bool Initialise(std::string& error);
+    bool MakePrivateBuffer(std::string& error);
     void ApplyDrawState(std::uint32_t format);
 
     GameWindow* window_ = nullptr;
     int width_ = 0;
     int height_ = 0;
+    // Drawing goes straight to the window (framebuffer 0) unless it needs a private buffer.
+    bool direct_ = true;
     unsigned framebuffer_ = 0;
     unsigned colourBuffer_ = 0;
     unsigned depthBuffer_ = 0;
@@ -182,6 +185,7 @@ private:
         int colorArg1 = -1;
         int alphaOp = -1;
         int sampler = -1;
+        int down = -1;
     } uniforms_;
 };
 
