@@ -76,10 +76,8 @@ bool ValidKeyCode(std::int32_t code) {
 }
 
 void RepairOptions(OptionsBlock& options) {
-    const auto badSide = [](std::int32_t side) {
-        return side < minScreenSide || side > maxScreenSide;
-    };
-    if (badSide(options.screenWidth) || badSide(options.screenHeight)) {
+    if (options.screenWidth < minScreenWidth || options.screenWidth > maxScreenSide ||
+        options.screenHeight < minScreenHeight || options.screenHeight > maxScreenSide) {
         const OptionsBlock defaults = DefaultOptions();
         options.screenWidth = defaults.screenWidth;
         options.screenHeight = defaults.screenHeight;

@@ -12,9 +12,6 @@ namespace kradin {
 
 inline constexpr const char* toolSaveError = "Error: Cannot open config.ini file for writing!";
 
-// What a resolution entry gets when it is not a screen side the game can use.
-wxString ScreenSideMessage();
-
 // Control ids of the dialog. The key-name edits follow the game commands: 1008 MoveUp to 1015
 // RotateRight, then 1021 Confirm to 1025 ZoomOut.
 enum ToolControl : int {

@@ -310,13 +310,19 @@ TEST_F(ToolDialog, RejectedResolutionIsReportedAndWritesNothing) {
     WriteFixture();
     const Bytes before = ReadBytes(ConfigPath());
     const int result = Run([&](Person& person, CConfigToolDlg& dialog) {
+        const char* widthMessage = "Please enter an integer between 320 and 16384.";
+        const char* heightMessage = "Please enter an integer between 240 and 16384.";
         const struct {
             int id;
             const char* typed;
-        } entries[] = {{idScreenWidth, ""},
-                       {idScreenWidth, "0"},
-                       {idScreenHeight, "16385"},
-                       {idScreenHeight, "99999999999"}};
+            const char* message;
+        } entries[] = {{idScreenWidth, "", widthMessage},
+                       {idScreenWidth, "0", widthMessage},
+                       {idScreenWidth, "319", widthMessage},
+                       {idScreenHeight, "20", heightMessage},
+                       {idScreenHeight, "239", heightMessage},
+                       {idScreenHeight, "16385", heightMessage},
+                       {idScreenHeight, "99999999999", heightMessage}};
         for (const auto& entry : entries) {
             SCOPED_TRACE(std::string("entry \"") + entry.typed + "\"");
             ASSERT_TRUE(person.TypeInto(entry.id, entry.typed, entry.typed)) << "typing";
@@ -324,21 +330,21 @@ TEST_F(ToolDialog, RejectedResolutionIsReportedAndWritesNothing) {
             person.Click(wxID_OK);
             ASSERT_TRUE(person.WaitFor([&] { return messages.size() == shown + 1; }))
                 << "no message";
-            EXPECT_EQ(messages.back().text, ScreenSideMessage());
+            EXPECT_EQ(messages.back().text, entry.message);
             EXPECT_EQ(messages.back().caption, "Error");
             EXPECT_TRUE(dialog.IsModal());
             EXPECT_EQ(ReadBytes(ConfigPath()), before);
             ASSERT_TRUE(person.TypeInto(entry.id, "800", "800")) << "typing a good side";
         }
         ASSERT_TRUE(person.TypeInto(idScreenWidth, "16384", "16384"));
-        ASSERT_TRUE(person.TypeInto(idScreenHeight, "1", "1"));
+        ASSERT_TRUE(person.TypeInto(idScreenHeight, "240", "240"));
         messages.clear();
         EXPECT_TRUE(SavedWithoutMessages(person));
     });
     EXPECT_EQ(result, wxID_OK);
     const Bytes saved = ReadBytes(ConfigPath());
-    EXPECT_EQ(Int32At(saved, 4), maxScreenSide);
-    EXPECT_EQ(Int32At(saved, 8), minScreenSide);
+    EXPECT_EQ(Int32At(saved, 4), 16384);
+    EXPECT_EQ(Int32At(saved, 8), 240);
 }
 
 TEST_F(ToolDialog, FailedSaveIsReportedAndKeepsWhatWasRead) {
