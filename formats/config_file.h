@@ -77,6 +77,13 @@ GameConfig LoadConfig(const std::filesystem::path& path);
 // ignored.
 GameConfig ParseConfig(std::span<const std::uint8_t> bytes);
 
+// The record exactly as the file holds it, for a writer that carries the bytes it does not edit:
+// a block the file does not hold completely takes its defaults, and nothing is repaired.
+GameConfig LoadStoredConfig(const std::filesystem::path& path);
+
+// The settings the game takes from a stored record: the repairs of LoadConfig.
+GameConfig RepairConfig(GameConfig stored);
+
 // Writes the whole record with one edited block applied. The new file replaces the old one only
 // once it is complete, so a crash or a full disk never leaves a truncated file. On failure
 // `messageText` takes "Error: Cannot open config.ini file!" and both the file and `config` are

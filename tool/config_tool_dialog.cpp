@@ -188,8 +188,8 @@ int KeyNameControl(int command) {
 CConfigToolDlg::CConfigToolDlg(wxWindow* parent, std::filesystem::path configPath)
     : wxDialog(parent, wxID_ANY, "Kradin Configuration Tool", wxDefaultPosition, wxDefaultSize,
                wxCAPTION | wxSYSTEM_MENU | wxMINIMIZE_BOX | wxCLOSE_BOX),
-      configPath_(std::move(configPath)), config_(LoadConfig(configPath_)),
-      values_(ValuesOf(config_)) {
+      configPath_(std::move(configPath)), stored_(LoadStoredConfig(configPath_)),
+      values_(ValuesOf(RepairConfig(stored_))) {
     SetIcons(ToolIcons());
     CreateControls();
     SetClientSize(TemplateLayout(this).Size(dialogWidth, dialogHeight));
@@ -243,7 +243,7 @@ void CConfigToolDlg::CreateControls() {
 }
 
 GameConfig CConfigToolDlg::EditedConfig() const {
-    GameConfig edited = config_;
+    GameConfig edited = stored_;
     edited.options = {Flag(values_.freeRotation), Flag(values_.showSpace), Flag(values_.moveSpace),
                       Flag(values_.showHint),     values_.screenWidth,     values_.screenHeight};
     edited.media.playSound = Flag(values_.playSound);
@@ -258,7 +258,7 @@ void CConfigToolDlg::OnSave(wxCommandEvent&) {
         return;
     }
     std::string messageText;
-    if (!SaveConfig(configPath_, config_, EditedConfig(), messageText)) {
+    if (!SaveConfig(configPath_, stored_, EditedConfig(), messageText)) {
         ShowToolMessage(this, toolSaveError);
         return;
     }

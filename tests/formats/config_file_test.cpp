@@ -238,6 +238,7 @@ TEST(ConfigFile, OutOfRangeValuesTakeTheirDefaults) {
         WriteBytes(folder / "config.ini", bytes);
         SCOPED_TRACE(c.what);
         c.check(LoadConfig(folder / "config.ini"));
+        EXPECT_EQ(Bytes(LoadStoredConfig(folder / "config.ini")), bytes) << "stored as read";
     }
 }
 

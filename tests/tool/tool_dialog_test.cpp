@@ -80,13 +80,28 @@ GameConfig FixtureConfig() {
     return config;
 }
 
-// The fixture as the tool writes it back untouched: its flags become exactly 0 or 1.
-Bytes FixtureAsSaved() {
+// The fixture with what the game would repair: key codes that are no keys, a key name with no
+// zero byte, a screen too small to draw.
+GameConfig DamagedFixtureConfig() {
     GameConfig config = FixtureConfig();
+    config.controls.keys[2].keyCode = 0;
+    config.controls.keys[9].keyCode = 300;
+    std::memset(config.controls.keys[0].keyName, 'K', sizeof config.controls.keys[0].keyName);
+    config.options.screenWidth = 20;
+    config.options.screenHeight = 20;
+    return config;
+}
+
+// A fixture as the tool writes it back untouched: its flags become exactly 0 or 1.
+Bytes AsSaved(GameConfig config) {
     config.options.freeRotation = 1;
     config.options.moveSpace = 1;
     config.media.fullScreen = 1;
     return Encoded(config);
+}
+
+Bytes FixtureAsSaved() {
+    return AsSaved(FixtureConfig());
 }
 
 void ExpectSameBytes(const Bytes& actual, const Bytes& expected) {
@@ -259,6 +274,24 @@ TEST_F(ToolDialog, ShowsWhatItReadWithKeysAndMouseFlipsReadOnly) {
     Bytes expected = FixtureAsSaved();
     expected[1] = 1;
     ExpectSameBytes(ReadBytes(ConfigPath()), expected);
+}
+
+TEST_F(ToolDialog, DamagedKeyBindingsShowAsTheGameTakesThemAndAreCarriedAsRead) {
+    WriteBytes(ConfigPath(), Encoded(DamagedFixtureConfig()));
+    const int result = Run([&](Person& person, CConfigToolDlg&) {
+        EXPECT_EQ(person.Edit(KeyNameControl(0)).GetValue(), std::string(15, 'K'));
+        EXPECT_EQ(person.Edit(KeyNameControl(2)).GetValue(), "Left");
+        EXPECT_EQ(person.Edit(KeyNameControl(9)).GetValue(), "Esc");
+        EXPECT_EQ(person.Edit(idScreenWidth).GetValue(), "800");
+        EXPECT_EQ(person.Edit(idScreenHeight).GetValue(), "600");
+        EXPECT_TRUE(SavedWithoutMessages(person));
+    });
+    EXPECT_EQ(result, wxID_OK);
+    // The screen size is the tool's to edit: it writes what it showed.
+    GameConfig expected = DamagedFixtureConfig();
+    expected.options.screenWidth = 800;
+    expected.options.screenHeight = 600;
+    ExpectSameBytes(ReadBytes(ConfigPath()), AsSaved(expected));
 }
 
 TEST_F(ToolDialog, NewResolutionLandsAndEverythingElseCarriesThrough) {
