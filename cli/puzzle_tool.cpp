@@ -1,6 +1,7 @@
 #include "cli/puzzle_tool.h"
 
 #include "document/puzzle_document.h"
+#include "formats/western_text.h"
 
 #include <algorithm>
 #include <array>
@@ -193,11 +194,16 @@ int RunPack(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         document.info.resolutionHeight = (*values)[1];
         document.info.resolutionDepth = (*values)[2];
     }
-    if (const std::string* name = option("--name")) {
-        document.info.name = *name;
-    }
-    if (const std::string* description = option("--description")) {
-        document.info.description = *description;
+    // Texts are typed in UTF-8 and stored in the puzzle's code page, where the limits count.
+    for (const auto& [key, text] : {std::pair{"--name", &document.info.name},
+                                    std::pair{"--description", &document.info.description}}) {
+        if (const std::string* typed = option(key)) {
+            Result<std::string> stored = WesternFromUtf8(*typed);
+            if (!stored) {
+                return UsageError(err, std::string(key) + ": " + stored.error());
+            }
+            *text = std::move(*stored);
+        }
     }
     if (const auto refusal = CheckPackInfo(document.info)) {
         return UsageError(err, *refusal);
@@ -228,8 +234,8 @@ int RunPack(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     if (!WritePuzzleDocument(document, *output, std::time(nullptr), random, message)) {
         return Failure(err, *output + ": " + message);
     }
-    out << "wrote " << *output << ": \"" << document.info.name << "\", " << document.info.width
-        << "x" << document.info.height << "x" << document.info.depth << ", "
+    out << "wrote " << *output << ": \"" << Utf8FromWestern(document.info.name) << "\", "
+        << document.info.width << "x" << document.info.height << "x" << document.info.depth << ", "
         << BlockCount(document.info.width, document.info.height, document.info.depth)
         << " blocks\n";
     return toolSuccess;
@@ -245,6 +251,7 @@ std::optional<PuzzleFile> ReadForInspection(const std::string& path, std::ostrea
     return std::move(*read);
 }
 
+// A UTF-8 text as a JSON string.
 std::string JsonString(const std::string& text) {
     std::string quoted = "\"";
     for (const char c : text) {
@@ -252,9 +259,7 @@ std::string JsonString(const std::string& text) {
         if (c == '"' || c == '\\') {
             quoted += '\\';
             quoted += c;
-        } else if (byte < 0x20 || byte >= 0x7F) {
-            // Texts are single bytes of the Western code page; Latin-1 is close enough to show
-            // them.
+        } else if (byte < 0x20) {
             char escape[8];
             std::snprintf(escape, sizeof escape, "\\u%04x", byte);
             quoted += escape;
@@ -276,8 +281,9 @@ std::vector<HeaderField> HeaderFields(const PuzzleHeader& header) {
     const auto number = [](const char* key, long long value) {
         return HeaderField{key, std::to_string(value), std::to_string(value)};
     };
-    const auto text = [](const char* key, const std::string& value) {
-        return HeaderField{key, JsonString(value), value};
+    const auto text = [](const char* key, const std::string& stored) {
+        const std::string shown = Utf8FromWestern(stored);
+        return HeaderField{key, JsonString(shown), shown};
     };
     return {
         number("versionNumber", header.versionNumber),
@@ -428,8 +434,8 @@ int RunCheck(const std::vector<std::string>& args, std::ostream& out, std::ostre
         }
     }
     const PuzzleHeader& header = read->header;
-    out << args[0] << ": playable, \"" << InfoFromHeader(header).name << "\" " << header.width
-        << "x" << header.height << "x" << header.depth << "\n";
+    out << args[0] << ": playable, \"" << Utf8FromWestern(InfoFromHeader(header).name) << "\" "
+        << header.width << "x" << header.height << "x" << header.depth << "\n";
     return toolSuccess;
 }
 

@@ -9,8 +9,11 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <fcntl.h>
 #include <functional>
-#include <sstream>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace kradin {
 namespace {
@@ -27,11 +30,36 @@ struct ToolRun {
     std::string err;
 };
 
+std::string TextOf(const std::filesystem::path& path) {
+    const auto bytes = ReadBytes(path);
+    return {bytes.begin(), bytes.end()};
+}
+
+// Runs the real kradin-puzzle, its arguments passed as they are, and gathers what it printed.
 ToolRun RunTool(const std::vector<std::string>& args) {
-    std::ostringstream out;
-    std::ostringstream err;
-    const int code = RunPuzzleTool(args, out, err);
-    return {code, out.str(), err.str()};
+    const ScratchFolder streams;
+    const std::string outPath = (streams / "out").string();
+    const std::string errPath = (streams / "err").string();
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT, 0600);
+    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT, 0600);
+    std::string program = KRADIN_PUZZLE_TOOL;
+    std::vector<std::string> words = args;
+    std::vector<char*> argv = {program.data()};
+    for (std::string& word : words) {
+        argv.push_back(word.data());
+    }
+    argv.push_back(nullptr);
+    pid_t pid = -1;
+    const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    int status = 0;
+    if (spawned != 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) {
+        ADD_FAILURE() << "kradin-puzzle did not run to its end";
+        return {-1, "", ""};
+    }
+    return {WEXITSTATUS(status), TextOf(outPath), TextOf(errPath)};
 }
 
 Picture SolidPicture(int width, int height, std::uint8_t red, bool alpha) {
@@ -150,6 +178,45 @@ TEST(PuzzleTool, PackUsesTheNewPuzzleDefaultsAndKeepsExactPicturesWhole) {
     EXPECT_EQ(right->pixels[0], (40 >> 3 << 3) | (40 >> 5)) << "fitted to 5 bits";
 }
 
+// Texts are typed and shown in UTF-8, and stored as the editor stores them: one byte of the
+// Western code page a character, which is what the limits count.
+TEST(PuzzleTool, TextsAreStoredInTheWesternCodePageAndShownInUtf8) {
+    ScratchFolder folder;
+    const std::string name = "Café ÉÉÉÉÉÉÉÉÉÉÉ";
+    const std::string description = "Œuvre — “déjà vu” at €5, \"quoted\"";
+    const std::string puzzle = (folder / "texts.kdp").string();
+    auto args = PackArguments(folder, puzzle);
+    args.insert(args.end(), {"--name", name, "--description", description});
+    const ToolRun pack = RunTool(args);
+    ASSERT_EQ(pack.exitCode, toolSuccess) << pack.err;
+    EXPECT_NE(pack.out.find("\"" + name + "\""), std::string::npos) << pack.out;
+
+    const auto header = ReadBytes(puzzle);
+    ASSERT_GE(header.size(), puzzleHeaderSize);
+    const std::string storedName = "Caf\xE9 \xC9\xC9\xC9\xC9\xC9\xC9\xC9\xC9\xC9\xC9\xC9";
+    EXPECT_EQ(std::string(header.begin() + 12, header.begin() + 29), storedName + '\0');
+    const std::string storedDescription = "\x8Cuvre \x97 \x93"
+                                          "d\xE9j\xE0 vu\x94 at \x80"
+                                          "5, \"quoted\"";
+    EXPECT_EQ(std::string(header.begin() + 29, header.begin() + 29 + storedDescription.size() + 1),
+              storedDescription + '\0');
+
+    const ToolRun info = RunTool({"info", puzzle});
+    ASSERT_EQ(info.exitCode, toolSuccess) << info.err;
+    EXPECT_NE(info.out.find("name: " + name + "\n"), std::string::npos) << info.out;
+    EXPECT_NE(info.out.find("description: " + description + "\n"), std::string::npos) << info.out;
+    const ToolRun json = RunTool({"info", "--json", puzzle});
+    ASSERT_EQ(json.exitCode, toolSuccess) << json.err;
+    const std::string jsonTexts[] = {
+        "\"name\": \"" + name + "\"",
+        "\"description\": \"Œuvre — “déjà vu” at €5, \\\"quoted\\\"\""};
+    for (const std::string& expected : jsonTexts) {
+        EXPECT_NE(json.out.find(expected), std::string::npos) << expected << "\n" << json.out;
+    }
+    const ToolRun check = RunTool({"check", puzzle});
+    EXPECT_NE(check.out.find("playable, \"" + name + "\""), std::string::npos) << check.out;
+}
+
 TEST(PuzzleTool, BadArgumentsAreRefusedWithoutWritingAnything) {
     ScratchFolder folder;
     WriteBytes(folder / "notes.txt", {'h', 'i'});
@@ -183,6 +250,13 @@ TEST(PuzzleTool, BadArgumentsAreRefusedWithoutWritingAnything) {
          "128..1024"},
         {"name of 17", [&](auto& a) { setOption(a, "--name", std::string(17, 'n')); }, toolUsage,
          "16 characters"},
+        {"name of 17 accented", [&](auto& a) { setOption(a, "--name", "Café ÉÉÉÉÉÉÉÉÉÉÉÉ"); },
+         toolUsage, "--name: at most 16 characters"},
+        {"character with no byte", [&](auto& a) { setOption(a, "--name", "Tea \u8336"); },
+         toolUsage,
+         "--name: the character \"\u8336\" (U+8336) is not one of the Western code page"},
+        {"not UTF-8", [&](auto& a) { setOption(a, "--description", "Pi\xE7"); }, toolUsage,
+         "--description: the text is not UTF-8"},
         {"no output", [&](auto& a) { removeOption(a, "-o"); }, toolUsage, "-o"},
         {"no top", [&](auto& a) { removeOption(a, "--top"); }, toolUsage, "--top"},
         {"unknown option", [](auto& a) { a.push_back("--colour"); }, toolUsage, "--colour"},
