@@ -421,16 +421,14 @@ int RunCheck(const std::vector<std::string>& args, std::ostream& out, std::ostre
     }
     const PuzzleReadResult read = ReadPuzzleForGame(args[0]);
     if (!read.ok()) {
-        out << args[0] << ": " << read.error().message << "\n";
-        return toolFailure;
+        return Failure(err, args[0] + ": " + read.error().message);
     }
     for (int side = 0; side < SideCount; ++side) {
         const PictureResult picture =
             DecodePicture(read->sidePictures[static_cast<std::size_t>(side)]);
         if (!picture) {
-            out << args[0] << ": the " << SideName(static_cast<PuzzleSide>(side))
-                << " picture cannot be decoded (" << picture.error() << ")\n";
-            return toolFailure;
+            return Failure(err, args[0] + ": the " + SideName(static_cast<PuzzleSide>(side)) +
+                                    " picture cannot be decoded (" + picture.error() + ")");
         }
     }
     const PuzzleHeader& header = read->header;

@@ -308,8 +308,9 @@ TEST(PuzzleTool, CheckGivesTheReasonAPuzzleCannotBePlayed) {
                           Case{"absent.kdp", "Error: Cannot open puzzle file!"}}) {
         const ToolRun check = RunTool({"check", (folder / c.file).string()});
         EXPECT_EQ(check.exitCode, toolFailure) << c.file;
-        EXPECT_NE(check.out.find(c.reason), std::string::npos) << check.out;
-        EXPECT_EQ(std::count(check.out.begin(), check.out.end(), '\n'), 1) << "one line";
+        EXPECT_NE(check.err.find(c.reason), std::string::npos) << check.err;
+        EXPECT_EQ(std::count(check.err.begin(), check.err.end(), '\n'), 1) << "one line";
+        EXPECT_EQ(check.out, "") << "reasons go to standard error";
     }
     // A puzzle the game refuses can still be looked into.
     EXPECT_EQ(RunTool({"info", (folder / "count.kdp").string()}).exitCode, toolSuccess);
