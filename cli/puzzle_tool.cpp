@@ -1,6 +1,7 @@
 #include "cli/puzzle_tool.h"
 
 #include "document/puzzle_document.h"
+#include "formats/file_io.h"
 #include "formats/western_text.h"
 
 #include <algorithm>
@@ -10,7 +11,6 @@
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <optional>
 
@@ -368,12 +368,14 @@ bool IsPng(const std::vector<std::uint8_t>& bytes) {
            std::equal(std::begin(signature), std::end(signature), bytes.begin());
 }
 
-bool WriteFile(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file.write(reinterpret_cast<const char*>(bytes.data()),
-               static_cast<std::streamsize>(bytes.size()));
-    file.close();
-    return file.good();
+// A side's record as a PNG file: as stored when it is one, converted when it is another
+// picture; refused when it does not decode.
+PngResult PngOfRecord(const std::vector<std::uint8_t>& record) {
+    PictureResult decoded = DecodePicture(record);
+    if (!decoded) {
+        return kradin::Failure(decoded.error());
+    }
+    return IsPng(record) ? PngResult(record) : EncodePng(*decoded);
 }
 
 int RunUnpack(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -384,33 +386,33 @@ int RunUnpack(const std::vector<std::string>& args, std::ostream& out, std::ostr
     if (!file) {
         return toolFailure;
     }
+    // Every picture is made before any is written, so a bad record leaves nothing behind.
+    std::array<std::vector<std::uint8_t>, SideCount> pngs;
+    for (int side = 0; side < SideCount; ++side) {
+        PngResult png = PngOfRecord(file->sidePictures[static_cast<std::size_t>(side)]);
+        if (!png) {
+            return Failure(err, std::string("the ") + SideName(static_cast<PuzzleSide>(side)) +
+                                    " record is not a picture (" + png.error() + ")");
+        }
+        pngs[static_cast<std::size_t>(side)] = std::move(*png);
+    }
     const std::filesystem::path folder = args[1];
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     if (!std::filesystem::is_directory(folder)) {
         return Failure(err, args[1] + ": cannot make this folder");
     }
+    std::vector<FileWrite> files;
     for (int side = 0; side < SideCount; ++side) {
-        const auto& record = file->sidePictures[static_cast<std::size_t>(side)];
-        std::vector<std::uint8_t> png = record;
-        if (!IsPng(record)) {
-            // Pictures are stored as PNG, but the game plays any picture; convert the others.
-            PictureResult decoded = DecodePicture(record);
-            std::optional<std::vector<std::uint8_t>> encoded;
-            if (decoded) {
-                encoded = EncodePng(*decoded).ToOptional();
-            }
-            if (!encoded) {
-                return Failure(err, std::string("the ") + SideName(static_cast<PuzzleSide>(side)) +
-                                        " record is not a picture");
-            }
-            png = std::move(*encoded);
-        }
-        const auto path = folder / (LowerSideName(side) + ".png");
-        if (!WriteFile(path, png)) {
-            return Failure(err, path.string() + ": cannot write this file");
-        }
-        out << "wrote " << path.string() << "\n";
+        files.push_back(
+            {folder / (LowerSideName(side) + ".png"), pngs[static_cast<std::size_t>(side)]});
+    }
+    std::size_t failed = 0;
+    if (WriteFilesReplacing(files, failed) != WriteFileError::None) {
+        return Failure(err, files[failed].path.string() + ": cannot write this file");
+    }
+    for (const FileWrite& written : files) {
+        out << "wrote " << written.path.string() << "\n";
     }
     return toolSuccess;
 }

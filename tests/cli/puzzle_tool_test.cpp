@@ -2,6 +2,7 @@
 
 #include "formats/puzzle_file.h"
 #include "platform/image/image.h"
+#include "tests/support/bytes.h"
 #include "tests/support/scratch_folder.h"
 
 #include <gtest/gtest.h>
@@ -315,6 +316,59 @@ TEST(PuzzleTool, CheckGivesTheReasonAPuzzleCannotBePlayed) {
     // A puzzle the game refuses can still be looked into.
     EXPECT_EQ(RunTool({"info", (folder / "count.kdp").string()}).exitCode, toolSuccess);
     EXPECT_EQ(RunTool({"info", (folder / "short.kdp").string()}).exitCode, toolFailure);
+}
+
+// The names in a folder, hidden ones included, sorted.
+std::vector<std::string> EntriesOf(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Where a side's record starts in a flat puzzle file: its byte count, then its picture.
+std::size_t RecordOffset(const std::vector<std::uint8_t>& puzzle, int side) {
+    std::size_t offset = puzzleHeaderSize;
+    for (int before = 0; before < side; ++before) {
+        offset += 4 + static_cast<std::size_t>(test::Int32At(puzzle, offset));
+    }
+    return offset;
+}
+
+TEST(PuzzleTool, UnpackWritesAllSixPicturesOrNone) {
+    ScratchFolder folder;
+    const auto made = folder / "made.kdp";
+    ASSERT_EQ(RunTool(PackArguments(folder, made.string())).exitCode, toolSuccess);
+    const auto good = ReadBytes(made);
+    const std::size_t bottom = RecordOffset(good, 5) + 4;
+
+    auto notPicture = good;
+    notPicture[bottom + 1] = 'X'; // no PNG signature
+    WriteBytes(folder / "not-picture.kdp", notPicture);
+    auto badPng = good;
+    std::fill_n(badPng.begin() + static_cast<std::ptrdiff_t>(bottom) + 16, 8, 0xFF); // its size
+    WriteBytes(folder / "bad-png.kdp", badPng);
+    for (const char* name : {"not-picture.kdp", "bad-png.kdp"}) {
+        SCOPED_TRACE(name);
+        const auto out = folder / (std::string(name) + ".out");
+        const ToolRun unpack = RunTool({"unpack", (folder / name).string(), out.string()});
+        EXPECT_EQ(unpack.exitCode, toolFailure);
+        EXPECT_NE(unpack.err.find("the Bottom record is not a picture"), std::string::npos)
+            << unpack.err;
+        EXPECT_FALSE(std::filesystem::exists(out));
+    }
+
+    // A picture that cannot be written stops them all; what the folder held stays.
+    const auto out = folder / "out";
+    std::filesystem::create_directories(out / "back.png");
+    WriteBytes(out / "front.png", {'o', 'l', 'd'});
+    const ToolRun unpack = RunTool({"unpack", made.string(), out.string()});
+    EXPECT_EQ(unpack.exitCode, toolFailure);
+    EXPECT_NE(unpack.err.find("back.png: cannot write this file"), std::string::npos) << unpack.err;
+    EXPECT_EQ(EntriesOf(out), (std::vector<std::string>{"back.png", "front.png"}));
+    EXPECT_EQ(ReadBytes(out / "front.png"), (std::vector<std::uint8_t>{'o', 'l', 'd'}));
 }
 
 TEST(PuzzleTool, TheProgramRunsFromTheCommandLine) {
