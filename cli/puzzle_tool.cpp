@@ -1,5 +1,6 @@
 #include "cli/puzzle_tool.h"
 
+#include "document/legacy_storage.h"
 #include "document/puzzle_document.h"
 #include "formats/file_io.h"
 #include "formats/western_text.h"
@@ -29,7 +30,8 @@ constexpr const char* usageText =
     "\n"
     "pack     makes a puzzle from six pictures (BMP, GIF, JPEG or PNG), fitting each to its\n"
     "         side as the editor does; resolutions default to 512x512x512\n"
-    "info     prints the header, blockCount and every side's record and picture size\n"
+    "info     prints the form (flat or legacy), the header, blockCount and every side's\n"
+    "         record and picture size\n"
     "unpack   writes the six pictures as front.png, right.png, back.png, left.png, top.png\n"
     "         and bottom.png\n"
     "check    exits 0 when the game can play the puzzle, 1 with the reason otherwise\n";
@@ -241,14 +243,21 @@ int RunPack(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     return toolSuccess;
 }
 
-// Reads a puzzle for the commands that look inside one, whatever its version and sizes.
-std::optional<PuzzleFile> ReadForInspection(const std::string& path, std::ostream& err) {
-    PuzzleReadResult read = ReadPuzzleForInspection(path);
+// A puzzle as the commands that look inside one read it: in either form, whatever its version
+// and sizes. The legacy form is read as the editor reads it.
+struct InspectedPuzzle {
+    const char* form; // "flat" or "legacy"
+    PuzzleFile file;
+};
+
+std::optional<InspectedPuzzle> ReadForInspection(const std::string& path, std::ostream& err) {
+    const bool legacy = IsCompoundFile(path);
+    PuzzleReadResult read = legacy ? ReadLegacyStorage(path) : ReadPuzzleForInspection(path);
     if (!read.ok()) {
         err << "kradin-puzzle: " << path << ": " << read.error().message << "\n";
         return std::nullopt;
     }
-    return std::move(*read);
+    return InspectedPuzzle{legacy ? "legacy" : "flat", std::move(*read)};
 }
 
 // A UTF-8 text as a JSON string.
@@ -319,12 +328,13 @@ int RunInfo(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     if (parsed->words.size() != 1) {
         return UsageError(err, "info takes one puzzle file");
     }
-    const auto file = ReadForInspection(parsed->words.front(), err);
-    if (!file) {
+    const auto puzzle = ReadForInspection(parsed->words.front(), err);
+    if (!puzzle) {
         return toolFailure;
     }
     const bool json = HasFlag(*parsed, "--json");
-    const auto fields = HeaderFields(file->header);
+    auto fields = HeaderFields(puzzle->file.header);
+    fields.insert(fields.begin(), HeaderField{"form", JsonString(puzzle->form), puzzle->form});
     std::string separator = json ? "{" : "";
     for (const HeaderField& field : fields) {
         if (json) {
@@ -338,7 +348,7 @@ int RunInfo(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         out << ", \"sides\": [";
     }
     for (int side = 0; side < SideCount; ++side) {
-        const auto& record = file->sidePictures[static_cast<std::size_t>(side)];
+        const auto& record = puzzle->file.sidePictures[static_cast<std::size_t>(side)];
         const PictureResult picture = DecodePicture(record);
         if (json) {
             out << (side == 0 ? "" : ", ")
@@ -382,14 +392,14 @@ int RunUnpack(const std::vector<std::string>& args, std::ostream& out, std::ostr
     if (args.size() != 2) {
         return UsageError(err, "unpack takes a puzzle file and a folder");
     }
-    const auto file = ReadForInspection(args[0], err);
-    if (!file) {
+    const auto puzzle = ReadForInspection(args[0], err);
+    if (!puzzle) {
         return toolFailure;
     }
     // Every picture is made before any is written, so a bad record leaves nothing behind.
     std::array<std::vector<std::uint8_t>, SideCount> pngs;
     for (int side = 0; side < SideCount; ++side) {
-        PngResult png = PngOfRecord(file->sidePictures[static_cast<std::size_t>(side)]);
+        PngResult png = PngOfRecord(puzzle->file.sidePictures[static_cast<std::size_t>(side)]);
         if (!png) {
             return Failure(err, std::string("the ") + SideName(static_cast<PuzzleSide>(side)) +
                                     " record is not a picture (" + png.error() + ")");
@@ -420,6 +430,10 @@ int RunUnpack(const std::vector<std::string>& args, std::ostream& out, std::ostr
 int RunCheck(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     if (args.size() != 1) {
         return UsageError(err, "check takes one puzzle file");
+    }
+    if (IsCompoundFile(args[0])) {
+        return Failure(err, args[0] + ": a legacy compound puzzle file, which the game cannot "
+                                      "play; open it in KradinEditor and save it as a flat one");
     }
     const PuzzleReadResult read = ReadPuzzleForGame(args[0]);
     if (!read.ok()) {

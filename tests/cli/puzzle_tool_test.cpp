@@ -3,6 +3,7 @@
 #include "formats/puzzle_file.h"
 #include "platform/image/image.h"
 #include "tests/support/bytes.h"
+#include "tests/support/puzzle_fixtures.h"
 #include "tests/support/scratch_folder.h"
 
 #include <gtest/gtest.h>
@@ -119,7 +120,7 @@ TEST(PuzzleTool, PackWritesAPuzzleTheGameCanPlay) {
     const ToolRun json = RunTool({"info", "--json", (folder / "made.kdp").string()});
     ASSERT_EQ(json.exitCode, toolSuccess) << json.err;
     for (const char* expected :
-         {"\"versionNumber\": 2", "\"compatible\": 0", "\"name\": \"Harbour\"",
+         {"{\"form\": \"flat\", \"versionNumber\": 2", "\"compatible\": 0", "\"name\": \"Harbour\"",
           "\"description\": \"Boats \\\"at\\\" dusk\"", "\"width\": 4", "\"height\": 3",
           "\"depth\": 2", "\"resolutionWidth\": 512", "\"resolutionHeight\": 256",
           "\"resolutionDepth\": 128", "\"blockCount\": 24",
@@ -369,6 +370,58 @@ TEST(PuzzleTool, UnpackWritesAllSixPicturesOrNone) {
     EXPECT_NE(unpack.err.find("back.png: cannot write this file"), std::string::npos) << unpack.err;
     EXPECT_EQ(EntriesOf(out), (std::vector<std::string>{"back.png", "front.png"}));
     EXPECT_EQ(ReadBytes(out / "front.png"), (std::vector<std::uint8_t>{'o', 'l', 'd'}));
+}
+
+// A legacy compound file is looked into as the editor reads it; the game cannot play it.
+TEST(PuzzleTool, LegacyCompoundFilesAreReadAsTheEditorReadsThem) {
+    ScratchFolder folder;
+    PuzzleInfo stored;
+    stored.name = "Old Box";
+    stored.width = 4;
+    const auto legacy = folder / "legacy.kdp";
+    test::WriteCompoundFile(legacy, test::LegacyStreams(stored, test::SidePictures(300, 200)));
+
+    const ToolRun info = RunTool({"info", legacy.string()});
+    ASSERT_EQ(info.exitCode, toolSuccess) << info.err;
+    for (const char* expected : {"form: legacy\n", "name: Old Box\n", "width: 4\n",
+                                 "side Bottom: ", " bytes, 300x200 pixels\n"}) {
+        EXPECT_NE(info.out.find(expected), std::string::npos) << expected << "\n" << info.out;
+    }
+    const ToolRun json = RunTool({"info", "--json", legacy.string()});
+    EXPECT_NE(json.out.find("{\"form\": \"legacy\", \"versionNumber\": 2"), std::string::npos)
+        << json.out;
+
+    const auto out = folder / "out";
+    const ToolRun unpack = RunTool({"unpack", legacy.string(), out.string()});
+    ASSERT_EQ(unpack.exitCode, toolSuccess) << unpack.err;
+    for (const char* side : sideNames) {
+        const PictureResult picture = DecodePicture(ReadBytes(out / (std::string(side) + ".png")));
+        ASSERT_TRUE(picture) << side;
+        EXPECT_EQ(picture->width, 300) << side;
+    }
+
+    const ToolRun check = RunTool({"check", legacy.string()});
+    EXPECT_EQ(check.exitCode, toolFailure);
+    EXPECT_NE(check.err.find("legacy.kdp: a legacy compound puzzle file, which the game cannot "
+                             "play; open it in KradinEditor and save it as a flat one\n"),
+              std::string::npos)
+        << check.err;
+
+    test::WriteCompoundFile(folder / "headless.kdp",
+                            {{"side0", test::PngOf(test::SolidPicture(4, 4, 0, 0, 0))}});
+    for (const char* command : {"info", "unpack"}) {
+        std::vector<std::string> args = {command, (folder / "headless.kdp").string()};
+        if (args[0] == "unpack") {
+            args.push_back((folder / "headless").string());
+        }
+        const ToolRun refused = RunTool(args);
+        EXPECT_EQ(refused.exitCode, toolFailure) << command;
+        EXPECT_NE(refused.err.find("a legacy compound puzzle file without a whole \"header\" "
+                                   "stream"),
+                  std::string::npos)
+            << command << ": " << refused.err;
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder / "headless"));
 }
 
 TEST(PuzzleTool, TheProgramRunsFromTheCommandLine) {
