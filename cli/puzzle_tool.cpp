@@ -1,6 +1,9 @@
 #include "cli/puzzle_tool.h"
 
+#include "document/legacy_storage.h"
 #include "document/puzzle_document.h"
+#include "formats/file_io.h"
+#include "formats/western_text.h"
 
 #include <algorithm>
 #include <array>
@@ -9,7 +12,6 @@
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <optional>
 
@@ -28,7 +30,8 @@ constexpr const char* usageText =
     "\n"
     "pack     makes a puzzle from six pictures (BMP, GIF, JPEG or PNG), fitting each to its\n"
     "         side as the editor does; resolutions default to 512x512x512\n"
-    "info     prints the header, blockCount and every side's record and picture size\n"
+    "info     prints the form (flat or legacy), the header, blockCount and every side's\n"
+    "         record and picture size\n"
     "unpack   writes the six pictures as front.png, right.png, back.png, left.png, top.png\n"
     "         and bottom.png\n"
     "check    exits 0 when the game can play the puzzle, 1 with the reason otherwise\n";
@@ -193,11 +196,16 @@ int RunPack(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         document.info.resolutionHeight = (*values)[1];
         document.info.resolutionDepth = (*values)[2];
     }
-    if (const std::string* name = option("--name")) {
-        document.info.name = *name;
-    }
-    if (const std::string* description = option("--description")) {
-        document.info.description = *description;
+    // Texts are typed in UTF-8 and stored in the puzzle's code page, where the limits count.
+    for (const auto& [key, text] : {std::pair{"--name", &document.info.name},
+                                    std::pair{"--description", &document.info.description}}) {
+        if (const std::string* typed = option(key)) {
+            Result<std::string> stored = WesternFromUtf8(*typed);
+            if (!stored) {
+                return UsageError(err, std::string(key) + ": " + stored.error());
+            }
+            *text = std::move(*stored);
+        }
     }
     if (const auto refusal = CheckPackInfo(document.info)) {
         return UsageError(err, *refusal);
@@ -228,23 +236,31 @@ int RunPack(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     if (!WritePuzzleDocument(document, *output, std::time(nullptr), random, message)) {
         return Failure(err, *output + ": " + message);
     }
-    out << "wrote " << *output << ": \"" << document.info.name << "\", " << document.info.width
-        << "x" << document.info.height << "x" << document.info.depth << ", "
+    out << "wrote " << *output << ": \"" << Utf8FromWestern(document.info.name) << "\", "
+        << document.info.width << "x" << document.info.height << "x" << document.info.depth << ", "
         << BlockCount(document.info.width, document.info.height, document.info.depth)
         << " blocks\n";
     return toolSuccess;
 }
 
-// Reads a puzzle for the commands that look inside one, whatever its version and sizes.
-std::optional<PuzzleFile> ReadForInspection(const std::string& path, std::ostream& err) {
-    PuzzleReadResult read = ReadPuzzleForInspection(path);
+// A puzzle as the commands that look inside one read it: in either form, whatever its version
+// and sizes. The legacy form is read as the editor reads it.
+struct InspectedPuzzle {
+    const char* form; // "flat" or "legacy"
+    PuzzleFile file;
+};
+
+std::optional<InspectedPuzzle> ReadForInspection(const std::string& path, std::ostream& err) {
+    const bool legacy = IsCompoundFile(path);
+    PuzzleReadResult read = legacy ? ReadLegacyStorage(path) : ReadPuzzleForInspection(path);
     if (!read.ok()) {
         err << "kradin-puzzle: " << path << ": " << read.error().message << "\n";
         return std::nullopt;
     }
-    return std::move(*read);
+    return InspectedPuzzle{legacy ? "legacy" : "flat", std::move(*read)};
 }
 
+// A UTF-8 text as a JSON string.
 std::string JsonString(const std::string& text) {
     std::string quoted = "\"";
     for (const char c : text) {
@@ -252,9 +268,7 @@ std::string JsonString(const std::string& text) {
         if (c == '"' || c == '\\') {
             quoted += '\\';
             quoted += c;
-        } else if (byte < 0x20 || byte >= 0x7F) {
-            // Texts are single bytes of the Western code page; Latin-1 is close enough to show
-            // them.
+        } else if (byte < 0x20) {
             char escape[8];
             std::snprintf(escape, sizeof escape, "\\u%04x", byte);
             quoted += escape;
@@ -276,8 +290,9 @@ std::vector<HeaderField> HeaderFields(const PuzzleHeader& header) {
     const auto number = [](const char* key, long long value) {
         return HeaderField{key, std::to_string(value), std::to_string(value)};
     };
-    const auto text = [](const char* key, const std::string& value) {
-        return HeaderField{key, JsonString(value), value};
+    const auto text = [](const char* key, const std::string& stored) {
+        const std::string shown = Utf8FromWestern(stored);
+        return HeaderField{key, JsonString(shown), shown};
     };
     return {
         number("versionNumber", header.versionNumber),
@@ -313,12 +328,13 @@ int RunInfo(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     if (parsed->words.size() != 1) {
         return UsageError(err, "info takes one puzzle file");
     }
-    const auto file = ReadForInspection(parsed->words.front(), err);
-    if (!file) {
+    const auto puzzle = ReadForInspection(parsed->words.front(), err);
+    if (!puzzle) {
         return toolFailure;
     }
     const bool json = HasFlag(*parsed, "--json");
-    const auto fields = HeaderFields(file->header);
+    auto fields = HeaderFields(puzzle->file.header);
+    fields.insert(fields.begin(), HeaderField{"form", JsonString(puzzle->form), puzzle->form});
     std::string separator = json ? "{" : "";
     for (const HeaderField& field : fields) {
         if (json) {
@@ -332,7 +348,7 @@ int RunInfo(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         out << ", \"sides\": [";
     }
     for (int side = 0; side < SideCount; ++side) {
-        const auto& record = file->sidePictures[static_cast<std::size_t>(side)];
+        const auto& record = puzzle->file.sidePictures[static_cast<std::size_t>(side)];
         const PictureResult picture = DecodePicture(record);
         if (json) {
             out << (side == 0 ? "" : ", ")
@@ -362,21 +378,33 @@ bool IsPng(const std::vector<std::uint8_t>& bytes) {
            std::equal(std::begin(signature), std::end(signature), bytes.begin());
 }
 
-bool WriteFile(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file.write(reinterpret_cast<const char*>(bytes.data()),
-               static_cast<std::streamsize>(bytes.size()));
-    file.close();
-    return file.good();
+// A side's record as a PNG file: as stored when it is one, converted when it is another
+// picture; refused when it does not decode.
+PngResult PngOfRecord(const std::vector<std::uint8_t>& record) {
+    PictureResult decoded = DecodePicture(record);
+    if (!decoded) {
+        return kradin::Failure(decoded.error());
+    }
+    return IsPng(record) ? PngResult(record) : EncodePng(*decoded);
 }
 
 int RunUnpack(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     if (args.size() != 2) {
         return UsageError(err, "unpack takes a puzzle file and a folder");
     }
-    const auto file = ReadForInspection(args[0], err);
-    if (!file) {
+    const auto puzzle = ReadForInspection(args[0], err);
+    if (!puzzle) {
         return toolFailure;
+    }
+    // Every picture is made before any is written, so a bad record leaves nothing behind.
+    std::array<std::vector<std::uint8_t>, SideCount> pngs;
+    for (int side = 0; side < SideCount; ++side) {
+        PngResult png = PngOfRecord(puzzle->file.sidePictures[static_cast<std::size_t>(side)]);
+        if (!png) {
+            return Failure(err, std::string("the ") + SideName(static_cast<PuzzleSide>(side)) +
+                                    " record is not a picture (" + png.error() + ")");
+        }
+        pngs[static_cast<std::size_t>(side)] = std::move(*png);
     }
     const std::filesystem::path folder = args[1];
     std::error_code error;
@@ -384,27 +412,17 @@ int RunUnpack(const std::vector<std::string>& args, std::ostream& out, std::ostr
     if (!std::filesystem::is_directory(folder)) {
         return Failure(err, args[1] + ": cannot make this folder");
     }
+    std::vector<FileWrite> files;
     for (int side = 0; side < SideCount; ++side) {
-        const auto& record = file->sidePictures[static_cast<std::size_t>(side)];
-        std::vector<std::uint8_t> png = record;
-        if (!IsPng(record)) {
-            // Pictures are stored as PNG, but the game plays any picture; convert the others.
-            PictureResult decoded = DecodePicture(record);
-            std::optional<std::vector<std::uint8_t>> encoded;
-            if (decoded) {
-                encoded = EncodePng(*decoded).ToOptional();
-            }
-            if (!encoded) {
-                return Failure(err, std::string("the ") + SideName(static_cast<PuzzleSide>(side)) +
-                                        " record is not a picture");
-            }
-            png = std::move(*encoded);
-        }
-        const auto path = folder / (LowerSideName(side) + ".png");
-        if (!WriteFile(path, png)) {
-            return Failure(err, path.string() + ": cannot write this file");
-        }
-        out << "wrote " << path.string() << "\n";
+        files.push_back(
+            {folder / (LowerSideName(side) + ".png"), pngs[static_cast<std::size_t>(side)]});
+    }
+    std::size_t failed = 0;
+    if (WriteFilesReplacing(files, failed) != WriteFileError::None) {
+        return Failure(err, files[failed].path.string() + ": cannot write this file");
+    }
+    for (const FileWrite& written : files) {
+        out << "wrote " << written.path.string() << "\n";
     }
     return toolSuccess;
 }
@@ -413,23 +431,25 @@ int RunCheck(const std::vector<std::string>& args, std::ostream& out, std::ostre
     if (args.size() != 1) {
         return UsageError(err, "check takes one puzzle file");
     }
+    if (IsCompoundFile(args[0])) {
+        return Failure(err, args[0] + ": a legacy compound puzzle file, which the game cannot "
+                                      "play; open it in KradinEditor and save it as a flat one");
+    }
     const PuzzleReadResult read = ReadPuzzleForGame(args[0]);
     if (!read.ok()) {
-        out << args[0] << ": " << read.error().message << "\n";
-        return toolFailure;
+        return Failure(err, args[0] + ": " + read.error().message);
     }
     for (int side = 0; side < SideCount; ++side) {
         const PictureResult picture =
             DecodePicture(read->sidePictures[static_cast<std::size_t>(side)]);
         if (!picture) {
-            out << args[0] << ": the " << SideName(static_cast<PuzzleSide>(side))
-                << " picture cannot be decoded (" << picture.error() << ")\n";
-            return toolFailure;
+            return Failure(err, args[0] + ": the " + SideName(static_cast<PuzzleSide>(side)) +
+                                    " picture cannot be decoded (" + picture.error() + ")");
         }
     }
     const PuzzleHeader& header = read->header;
-    out << args[0] << ": playable, \"" << InfoFromHeader(header).name << "\" " << header.width
-        << "x" << header.height << "x" << header.depth << "\n";
+    out << args[0] << ": playable, \"" << Utf8FromWestern(InfoFromHeader(header).name) << "\" "
+        << header.width << "x" << header.height << "x" << header.depth << "\n";
     return toolSuccess;
 }
 

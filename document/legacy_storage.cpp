@@ -1,12 +1,15 @@
 #include "document/legacy_storage.h"
 
 #include "formats/field_text.h"
+#include "formats/file_io.h"
 
 #include <gsf/gsf-infile-msole.h>
 #include <gsf/gsf-infile.h>
 #include <gsf/gsf-input-stdio.h>
 #include <gsf/gsf-input.h>
 
+#include <algorithm>
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -17,6 +20,9 @@ struct GObjectUnref {
     void operator()(void* object) const { g_object_unref(object); }
 };
 template <typename T> using GsfPointer = std::unique_ptr<T, GObjectUnref>;
+
+constexpr std::array<std::uint8_t, 8> compoundSignature = {0xD0, 0xCF, 0x11, 0xE0,
+                                                           0xA1, 0xB1, 0x1A, 0xE1};
 
 // The whole of a named stream of the storage, or nothing. A stream can never be larger than the
 // file that holds it, so a size claimed beyond that is not believed.
@@ -41,26 +47,23 @@ bool TextsEnded(const PuzzleHeader& header) {
     return FieldEnded(header.name) && FieldEnded(header.description) && FieldEnded(header.puzzleId);
 }
 
+Failure<PuzzleReadFailure> Refusal(PuzzleReadError code, const char* reason) {
+    return Failure(PuzzleReadFailure{code, reason});
+}
+
 } // namespace
 
 bool ReadLegacyPuzzleDocument(PuzzleDocument& document, const std::filesystem::path& path,
                               std::string& message) {
-    GsfPointer<GsfInput> file(gsf_input_stdio_new(path.c_str(), nullptr));
-    if (!file) {
+    if (!IsCompoundFile(path)) {
         return ReadPuzzleDocument(document, path, message);
     }
-    GsfPointer<GsfInfile> storage(gsf_infile_msole_new(file.get(), nullptr));
-    if (!storage) {
-        return ReadPuzzleDocument(document, path, message);
-    }
-    const gsf_off_t fileSize = gsf_input_size(file.get());
-
-    const auto headerBytes = ReadStream(storage.get(), "header", fileSize);
-    if (!headerBytes || headerBytes->size() < puzzleHeaderSize) {
+    const PuzzleReadResult stored = ReadLegacyStorage(path);
+    if (!stored) {
         message = cannotOpenPuzzleMessage;
         return false;
     }
-    const PuzzleHeader header = DecodePuzzleHeader(headerBytes->data());
+    const PuzzleHeader& header = stored->header;
     if (!PassesVersionRule(header)) {
         document.pictures = {};
         message = newerVersionMessage;
@@ -72,16 +75,43 @@ bool ReadLegacyPuzzleDocument(PuzzleDocument& document, const std::filesystem::p
     }
 
     std::array<std::optional<Picture>, SideCount> pictures;
-    for (int side = 0; side < SideCount; ++side) {
-        const std::string name = "side" + std::to_string(side);
-        if (const auto bytes = ReadStream(storage.get(), name.c_str(), fileSize)) {
-            pictures[static_cast<std::size_t>(side)] = DecodePicture(*bytes).ToOptional();
-        }
+    for (std::size_t side = 0; side < SideCount; ++side) {
+        pictures[side] = DecodePicture(stored->sidePictures[side]).ToOptional();
     }
     document.info = InfoFromHeader(header);
     document.pictures = std::move(pictures);
     document.fileName = path;
     return true;
+}
+
+bool IsCompoundFile(const std::filesystem::path& path) {
+    const auto start = ReadFileBytes(path, compoundSignature.size());
+    return start && std::equal(start->begin(), start->end(), compoundSignature.begin(),
+                               compoundSignature.end());
+}
+
+PuzzleReadResult ReadLegacyStorage(const std::filesystem::path& path) {
+    GsfPointer<GsfInput> file(gsf_input_stdio_new(path.c_str(), nullptr));
+    GsfPointer<GsfInfile> storage(file ? gsf_infile_msole_new(file.get(), nullptr) : nullptr);
+    if (!storage) {
+        return Refusal(PuzzleReadError::CannotOpen,
+                       "a legacy compound puzzle file whose storage cannot be read");
+    }
+    const gsf_off_t fileSize = gsf_input_size(file.get());
+    const auto headerBytes = ReadStream(storage.get(), "header", fileSize);
+    if (!headerBytes || headerBytes->size() < puzzleHeaderSize) {
+        return Refusal(PuzzleReadError::TooShort,
+                       "a legacy compound puzzle file without a whole \"header\" stream");
+    }
+    PuzzleFile stored;
+    stored.header = DecodePuzzleHeader(headerBytes->data());
+    for (std::size_t side = 0; side < SideCount; ++side) {
+        const std::string name = "side" + std::to_string(side);
+        if (auto bytes = ReadStream(storage.get(), name.c_str(), fileSize)) {
+            stored.sidePictures[side] = std::move(*bytes);
+        }
+    }
+    return stored;
 }
 
 } // namespace kradin

@@ -18,4 +18,12 @@ namespace kradin {
 bool ReadLegacyPuzzleDocument(PuzzleDocument& document, const std::filesystem::path& path,
                               std::string& message);
 
+// Whether the file begins with the signature of a compound file, the legacy form.
+bool IsCompoundFile(const std::filesystem::path& path);
+
+// The legacy form as stored: the stream "header" and the bytes of the streams "side0" to "side5"
+// (none for a stream that is missing or empty). Refused, with a reason that names the form, when
+// the compound file cannot be read or holds no whole header; the header's values are not checked.
+PuzzleReadResult ReadLegacyStorage(const std::filesystem::path& path);
+
 } // namespace kradin

@@ -76,10 +76,8 @@ bool ValidKeyCode(std::int32_t code) {
 }
 
 void RepairOptions(OptionsBlock& options) {
-    const auto badSide = [](std::int32_t side) {
-        return side < minScreenSide || side > maxScreenSide;
-    };
-    if (badSide(options.screenWidth) || badSide(options.screenHeight)) {
+    if (options.screenWidth < minScreenWidth || options.screenWidth > maxScreenSide ||
+        options.screenHeight < minScreenHeight || options.screenHeight > maxScreenSide) {
         const OptionsBlock defaults = DefaultOptions();
         options.screenWidth = defaults.screenWidth;
         options.screenHeight = defaults.screenHeight;
@@ -107,6 +105,14 @@ bool TakeBlock(std::span<const std::uint8_t> bytes, std::size_t offset, Block& b
     return true;
 }
 
+GameConfig ParseStoredConfig(std::span<const std::uint8_t> bytes) {
+    GameConfig config = DefaultConfig();
+    TakeBlock(bytes, offsetof(GameConfig, options), config.options);
+    TakeBlock(bytes, offsetof(GameConfig, controls), config.controls);
+    TakeBlock(bytes, offsetof(GameConfig, media), config.media);
+    return config;
+}
+
 bool WriteConfig(const std::filesystem::path& path, GameConfig& config, const GameConfig& updated,
                  std::string& messageText) {
     const auto bytes = EncodeConfig(updated);
@@ -129,20 +135,22 @@ std::string KeyBindingName(const KeyBinding& binding) {
 }
 
 GameConfig LoadConfig(const std::filesystem::path& path) {
-    const auto bytes = ReadFileBytes(path, configFileSize);
-    return bytes ? ParseConfig(*bytes) : DefaultConfig();
+    return RepairConfig(LoadStoredConfig(path));
 }
 
 GameConfig ParseConfig(std::span<const std::uint8_t> bytes) {
-    GameConfig config = DefaultConfig();
-    if (TakeBlock(bytes, offsetof(GameConfig, options), config.options)) {
-        RepairOptions(config.options);
-    }
-    if (TakeBlock(bytes, offsetof(GameConfig, controls), config.controls)) {
-        RepairControls(config.controls);
-    }
-    TakeBlock(bytes, offsetof(GameConfig, media), config.media);
-    return config;
+    return RepairConfig(ParseStoredConfig(bytes));
+}
+
+GameConfig LoadStoredConfig(const std::filesystem::path& path) {
+    const auto bytes = ReadFileBytes(path, configFileSize);
+    return bytes ? ParseStoredConfig(*bytes) : DefaultConfig();
+}
+
+GameConfig RepairConfig(GameConfig stored) {
+    RepairOptions(stored.options);
+    RepairControls(stored.controls);
+    return stored;
 }
 
 std::array<std::uint8_t, configFileSize> EncodeConfig(const GameConfig& config) {

@@ -52,8 +52,10 @@ struct GameConfig {
 
 inline constexpr std::size_t configFileSize = 280;
 
-// The screen sides, in pixels, the game accepts for its back buffer.
-inline constexpr int minScreenSide = 1;
+// The back-buffer sizes, in pixels, the game can draw in. Its fonts are a 25th and a 20th of the
+// height, so a low window has none; 320 x 240 is the smallest whose texts are still readable.
+inline constexpr int minScreenWidth = 320;
+inline constexpr int minScreenHeight = 240;
 inline constexpr int maxScreenSide = 16384;
 
 GameConfig DefaultConfig();
@@ -64,8 +66,8 @@ std::string KeyBindingName(const KeyBinding& binding);
 // Reads the settings, or the defaults when the file is missing or cannot be read. A damaged file
 // never breaks the game; it is taken as far as it is sound:
 // - a block the file does not hold completely (a file shorter than 280 bytes) takes its defaults;
-// - a screen size with either side outside minScreenSide..maxScreenSide takes the default
-//   800 x 600;
+// - a screen size smaller than minScreenWidth x minScreenHeight, or with a side over
+//   maxScreenSide, takes the default 800 x 600;
 // - a key code other than -1 (unbound) or a virtual-key code 1..254 takes that command's
 //   default key and name; a key name with no zero byte is cut to its first 15 characters.
 // Every other byte, the spare ones included, is kept as read.
@@ -74,6 +76,13 @@ GameConfig LoadConfig(const std::filesystem::path& path);
 // The settings held in a file image, with the rules of LoadConfig; bytes past the record are
 // ignored.
 GameConfig ParseConfig(std::span<const std::uint8_t> bytes);
+
+// The record exactly as the file holds it, for a writer that carries the bytes it does not edit:
+// a block the file does not hold completely takes its defaults, and nothing is repaired.
+GameConfig LoadStoredConfig(const std::filesystem::path& path);
+
+// The settings the game takes from a stored record: the repairs of LoadConfig.
+GameConfig RepairConfig(GameConfig stored);
 
 // Writes the whole record with one edited block applied. The new file replaces the old one only
 // once it is complete, so a crash or a full disk never leaves a truncated file. On failure

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace kradin {
 
@@ -70,6 +71,41 @@ bool CanOpenForWriting(const std::filesystem::path& path, bool exists) {
     return true;
 }
 
+// Writes the bytes to a new file beside `path`, with the mode the replacement is to have, and
+// names it in `staged`.
+WriteFileError Stage(const FileWrite& file, std::string& staged) {
+    const std::filesystem::path& path = file.path;
+    struct stat existing {};
+    const bool exists = ::stat(path.c_str(), &existing) == 0;
+    if ((exists && !S_ISREG(existing.st_mode)) || !CanOpenForWriting(path, exists)) {
+        return WriteFileError::CannotOpen;
+    }
+
+    const std::filesystem::path folder =
+        path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+    std::string pattern = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
+    FileDescriptor temp(::mkstemp(pattern.data()));
+    if (!temp.valid()) {
+        return WriteFileError::CannotOpen;
+    }
+    const bool complete =
+        WriteAll(temp.get(), file.bytes.data(), file.bytes.size()) &&
+        ::fchmod(temp.get(), ReplacementMode(exists ? &existing : nullptr)) == 0 &&
+        ::fsync(temp.get()) == 0 && temp.Close();
+    if (!complete) {
+        ::unlink(pattern.c_str());
+        return WriteFileError::CannotWrite;
+    }
+    staged = std::move(pattern);
+    return WriteFileError::None;
+}
+
+void RemoveAll(std::span<const std::string> staged) {
+    for (const std::string& path : staged) {
+        ::unlink(path.c_str());
+    }
+}
+
 } // namespace
 
 std::optional<std::vector<std::uint8_t>> ReadFileBytes(const std::filesystem::path& path,
@@ -101,26 +137,25 @@ std::optional<std::vector<std::uint8_t>> ReadFileBytes(const std::filesystem::pa
 
 WriteFileError WriteFileReplacing(const std::filesystem::path& path, const std::uint8_t* bytes,
                                   std::size_t size) {
-    struct stat existing {};
-    const bool exists = ::stat(path.c_str(), &existing) == 0;
-    if ((exists && !S_ISREG(existing.st_mode)) || !CanOpenForWriting(path, exists)) {
-        return WriteFileError::CannotOpen;
-    }
+    const FileWrite file{path, {bytes, size}};
+    std::size_t failed = 0;
+    return WriteFilesReplacing({&file, 1}, failed);
+}
 
-    const std::filesystem::path folder =
-        path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
-    std::string pattern = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
-    FileDescriptor temp(::mkstemp(pattern.data()));
-    if (!temp.valid()) {
-        return WriteFileError::CannotOpen;
+WriteFileError WriteFilesReplacing(std::span<const FileWrite> files, std::size_t& failed) {
+    std::vector<std::string> staged(files.size());
+    for (failed = 0; failed < files.size(); ++failed) {
+        const WriteFileError error = Stage(files[failed], staged[failed]);
+        if (error != WriteFileError::None) {
+            RemoveAll(std::span(staged).first(failed));
+            return error;
+        }
     }
-    const bool complete =
-        WriteAll(temp.get(), bytes, size) &&
-        ::fchmod(temp.get(), ReplacementMode(exists ? &existing : nullptr)) == 0 &&
-        ::fsync(temp.get()) == 0 && temp.Close();
-    if (!complete || std::rename(pattern.c_str(), path.c_str()) != 0) {
-        ::unlink(pattern.c_str());
-        return WriteFileError::CannotWrite;
+    for (failed = 0; failed < files.size(); ++failed) {
+        if (std::rename(staged[failed].c_str(), files[failed].path.c_str()) != 0) {
+            RemoveAll(std::span(staged).subspan(failed));
+            return WriteFileError::CannotWrite;
+        }
     }
     return WriteFileError::None;
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -22,5 +23,15 @@ enum class WriteFileError { None, CannotOpen, CannotWrite };
 // refused as CannotOpen and left exactly as it was.
 WriteFileError WriteFileReplacing(const std::filesystem::path& path, const std::uint8_t* bytes,
                                   std::size_t size);
+
+struct FileWrite {
+    std::filesystem::path path;
+    std::span<const std::uint8_t> bytes;
+};
+
+// Replaces several files together, each as WriteFileReplacing does; none is renamed into place
+// before every one is complete, so a file that cannot be written leaves all of them as they
+// were. `failed` is the index of the file that could not be written.
+WriteFileError WriteFilesReplacing(std::span<const FileWrite> files, std::size_t& failed);
 
 } // namespace kradin

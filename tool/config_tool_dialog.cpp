@@ -43,6 +43,7 @@ struct ControlTemplate {
     int x, y, width, height;
     bool ToolValues::*flag = nullptr;
     int ToolValues::*number = nullptr;
+    int minSide = 0; // of a resolution entry
 };
 
 constexpr int dialogWidth = 316;
@@ -58,9 +59,11 @@ constexpr ControlTemplate dialogTemplate[] = {
     {Kind::CheckBox, idShowHint, "Show Hint", 12, 54, 66, 12, &ToolValues::showHint},
     {Kind::GroupBox, wxID_ANY, "Graphics Configuration", 90, 6, 138, 66},
     {Kind::Label, wxID_ANY, "Horizontal Resolution:", 96, 18, 72, 12},
-    {Kind::Number, idScreenWidth, "", 174, 18, 48, 12, nullptr, &ToolValues::screenWidth},
+    {Kind::Number, idScreenWidth, "", 174, 18, 48, 12, nullptr, &ToolValues::screenWidth,
+     minScreenWidth},
     {Kind::Label, wxID_ANY, "Vertical Resolution:", 96, 30, 72, 12},
-    {Kind::Number, idScreenHeight, "", 174, 30, 48, 12, nullptr, &ToolValues::screenHeight},
+    {Kind::Number, idScreenHeight, "", 174, 30, 48, 12, nullptr, &ToolValues::screenHeight,
+     minScreenHeight},
     {Kind::CheckBox, idFullScreen, "Fullscreen Mode", 96, 54, 66, 12, &ToolValues::fullScreen},
     {Kind::GroupBox, wxID_ANY, "Sound Configuration", 234, 6, 78, 30},
     {Kind::CheckBox, idPlaySound, "Play Sound", 240, 18, 66, 12, &ToolValues::playSound},
@@ -101,21 +104,27 @@ int KeyNameCommand(int id) {
     return id < idConfirmKey ? id - idMoveUpKey : movementKeyCount + id - idConfirmKey;
 }
 
-std::optional<int> ParseScreenSide(const wxString& text) {
+std::optional<int> ParseScreenSide(const wxString& text, int minSide) {
     const std::string digits = text.ToStdString();
     int value = 0;
     const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
     if (digits.empty() || error != std::errc() || end != digits.data() + digits.size() ||
-        value < minScreenSide || value > maxScreenSide) {
+        value < minSide || value > maxScreenSide) {
         return std::nullopt;
     }
     return value;
 }
 
+// What a resolution entry gets when it is not a side the game can draw with.
+wxString ScreenSideMessage(int minSide) {
+    return wxString::Format("Please enter an integer between %d and %d.", minSide, maxScreenSide);
+}
+
 // A resolution entry: digits only while typing, and on saving a screen side the game can use.
 class ScreenSideValidator : public wxTextValidator {
 public:
-    explicit ScreenSideValidator(int* value) : wxTextValidator(wxFILTER_DIGITS), value_(value) {}
+    ScreenSideValidator(int* value, int minSide)
+        : wxTextValidator(wxFILTER_DIGITS), value_(value), minSide_(minSide) {}
     ScreenSideValidator(const ScreenSideValidator&) = default;
 
     wxObject* Clone() const override { return new ScreenSideValidator(*this); }
@@ -126,7 +135,7 @@ public:
     }
 
     bool TransferFromWindow() override {
-        const auto side = ParseScreenSide(GetTextEntry()->GetValue());
+        const auto side = ParseScreenSide(GetTextEntry()->GetValue(), minSide_);
         if (side) {
             *value_ = *side;
         }
@@ -134,16 +143,17 @@ public:
     }
 
     bool Validate(wxWindow* parent) override {
-        if (ParseScreenSide(GetTextEntry()->GetValue())) {
+        if (ParseScreenSide(GetTextEntry()->GetValue(), minSide_)) {
             return true;
         }
         GetWindow()->SetFocus();
-        ShowToolMessage(parent, ScreenSideMessage());
+        ShowToolMessage(parent, ScreenSideMessage(minSide_));
         return false;
     }
 
 private:
     int* value_;
+    int minSide_;
 };
 
 std::uint8_t Flag(bool on) {
@@ -170,11 +180,6 @@ ToolValues ValuesOf(const GameConfig& config) {
 
 } // namespace
 
-wxString ScreenSideMessage() {
-    return wxString::Format("Please enter an integer between %d and %d.", minScreenSide,
-                            maxScreenSide);
-}
-
 int KeyNameControl(int command) {
     return command < movementKeyCount ? idMoveUpKey + command
                                       : idConfirmKey + command - movementKeyCount;
@@ -183,8 +188,8 @@ int KeyNameControl(int command) {
 CConfigToolDlg::CConfigToolDlg(wxWindow* parent, std::filesystem::path configPath)
     : wxDialog(parent, wxID_ANY, "Kradin Configuration Tool", wxDefaultPosition, wxDefaultSize,
                wxCAPTION | wxSYSTEM_MENU | wxMINIMIZE_BOX | wxCLOSE_BOX),
-      configPath_(std::move(configPath)), config_(LoadConfig(configPath_)),
-      values_(ValuesOf(config_)) {
+      configPath_(std::move(configPath)), stored_(LoadStoredConfig(configPath_)),
+      values_(ValuesOf(RepairConfig(stored_))) {
     SetIcons(ToolIcons());
     CreateControls();
     SetClientSize(TemplateLayout(this).Size(dialogWidth, dialogHeight));
@@ -226,7 +231,7 @@ void CConfigToolDlg::CreateControls() {
         }
         case Kind::Number:
             new wxTextCtrl(this, control.id, "", position, size, 0,
-                           ScreenSideValidator(&(values_.*control.number)));
+                           ScreenSideValidator(&(values_.*control.number), control.minSide));
             break;
         case Kind::KeyName:
             (new wxTextCtrl(this, control.id, "", position, size, 0,
@@ -238,7 +243,7 @@ void CConfigToolDlg::CreateControls() {
 }
 
 GameConfig CConfigToolDlg::EditedConfig() const {
-    GameConfig edited = config_;
+    GameConfig edited = stored_;
     edited.options = {Flag(values_.freeRotation), Flag(values_.showSpace), Flag(values_.moveSpace),
                       Flag(values_.showHint),     values_.screenWidth,     values_.screenHeight};
     edited.media.playSound = Flag(values_.playSound);
@@ -253,7 +258,7 @@ void CConfigToolDlg::OnSave(wxCommandEvent&) {
         return;
     }
     std::string messageText;
-    if (!SaveConfig(configPath_, config_, EditedConfig(), messageText)) {
+    if (!SaveConfig(configPath_, stored_, EditedConfig(), messageText)) {
         ShowToolMessage(this, toolSaveError);
         return;
     }

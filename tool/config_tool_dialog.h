@@ -12,9 +12,6 @@ namespace kradin {
 
 inline constexpr const char* toolSaveError = "Error: Cannot open config.ini file for writing!";
 
-// What a resolution entry gets when it is not a screen side the game can use.
-wxString ScreenSideMessage();
-
 // Control ids of the dialog. The key-name edits follow the game commands: 1008 MoveUp to 1015
 // RotateRight, then 1021 Confirm to 1025 ZoomOut.
 enum ToolControl : int {
@@ -51,10 +48,12 @@ struct ToolValues {
 
 // The configuration tool's one dialog. It edits the game options, the screen size, full screen
 // and sound, shows the key bindings and mouse flips without changing them, and on "Save" writes
-// the whole settings file with the controls block exactly as it was read.
+// the whole settings file with every byte it does not edit exactly as it was read, even one the
+// game would repair.
 class CConfigToolDlg : public wxDialog {
 public:
-    // Reads the settings from `configPath`, or takes the defaults when there is no such file.
+    // Reads the settings from `configPath`, or takes the defaults when there is no such file. The
+    // controls show the settings as the game would take them.
     CConfigToolDlg(wxWindow* parent, std::filesystem::path configPath);
 
 private:
@@ -63,7 +62,7 @@ private:
     GameConfig EditedConfig() const;
 
     std::filesystem::path configPath_;
-    GameConfig config_;
+    GameConfig stored_; // as read, unrepaired
     ToolValues values_;
 
     wxDECLARE_EVENT_TABLE();

@@ -2,6 +2,8 @@
 
 #include "formats/puzzle_file.h"
 #include "platform/image/image.h"
+#include "tests/support/bytes.h"
+#include "tests/support/puzzle_fixtures.h"
 #include "tests/support/scratch_folder.h"
 
 #include <gtest/gtest.h>
@@ -9,8 +11,11 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <fcntl.h>
 #include <functional>
-#include <sstream>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace kradin {
 namespace {
@@ -27,11 +32,36 @@ struct ToolRun {
     std::string err;
 };
 
+std::string TextOf(const std::filesystem::path& path) {
+    const auto bytes = ReadBytes(path);
+    return {bytes.begin(), bytes.end()};
+}
+
+// Runs the real kradin-puzzle, its arguments passed as they are, and gathers what it printed.
 ToolRun RunTool(const std::vector<std::string>& args) {
-    std::ostringstream out;
-    std::ostringstream err;
-    const int code = RunPuzzleTool(args, out, err);
-    return {code, out.str(), err.str()};
+    const ScratchFolder streams;
+    const std::string outPath = (streams / "out").string();
+    const std::string errPath = (streams / "err").string();
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT, 0600);
+    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT, 0600);
+    std::string program = KRADIN_PUZZLE_TOOL;
+    std::vector<std::string> words = args;
+    std::vector<char*> argv = {program.data()};
+    for (std::string& word : words) {
+        argv.push_back(word.data());
+    }
+    argv.push_back(nullptr);
+    pid_t pid = -1;
+    const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    int status = 0;
+    if (spawned != 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) {
+        ADD_FAILURE() << "kradin-puzzle did not run to its end";
+        return {-1, "", ""};
+    }
+    return {WEXITSTATUS(status), TextOf(outPath), TextOf(errPath)};
 }
 
 Picture SolidPicture(int width, int height, std::uint8_t red, bool alpha) {
@@ -90,7 +120,7 @@ TEST(PuzzleTool, PackWritesAPuzzleTheGameCanPlay) {
     const ToolRun json = RunTool({"info", "--json", (folder / "made.kdp").string()});
     ASSERT_EQ(json.exitCode, toolSuccess) << json.err;
     for (const char* expected :
-         {"\"versionNumber\": 2", "\"compatible\": 0", "\"name\": \"Harbour\"",
+         {"{\"form\": \"flat\", \"versionNumber\": 2", "\"compatible\": 0", "\"name\": \"Harbour\"",
           "\"description\": \"Boats \\\"at\\\" dusk\"", "\"width\": 4", "\"height\": 3",
           "\"depth\": 2", "\"resolutionWidth\": 512", "\"resolutionHeight\": 256",
           "\"resolutionDepth\": 128", "\"blockCount\": 24",
@@ -150,6 +180,45 @@ TEST(PuzzleTool, PackUsesTheNewPuzzleDefaultsAndKeepsExactPicturesWhole) {
     EXPECT_EQ(right->pixels[0], (40 >> 3 << 3) | (40 >> 5)) << "fitted to 5 bits";
 }
 
+// Texts are typed and shown in UTF-8, and stored as the editor stores them: one byte of the
+// Western code page a character, which is what the limits count.
+TEST(PuzzleTool, TextsAreStoredInTheWesternCodePageAndShownInUtf8) {
+    ScratchFolder folder;
+    const std::string name = "Café ÉÉÉÉÉÉÉÉÉÉÉ";
+    const std::string description = "Œuvre — “déjà vu” at €5, \"quoted\"";
+    const std::string puzzle = (folder / "texts.kdp").string();
+    auto args = PackArguments(folder, puzzle);
+    args.insert(args.end(), {"--name", name, "--description", description});
+    const ToolRun pack = RunTool(args);
+    ASSERT_EQ(pack.exitCode, toolSuccess) << pack.err;
+    EXPECT_NE(pack.out.find("\"" + name + "\""), std::string::npos) << pack.out;
+
+    const auto header = ReadBytes(puzzle);
+    ASSERT_GE(header.size(), puzzleHeaderSize);
+    const std::string storedName = "Caf\xE9 \xC9\xC9\xC9\xC9\xC9\xC9\xC9\xC9\xC9\xC9\xC9";
+    EXPECT_EQ(std::string(header.begin() + 12, header.begin() + 29), storedName + '\0');
+    const std::string storedDescription = "\x8Cuvre \x97 \x93"
+                                          "d\xE9j\xE0 vu\x94 at \x80"
+                                          "5, \"quoted\"";
+    EXPECT_EQ(std::string(header.begin() + 29, header.begin() + 29 + storedDescription.size() + 1),
+              storedDescription + '\0');
+
+    const ToolRun info = RunTool({"info", puzzle});
+    ASSERT_EQ(info.exitCode, toolSuccess) << info.err;
+    EXPECT_NE(info.out.find("name: " + name + "\n"), std::string::npos) << info.out;
+    EXPECT_NE(info.out.find("description: " + description + "\n"), std::string::npos) << info.out;
+    const ToolRun json = RunTool({"info", "--json", puzzle});
+    ASSERT_EQ(json.exitCode, toolSuccess) << json.err;
+    const std::string jsonTexts[] = {
+        "\"name\": \"" + name + "\"",
+        "\"description\": \"Œuvre — “déjà vu” at €5, \\\"quoted\\\"\""};
+    for (const std::string& expected : jsonTexts) {
+        EXPECT_NE(json.out.find(expected), std::string::npos) << expected << "\n" << json.out;
+    }
+    const ToolRun check = RunTool({"check", puzzle});
+    EXPECT_NE(check.out.find("playable, \"" + name + "\""), std::string::npos) << check.out;
+}
+
 TEST(PuzzleTool, BadArgumentsAreRefusedWithoutWritingAnything) {
     ScratchFolder folder;
     WriteBytes(folder / "notes.txt", {'h', 'i'});
@@ -183,6 +252,13 @@ TEST(PuzzleTool, BadArgumentsAreRefusedWithoutWritingAnything) {
          "128..1024"},
         {"name of 17", [&](auto& a) { setOption(a, "--name", std::string(17, 'n')); }, toolUsage,
          "16 characters"},
+        {"name of 17 accented", [&](auto& a) { setOption(a, "--name", "Café ÉÉÉÉÉÉÉÉÉÉÉÉ"); },
+         toolUsage, "--name: at most 16 characters"},
+        {"character with no byte", [&](auto& a) { setOption(a, "--name", "Tea \u8336"); },
+         toolUsage,
+         "--name: the character \"\u8336\" (U+8336) is not one of the Western code page"},
+        {"not UTF-8", [&](auto& a) { setOption(a, "--description", "Pi\xE7"); }, toolUsage,
+         "--description: the text is not UTF-8"},
         {"no output", [&](auto& a) { removeOption(a, "-o"); }, toolUsage, "-o"},
         {"no top", [&](auto& a) { removeOption(a, "--top"); }, toolUsage, "--top"},
         {"unknown option", [](auto& a) { a.push_back("--colour"); }, toolUsage, "--colour"},
@@ -234,12 +310,118 @@ TEST(PuzzleTool, CheckGivesTheReasonAPuzzleCannotBePlayed) {
                           Case{"absent.kdp", "Error: Cannot open puzzle file!"}}) {
         const ToolRun check = RunTool({"check", (folder / c.file).string()});
         EXPECT_EQ(check.exitCode, toolFailure) << c.file;
-        EXPECT_NE(check.out.find(c.reason), std::string::npos) << check.out;
-        EXPECT_EQ(std::count(check.out.begin(), check.out.end(), '\n'), 1) << "one line";
+        EXPECT_NE(check.err.find(c.reason), std::string::npos) << check.err;
+        EXPECT_EQ(std::count(check.err.begin(), check.err.end(), '\n'), 1) << "one line";
+        EXPECT_EQ(check.out, "") << "reasons go to standard error";
     }
     // A puzzle the game refuses can still be looked into.
     EXPECT_EQ(RunTool({"info", (folder / "count.kdp").string()}).exitCode, toolSuccess);
     EXPECT_EQ(RunTool({"info", (folder / "short.kdp").string()}).exitCode, toolFailure);
+}
+
+// The names in a folder, hidden ones included, sorted.
+std::vector<std::string> EntriesOf(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Where a side's record starts in a flat puzzle file: its byte count, then its picture.
+std::size_t RecordOffset(const std::vector<std::uint8_t>& puzzle, int side) {
+    std::size_t offset = puzzleHeaderSize;
+    for (int before = 0; before < side; ++before) {
+        offset += 4 + static_cast<std::size_t>(test::Int32At(puzzle, offset));
+    }
+    return offset;
+}
+
+TEST(PuzzleTool, UnpackWritesAllSixPicturesOrNone) {
+    ScratchFolder folder;
+    const auto made = folder / "made.kdp";
+    ASSERT_EQ(RunTool(PackArguments(folder, made.string())).exitCode, toolSuccess);
+    const auto good = ReadBytes(made);
+    const std::size_t bottom = RecordOffset(good, 5) + 4;
+
+    auto notPicture = good;
+    notPicture[bottom + 1] = 'X'; // no PNG signature
+    WriteBytes(folder / "not-picture.kdp", notPicture);
+    auto badPng = good;
+    std::fill_n(badPng.begin() + static_cast<std::ptrdiff_t>(bottom) + 16, 8, 0xFF); // its size
+    WriteBytes(folder / "bad-png.kdp", badPng);
+    for (const char* name : {"not-picture.kdp", "bad-png.kdp"}) {
+        SCOPED_TRACE(name);
+        const auto out = folder / (std::string(name) + ".out");
+        const ToolRun unpack = RunTool({"unpack", (folder / name).string(), out.string()});
+        EXPECT_EQ(unpack.exitCode, toolFailure);
+        EXPECT_NE(unpack.err.find("the Bottom record is not a picture"), std::string::npos)
+            << unpack.err;
+        EXPECT_FALSE(std::filesystem::exists(out));
+    }
+
+    // A picture that cannot be written stops them all; what the folder held stays.
+    const auto out = folder / "out";
+    std::filesystem::create_directories(out / "back.png");
+    WriteBytes(out / "front.png", {'o', 'l', 'd'});
+    const ToolRun unpack = RunTool({"unpack", made.string(), out.string()});
+    EXPECT_EQ(unpack.exitCode, toolFailure);
+    EXPECT_NE(unpack.err.find("back.png: cannot write this file"), std::string::npos) << unpack.err;
+    EXPECT_EQ(EntriesOf(out), (std::vector<std::string>{"back.png", "front.png"}));
+    EXPECT_EQ(ReadBytes(out / "front.png"), (std::vector<std::uint8_t>{'o', 'l', 'd'}));
+}
+
+// A legacy compound file is looked into as the editor reads it; the game cannot play it.
+TEST(PuzzleTool, LegacyCompoundFilesAreReadAsTheEditorReadsThem) {
+    ScratchFolder folder;
+    PuzzleInfo stored;
+    stored.name = "Old Box";
+    stored.width = 4;
+    const auto legacy = folder / "legacy.kdp";
+    test::WriteCompoundFile(legacy, test::LegacyStreams(stored, test::SidePictures(300, 200)));
+
+    const ToolRun info = RunTool({"info", legacy.string()});
+    ASSERT_EQ(info.exitCode, toolSuccess) << info.err;
+    for (const char* expected : {"form: legacy\n", "name: Old Box\n", "width: 4\n",
+                                 "side Bottom: ", " bytes, 300x200 pixels\n"}) {
+        EXPECT_NE(info.out.find(expected), std::string::npos) << expected << "\n" << info.out;
+    }
+    const ToolRun json = RunTool({"info", "--json", legacy.string()});
+    EXPECT_NE(json.out.find("{\"form\": \"legacy\", \"versionNumber\": 2"), std::string::npos)
+        << json.out;
+
+    const auto out = folder / "out";
+    const ToolRun unpack = RunTool({"unpack", legacy.string(), out.string()});
+    ASSERT_EQ(unpack.exitCode, toolSuccess) << unpack.err;
+    for (const char* side : sideNames) {
+        const PictureResult picture = DecodePicture(ReadBytes(out / (std::string(side) + ".png")));
+        ASSERT_TRUE(picture) << side;
+        EXPECT_EQ(picture->width, 300) << side;
+    }
+
+    const ToolRun check = RunTool({"check", legacy.string()});
+    EXPECT_EQ(check.exitCode, toolFailure);
+    EXPECT_NE(check.err.find("legacy.kdp: a legacy compound puzzle file, which the game cannot "
+                             "play; open it in KradinEditor and save it as a flat one\n"),
+              std::string::npos)
+        << check.err;
+
+    test::WriteCompoundFile(folder / "headless.kdp",
+                            {{"side0", test::PngOf(test::SolidPicture(4, 4, 0, 0, 0))}});
+    for (const char* command : {"info", "unpack"}) {
+        std::vector<std::string> args = {command, (folder / "headless.kdp").string()};
+        if (args[0] == "unpack") {
+            args.push_back((folder / "headless").string());
+        }
+        const ToolRun refused = RunTool(args);
+        EXPECT_EQ(refused.exitCode, toolFailure) << command;
+        EXPECT_NE(refused.err.find("a legacy compound puzzle file without a whole \"header\" "
+                                   "stream"),
+                  std::string::npos)
+            << command << ": " << refused.err;
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder / "headless"));
 }
 
 TEST(PuzzleTool, TheProgramRunsFromTheCommandLine) {

@@ -114,5 +114,32 @@ TEST_F(SettingsEndToEnd, CreditsShowTheirTextsInGreenUnderTheLogo) {
     EXPECT_EQ(game.WaitForExit(), 0);
 }
 
+TEST_F(SettingsEndToEnd, AScreenTooSmallToDrawIsTakenAsTheDefaultSize) {
+    constexpr std::uint32_t gridRed = 0x8F0000;
+    const struct {
+        int width, height;
+        int drawnHeight;
+    } sizes[] = {{20, 20, 600}, {320, 240, 240}};
+    for (const auto& size : sizes) {
+        SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+        Bytes config = before;
+        test::PutInt32(config, 4, size.width);
+        test::PutInt32(config, 8, size.height);
+        test::WriteBytes(ConfigPath(), config);
+        GameProcess game(folder.path());
+        ASSERT_TRUE(game.WaitForWindow());
+        // The background grid's line at x = 60 runs down to the bottom of the window, and no
+        // further.
+        const int bottomRow = size.drawnHeight - 30;
+        const Picture screen = game.WaitForScreen(
+            [&](const Picture& picture) { return PixelAt(picture, 60, bottomRow) == gridRed; });
+        EXPECT_EQ(PixelAt(screen, 60, bottomRow), gridRed);
+        EXPECT_EQ(PixelAt(screen, 60, size.drawnHeight + 30), 0u);
+        EXPECT_FALSE(game.WaitForWindowNamed("Initialization Error", 0ms).has_value());
+        game.Key("Escape Return");
+        EXPECT_EQ(game.WaitForExit(), 0);
+    }
+}
+
 } // namespace
 } // namespace kradin::e2e

@@ -194,10 +194,25 @@ TEST(ConfigFile, OutOfRangeValuesTakeTheirDefaults) {
          [](const GameConfig& c) { EXPECT_EQ(c.options.screenHeight, 600); }},
         {"huge width", [](auto& b) { PutInt32(b, 4, 1 << 20); },
          [](const GameConfig& c) { EXPECT_EQ(c.options.screenWidth, 800); }},
-        {"largest sides", [](auto& b) { PutInt32(b, 4, maxScreenSide), PutInt32(b, 8, 1); },
+        {"too small to draw", [](auto& b) { PutInt32(b, 4, 20), PutInt32(b, 8, 20); },
+         [](const GameConfig& c) {
+             EXPECT_EQ(c.options.screenWidth, 800);
+             EXPECT_EQ(c.options.screenHeight, 600);
+         }},
+        {"one short of the narrowest", [](auto& b) { PutInt32(b, 4, 319); },
+         [](const GameConfig& c) { EXPECT_EQ(c.options.screenWidth, 800); }},
+        {"one short of the lowest", [](auto& b) { PutInt32(b, 8, 239); },
+         [](const GameConfig& c) { EXPECT_EQ(c.options.screenHeight, 600); }},
+        {"smallest sides", [](auto& b) { PutInt32(b, 4, 320), PutInt32(b, 8, 240); },
+         [](const GameConfig& c) {
+             EXPECT_EQ(c.options.screenWidth, 320);
+             EXPECT_EQ(c.options.screenHeight, 240);
+         }},
+        {"largest sides",
+         [](auto& b) { PutInt32(b, 4, maxScreenSide), PutInt32(b, 8, maxScreenSide); },
          [](const GameConfig& c) {
              EXPECT_EQ(c.options.screenWidth, maxScreenSide);
-             EXPECT_EQ(c.options.screenHeight, minScreenSide);
+             EXPECT_EQ(c.options.screenHeight, maxScreenSide);
          }},
         {"one past the largest", [](auto& b) { PutInt32(b, 8, maxScreenSide + 1); },
          [](const GameConfig& c) { EXPECT_EQ(c.options.screenHeight, 600); }},
@@ -223,6 +238,7 @@ TEST(ConfigFile, OutOfRangeValuesTakeTheirDefaults) {
         WriteBytes(folder / "config.ini", bytes);
         SCOPED_TRACE(c.what);
         c.check(LoadConfig(folder / "config.ini"));
+        EXPECT_EQ(Bytes(LoadStoredConfig(folder / "config.ini")), bytes) << "stored as read";
     }
 }
 

@@ -80,13 +80,28 @@ GameConfig FixtureConfig() {
     return config;
 }
 
-// The fixture as the tool writes it back untouched: its flags become exactly 0 or 1.
-Bytes FixtureAsSaved() {
+// The fixture with what the game would repair: key codes that are no keys, a key name with no
+// zero byte, a screen too small to draw.
+GameConfig DamagedFixtureConfig() {
     GameConfig config = FixtureConfig();
+    config.controls.keys[2].keyCode = 0;
+    config.controls.keys[9].keyCode = 300;
+    std::memset(config.controls.keys[0].keyName, 'K', sizeof config.controls.keys[0].keyName);
+    config.options.screenWidth = 20;
+    config.options.screenHeight = 20;
+    return config;
+}
+
+// A fixture as the tool writes it back untouched: its flags become exactly 0 or 1.
+Bytes AsSaved(GameConfig config) {
     config.options.freeRotation = 1;
     config.options.moveSpace = 1;
     config.media.fullScreen = 1;
     return Encoded(config);
+}
+
+Bytes FixtureAsSaved() {
+    return AsSaved(FixtureConfig());
 }
 
 void ExpectSameBytes(const Bytes& actual, const Bytes& expected) {
@@ -261,6 +276,24 @@ TEST_F(ToolDialog, ShowsWhatItReadWithKeysAndMouseFlipsReadOnly) {
     ExpectSameBytes(ReadBytes(ConfigPath()), expected);
 }
 
+TEST_F(ToolDialog, DamagedKeyBindingsShowAsTheGameTakesThemAndAreCarriedAsRead) {
+    WriteBytes(ConfigPath(), Encoded(DamagedFixtureConfig()));
+    const int result = Run([&](Person& person, CConfigToolDlg&) {
+        EXPECT_EQ(person.Edit(KeyNameControl(0)).GetValue(), std::string(15, 'K'));
+        EXPECT_EQ(person.Edit(KeyNameControl(2)).GetValue(), "Left");
+        EXPECT_EQ(person.Edit(KeyNameControl(9)).GetValue(), "Esc");
+        EXPECT_EQ(person.Edit(idScreenWidth).GetValue(), "800");
+        EXPECT_EQ(person.Edit(idScreenHeight).GetValue(), "600");
+        EXPECT_TRUE(SavedWithoutMessages(person));
+    });
+    EXPECT_EQ(result, wxID_OK);
+    // The screen size is the tool's to edit: it writes what it showed.
+    GameConfig expected = DamagedFixtureConfig();
+    expected.options.screenWidth = 800;
+    expected.options.screenHeight = 600;
+    ExpectSameBytes(ReadBytes(ConfigPath()), AsSaved(expected));
+}
+
 TEST_F(ToolDialog, NewResolutionLandsAndEverythingElseCarriesThrough) {
     WriteFixture();
     const int result = Run([&](Person& person, CConfigToolDlg&) {
@@ -310,13 +343,19 @@ TEST_F(ToolDialog, RejectedResolutionIsReportedAndWritesNothing) {
     WriteFixture();
     const Bytes before = ReadBytes(ConfigPath());
     const int result = Run([&](Person& person, CConfigToolDlg& dialog) {
+        const char* widthMessage = "Please enter an integer between 320 and 16384.";
+        const char* heightMessage = "Please enter an integer between 240 and 16384.";
         const struct {
             int id;
             const char* typed;
-        } entries[] = {{idScreenWidth, ""},
-                       {idScreenWidth, "0"},
-                       {idScreenHeight, "16385"},
-                       {idScreenHeight, "99999999999"}};
+            const char* message;
+        } entries[] = {{idScreenWidth, "", widthMessage},
+                       {idScreenWidth, "0", widthMessage},
+                       {idScreenWidth, "319", widthMessage},
+                       {idScreenHeight, "20", heightMessage},
+                       {idScreenHeight, "239", heightMessage},
+                       {idScreenHeight, "16385", heightMessage},
+                       {idScreenHeight, "99999999999", heightMessage}};
         for (const auto& entry : entries) {
             SCOPED_TRACE(std::string("entry \"") + entry.typed + "\"");
             ASSERT_TRUE(person.TypeInto(entry.id, entry.typed, entry.typed)) << "typing";
@@ -324,21 +363,21 @@ TEST_F(ToolDialog, RejectedResolutionIsReportedAndWritesNothing) {
             person.Click(wxID_OK);
             ASSERT_TRUE(person.WaitFor([&] { return messages.size() == shown + 1; }))
                 << "no message";
-            EXPECT_EQ(messages.back().text, ScreenSideMessage());
+            EXPECT_EQ(messages.back().text, entry.message);
             EXPECT_EQ(messages.back().caption, "Error");
             EXPECT_TRUE(dialog.IsModal());
             EXPECT_EQ(ReadBytes(ConfigPath()), before);
             ASSERT_TRUE(person.TypeInto(entry.id, "800", "800")) << "typing a good side";
         }
         ASSERT_TRUE(person.TypeInto(idScreenWidth, "16384", "16384"));
-        ASSERT_TRUE(person.TypeInto(idScreenHeight, "1", "1"));
+        ASSERT_TRUE(person.TypeInto(idScreenHeight, "240", "240"));
         messages.clear();
         EXPECT_TRUE(SavedWithoutMessages(person));
     });
     EXPECT_EQ(result, wxID_OK);
     const Bytes saved = ReadBytes(ConfigPath());
-    EXPECT_EQ(Int32At(saved, 4), maxScreenSide);
-    EXPECT_EQ(Int32At(saved, 8), minScreenSide);
+    EXPECT_EQ(Int32At(saved, 4), 16384);
+    EXPECT_EQ(Int32At(saved, 8), 240);
 }
 
 TEST_F(ToolDialog, FailedSaveIsReportedAndKeepsWhatWasRead) {
