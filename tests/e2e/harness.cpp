@@ -52,6 +52,11 @@ std::string Trim(std::string text) {
     return text;
 }
 
+bool IsViewable(const std::string& windowId) {
+    return Trim(RunCommand("xwininfo -id " + windowId + " 2>/dev/null | grep -c IsViewable")) ==
+           "1";
+}
+
 } // namespace
 
 bool DisplayAvailable() {
@@ -194,7 +199,10 @@ std::optional<std::string> GameProcess::WaitForWindowNamed(const std::string& ti
 }
 
 bool GameProcess::WaitForWindow(std::chrono::milliseconds timeout) {
-    if (!WaitForWindowNamed("Kradin for Windows", timeout)) {
+    const auto window = WaitForWindowNamed("Kradin for Windows", timeout);
+    // The window has its name from the start but is shown only once the game can draw; keys
+    // pressed before that reach no window.
+    if (!window || !WaitUntil([&] { return IsViewable(*window); }, timeout)) {
         return false;
     }
     // Let the first frames reach the screen.
