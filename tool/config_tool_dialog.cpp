@@ -1,7 +1,7 @@
 #include "tool/config_tool_dialog.h"
 
+#include "platform/wx/app_icons.h"
 #include "platform/wx/template_layout.h"
-#include "tool/app_icon.h"
 #include "tool/tool_message.h"
 
 #include <wx/button.h>
@@ -185,7 +185,7 @@ CConfigToolDlg::CConfigToolDlg(wxWindow* parent, std::filesystem::path configPat
                wxCAPTION | wxSYSTEM_MENU | wxMINIMIZE_BOX | wxCLOSE_BOX),
       configPath_(std::move(configPath)), config_(LoadConfig(configPath_)),
       values_(ValuesOf(config_)) {
-    SetIcons(ToolIcons());
+    SetIcons(AppIcons());
     CreateControls();
     SetClientSize(TemplateLayout(this).Size(dialogWidth, dialogHeight));
     CentreOnScreen();
