@@ -191,22 +191,6 @@ void PaintEmblem(Canvas& canvas, const Region& region) {
     });
 }
 
-// Outlines where the three pause-menu buttons sit, so that unselected items still read as
-// buttons.
-void PaintButtonSlots(Canvas& canvas, const Region& region) {
-    const double left = 0.1 * region.displayWidth;
-    const double right = 0.9 * region.displayWidth;
-    const double rowHeight = 0.8 * region.displayHeight / 3.0;
-    for (int row = 0; row < 3; ++row) {
-        const double top = 0.1 * region.displayHeight + row * rowHeight;
-        const Vec2 centre{0.5 * (left + right), top + 0.5 * rowHeight};
-        const Vec2 half{0.5 * (right - left) - 4.0, 0.5 * rowHeight - 5.0};
-        const Shape slot = [centre, half](Vec2 p) { return SdRoundedBox(p, centre, half, 11.0); };
-        Fill(canvas, region, slot, Solid(Hex(0x000000, 0.22)));
-        Fill(canvas, region, InnerRing(slot, 0.0, 1.0), Solid(WithAlpha(warmLight, 0.22)));
-    }
-}
-
 // Highlight bars: warm amber with a glassy top and a thin dark outline.
 struct BarStyle {
     std::vector<Rgba> body;
@@ -300,6 +284,8 @@ void PaintUnsolvedMark(Canvas& canvas, const Region& region) {
 
 Picture MakeSkin() {
     Canvas canvas(skinAtlasSize, skinAtlasSize);
+    // The menu panel in pause and completion stays bare: the pause menu draws its selected
+    // button over it and the completion screen none, so no screen shows a button it lacks.
     for (const Region& panel :
          {statusPanel, infoPanel, menuPanel, infoPanelAlternative, menuPanelAlternative}) {
         PaintPanel(canvas, panel);
@@ -307,7 +293,6 @@ Picture MakeSkin() {
     PaintDivider(canvas, statusPanel);
     PaintDivider(canvas, infoPanelAlternative);
     PaintEmblem(canvas, menuPanel);
-    PaintButtonSlots(canvas, menuPanelAlternative);
     PaintBar(canvas, wideBar, deepBar);
     PaintBar(canvas, button, brightBar);
     PaintBar(canvas, smallButton, brightBar);

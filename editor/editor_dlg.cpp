@@ -4,15 +4,14 @@
 #include "editor/about_dlg.h"
 #include "editor/editor_ids.h"
 #include "editor/held_text.h"
-#include "editor/logo.h"
 #include "editor/prompts.h"
 #include "editor/set_dimensions_dlg.h"
 #include "editor/set_info_dlg.h"
+#include "platform/wx/app_icons.h"
 #include "platform/wx/template_layout.h"
 
 #include <wx/accel.h>
 #include <wx/bmpbuttn.h>
-#include <wx/icon.h>
 #include <wx/image.h>
 #include <wx/menu.h>
 #include <wx/panel.h>
@@ -54,22 +53,12 @@ wxBitmap PreviewBitmap(const Picture& preview) {
     return wxBitmap(image);
 }
 
-wxIconBundle EditorIcons() {
-    wxIconBundle icons;
-    for (const int size : {16, 32, 48}) {
-        wxIcon icon;
-        icon.CopyFromBitmap(DrawLogo(wxSize(size, size)));
-        icons.AddIcon(icon);
-    }
-    return icons;
-}
-
 } // namespace
 
 CEditorDlg::CEditorDlg()
     : wxFrame(nullptr, wxID_ANY, "Kradin Editor", wxDefaultPosition, wxDefaultSize,
               wxCAPTION | wxSYSTEM_MENU | wxMINIMIZE_BOX | wxMAXIMIZE_BOX | wxCLOSE_BOX) {
-    SetIcons(EditorIcons());
+    SetIcons(AppIcons());
     CreateMenus();
     CreateControls();
 

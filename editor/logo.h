@@ -4,8 +4,8 @@
 
 namespace kradin {
 
-// The editor's picture of a puzzle box: a cube of coloured tiles, one tile missing, drawn to fill
-// `size`. It serves as the window icon and the About dialog's picture.
+// The About dialog's picture of a puzzle box: a cube of coloured tiles, one tile missing, drawn to
+// fill `size`.
 wxBitmap DrawLogo(const wxSize& size);
 
 } // namespace kradin

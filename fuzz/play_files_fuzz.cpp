@@ -10,10 +10,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const kradin::BestTimes table = kradin::ParseBestTimes(data, size);
     kradin::BestSeconds(table, std::string(32, '1'), kradin::Difficulty::Hard);
 
-    const std::string id(reinterpret_cast<const char*>(data), size < 32 ? size : 32);
     kradin::BoxShell shell;
     shell.Create(3, 3, 3, 0);
-    const kradin::SavedGameParse parsed = kradin::ParseSavedGame(data, size, id, 26);
+    const kradin::SavedGameParse parsed = kradin::ParseSavedGame(data, size, 26);
     if (parsed.ok()) {
         shell.Restore(parsed->stateVector, parsed->spaceBlock);
     }

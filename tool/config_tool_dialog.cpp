@@ -1,7 +1,7 @@
 #include "tool/config_tool_dialog.h"
 
+#include "platform/wx/app_icons.h"
 #include "platform/wx/template_layout.h"
-#include "tool/app_icon.h"
 #include "tool/tool_message.h"
 
 #include <wx/button.h>
@@ -190,7 +190,7 @@ CConfigToolDlg::CConfigToolDlg(wxWindow* parent, std::filesystem::path configPat
                wxCAPTION | wxSYSTEM_MENU | wxMINIMIZE_BOX | wxCLOSE_BOX),
       configPath_(std::move(configPath)), stored_(LoadStoredConfig(configPath_)),
       values_(ValuesOf(RepairConfig(stored_))) {
-    SetIcons(ToolIcons());
+    SetIcons(AppIcons());
     CreateControls();
     SetClientSize(TemplateLayout(this).Size(dialogWidth, dialogHeight));
     CentreOnScreen();

@@ -6,6 +6,7 @@
 #include "game/render/puzzle_renderer.h"
 #include "game/shell/message_loop.h"
 #include "game/sound/sound_system.h"
+#include "platform/icon/app_icon.h"
 #include "platform/window/message_box.h"
 #include "platform/window/window.h"
 
@@ -77,6 +78,7 @@ Result<std::unique_ptr<GameWindow>> OpenWindow(const GameConfig& config) {
     settings.height = config.options.screenHeight;
     settings.fullScreen = config.media.fullScreen != 0;
     settings.vsync = VsyncWanted();
+    settings.icon = AppIcon(appIconSizes.back());
     return GameWindow::Create(settings);
 }
 

@@ -4,7 +4,7 @@
 
 namespace kradin {
 
-// The logo, the version, who made the game and where to get support; Cancel goes back.
+// The logo, the version, who made the game and where to find help; Cancel goes back.
 class CreditsScreen final : public GameScreen {
 public:
     using GameScreen::GameScreen;
@@ -15,8 +15,9 @@ public:
 };
 
 inline constexpr const char* creditsNotice = "Kradin\nVersion 1.1\n\nProduced by Bramblewick Games";
+// Where help really is: the project's README, and the puzzle tool's own usage text.
 inline constexpr const char* creditsSupport =
-    "For support or to report bugs, please visit the Bramblewick Games forums at:\n"
-    "www.bramblewick.example/kradin";
+    "For help, see README.md in the Kradin source folder.\n"
+    "To make puzzles, run kradin-puzzle --help.";
 
 } // namespace kradin

@@ -40,8 +40,8 @@ bool HasSavedGame(const GameContext& context);
 // zero. False with the reason in messageText.
 bool StartNewGame(GameContext& context);
 
-// The saved game of the loaded puzzle, checked whole before anything changes, with its moves and
-// its time. False with the reason in messageText.
+// The saved game of the loaded puzzle, checked whole before anything changes, with its moves, its
+// time and the puzzleId it was saved under. False with the reason in messageText.
 bool ContinueSavedGame(GameContext& context);
 
 // Readies play on the loaded puzzle once its model and stateVector hold the position to play:

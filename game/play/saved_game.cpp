@@ -1,14 +1,13 @@
 #include "game/play/saved_game.h"
 
-#include "formats/field_text.h"
 #include "formats/file_io.h"
-#include "game/play/best_times.h"
 
 #include <bit>
 #include <cctype>
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <string_view>
 #include <utility>
 
 namespace kradin {
@@ -118,8 +117,6 @@ const char* SavedGameErrorText(SavedGameError error) {
     switch (error) {
     case SavedGameError::CannotOpen:
         return saveOpenError;
-    case SavedGameError::OtherPuzzle:
-        return saveOtherPuzzleError;
     case SavedGameError::WrongBlockCount:
     case SavedGameError::WrongSize:
     case SavedGameError::BadCounters:
@@ -130,7 +127,7 @@ const char* SavedGameErrorText(SavedGameError error) {
 }
 
 SavedGameParse ParseSavedGame(const std::uint8_t* bytes, std::size_t size,
-                              std::string_view puzzleId, std::int32_t blockCount) {
+                              std::int32_t blockCount) {
     if (size < saveStateVectorOffset) {
         return Failure(SavedGameError::WrongSize);
     }
@@ -140,9 +137,6 @@ SavedGameParse ParseSavedGame(const std::uint8_t* bytes, std::size_t size,
     game.spaceBlock = Get<std::int32_t>(bytes, saveSpaceBlockOffset);
     game.moveCount = Get<std::int32_t>(bytes, saveMoveCountOffset);
     game.gameSeconds = Get<float>(bytes, saveGameSecondsOffset);
-    if (FieldText(game.puzzleId.data(), game.puzzleId.size()) != puzzleId) {
-        return Failure(SavedGameError::OtherPuzzle);
-    }
     if (game.blockCount != blockCount || blockCount < 0) {
         return Failure(SavedGameError::WrongBlockCount);
     }
@@ -174,8 +168,8 @@ bool WriteSavedGame(const std::filesystem::path& savePath, const PuzzleHeader& h
     return true;
 }
 
-bool ReadSavedGame(const std::filesystem::path& savePath, const PuzzleHeader& header,
-                   BoxShell& shell, SavedGame& game, std::string& messageText) {
+bool ReadSavedGame(const std::filesystem::path& savePath, PuzzleHeader& header, BoxShell& shell,
+                   SavedGame& game, std::string& messageText) {
     const std::int32_t blockCount = shell.blockCount();
     // One byte more than a good file holds, to tell a longer file from a good one.
     const auto bytes = ReadFileBytes(savePath, SavedGameSize(blockCount) + 1);
@@ -183,8 +177,7 @@ bool ReadSavedGame(const std::filesystem::path& savePath, const PuzzleHeader& he
         messageText = SavedGameErrorText(SavedGameError::CannotOpen);
         return false;
     }
-    SavedGameParse parse =
-        ParseSavedGame(bytes->data(), bytes->size(), PuzzleIdText(header), blockCount);
+    SavedGameParse parse = ParseSavedGame(bytes->data(), bytes->size(), blockCount);
     if (!parse) {
         messageText = SavedGameErrorText(parse.error());
         return false;
@@ -193,6 +186,7 @@ bool ReadSavedGame(const std::filesystem::path& savePath, const PuzzleHeader& he
         messageText = SavedGameErrorText(SavedGameError::BadPosition);
         return false;
     }
+    std::memcpy(header.puzzleId, parse->puzzleId.data(), savePuzzleIdSize);
     game = std::move(*parse);
     return true;
 }

@@ -10,7 +10,6 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace kradin {
@@ -20,8 +19,6 @@ inline constexpr const char* savesFolderName = "Saves";
 inline constexpr const char* saveCreateError = "Error: Cannot create save file!";
 inline constexpr const char* saveOpenError = "Error: Cannot open save file!";
 inline constexpr const char* saveDamagedError = "Error: Save file is damaged!";
-inline constexpr const char* saveOtherPuzzleError =
-    "Error: Save file belongs to another version of this puzzle!";
 
 // The saved-game file: little-endian fields packed one after the other, then the position.
 inline constexpr std::size_t savePuzzleIdOffset = 0;
@@ -72,7 +69,6 @@ std::vector<std::uint8_t> EncodeSavedGame(const SavedGame& game);
 
 enum class SavedGameError {
     CannotOpen,
-    OtherPuzzle,     // another puzzleId: another puzzle, or this one re-saved in the editor
     WrongBlockCount, // not the loaded box's block count
     WrongSize,       // shorter or longer than its fields say
     BadCounters,     // a negative move count, or a clock that is not a time
@@ -84,11 +80,11 @@ const char* SavedGameErrorText(SavedGameError error);
 
 using SavedGameParse = Result<SavedGame, SavedGameError>;
 
-// Reads a saved-game image for the loaded puzzle (its puzzleId text and the box's block count)
-// and checks everything but the position itself, which BoxShell::Restore checks. Only a
-// complete image of exactly the right length passes.
-SavedGameParse ParseSavedGame(const std::uint8_t* bytes, std::size_t size,
-                              std::string_view puzzleId, std::int32_t blockCount);
+// Reads a saved-game image for a box of blockCount blocks and checks everything but the
+// position itself, which BoxShell::Restore checks. Only a complete image of exactly the right
+// length passes. Its puzzleId is not compared: a puzzle re-saved in the editor has a new one,
+// and its saved games still fit it.
+SavedGameParse ParseSavedGame(const std::uint8_t* bytes, std::size_t size, std::int32_t blockCount);
 
 // Whether the saved game can be opened for reading.
 bool SavedGameExists(const std::filesystem::path& savePath);
@@ -101,11 +97,13 @@ bool WriteSavedGame(const std::filesystem::path& savePath, const PuzzleHeader& h
                     std::string& messageText);
 
 // Reads the saved game of the loaded puzzle (the header and box it was loaded into), checks it
-// whole, and only then installs it: the box takes the saved position and `game` the saved
-// record, whose spaceBlock, moveCount, gameSeconds and stateVector the caller plays on from.
-// On failure neither the box nor `game` changes and messageText takes the failure's text.
-bool ReadSavedGame(const std::filesystem::path& savePath, const PuzzleHeader& header,
-                   BoxShell& shell, SavedGame& game, std::string& messageText);
+// whole, and only then installs it: the box takes the saved position, the header the saved
+// puzzleId (so the finished game's best time and its next save go under the identity it was
+// saved with), and `game` the saved record, whose spaceBlock, moveCount, gameSeconds and
+// stateVector the caller plays on from. On failure none of the three changes and messageText
+// takes the failure's text.
+bool ReadSavedGame(const std::filesystem::path& savePath, PuzzleHeader& header, BoxShell& shell,
+                   SavedGame& game, std::string& messageText);
 
 // Removes the saved game; a missing file is no error and nothing is reported.
 void DeleteSavedGame(const std::filesystem::path& savePath);

@@ -3,6 +3,8 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
 
 namespace kradin {
 
@@ -15,6 +17,23 @@ void RequestCoreContext() {
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     // The game draws straight into the window, depth-tested.
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+}
+
+// A window whose icon cannot be set is still a window to play in.
+void SetIcon(SDL_Window* window, const Picture& icon) {
+    if (icon.width <= 0 || icon.height <= 0 ||
+        icon.pixels.size() != static_cast<std::size_t>(icon.width) * icon.height * 4) {
+        return;
+    }
+    // SDL only reads the pixels, and copies them before the surface is freed.
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<std::uint8_t*>(icon.pixels.data()), icon.width, icon.height, 32, icon.width * 4,
+        SDL_PIXELFORMAT_RGBA32);
+    if (surface == nullptr) {
+        return;
+    }
+    SDL_SetWindowIcon(window, surface);
+    SDL_FreeSurface(surface);
 }
 
 } // namespace
@@ -41,6 +60,7 @@ Result<std::unique_ptr<GameWindow>> GameWindow::Create(const WindowSettings& set
     if (window->window_ == nullptr) {
         return Failure(SDL_GetError());
     }
+    SetIcon(window->window_, settings.icon);
     window->glContext_ = SDL_GL_CreateContext(window->window_);
     if (window->glContext_ == nullptr) {
         return Failure(SDL_GetError());

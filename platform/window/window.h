@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/image/image.h"
 #include "platform/result/result.h"
 
 #include <memory>
@@ -15,6 +16,7 @@ struct WindowSettings {
     int height = 600;
     bool fullScreen = false;
     bool vsync = true;
+    Picture icon{}; // the window's icon; an empty picture leaves the desktop's own
 };
 
 // The one borderless game window with its OpenGL 3.3 core context. The game always draws a

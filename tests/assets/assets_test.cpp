@@ -158,6 +158,23 @@ void ExpectRegionsFilled(const Picture& skin) {
     }
 }
 
+// What a region shows: its pixels, the clear ones all alike whatever colour they carry.
+std::vector<std::uint8_t> RegionPixels(const Picture& picture, const AtlasRegion& region) {
+    std::vector<std::uint8_t> pixels;
+    for (int y = static_cast<int>(region.vTop * picture.height);
+         y < static_cast<int>(region.vBottom * picture.height); ++y) {
+        for (int x = static_cast<int>(region.uLeft * picture.width);
+             x < static_cast<int>(region.uRight * picture.width); ++x) {
+            const std::size_t at = (static_cast<std::size_t>(y) * picture.width + x) * 4;
+            const bool clear = picture.pixels[at + 3] == 0;
+            for (std::size_t channel = 0; channel < 4; ++channel) {
+                pixels.push_back(clear ? 0 : picture.pixels[at + channel]);
+            }
+        }
+    }
+    return pixels;
+}
+
 // The game's texture loader keys out pure white.
 bool HasPureWhite(const Picture& picture) {
     for (std::size_t i = 0; i < picture.pixels.size(); i += 4) {
@@ -190,6 +207,9 @@ TEST(AssetsGenerator, WritesTheSameEffectsSkinAndLogoAtEveryRun) {
     EXPECT_TRUE(skin->hasAlpha);
     EXPECT_FALSE(HasPureWhite(*skin));
     ExpectRegionsFilled(*skin);
+    // The completion screen draws the menu panel of pause and completion with no button on it,
+    // so that panel is as bare as the info panel of play.
+    EXPECT_TRUE(RegionPixels(*skin, atlasRegions[4]) == RegionPixels(*skin, atlasRegions[1]));
 
     const PictureResult logo = DecodePictureFile(first / "logo.png");
     ASSERT_TRUE(logo) << logo.error();

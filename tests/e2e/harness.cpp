@@ -52,6 +52,11 @@ std::string Trim(std::string text) {
     return text;
 }
 
+bool IsViewable(const std::string& windowId) {
+    return Trim(RunCommand("xwininfo -id " + windowId + " 2>/dev/null | grep -c IsViewable")) ==
+           "1";
+}
+
 } // namespace
 
 bool DisplayAvailable() {
@@ -195,11 +200,12 @@ std::optional<std::string> GameProcess::WaitForWindowNamed(const std::string& ti
 
 bool GameProcess::WaitForWindow(std::chrono::milliseconds timeout) {
     const std::optional<std::string> id = WaitForWindowNamed("Kradin for Windows", timeout);
-    if (!id) {
+    // The window has its name from the start but is shown only once the game can draw; keys
+    // pressed before that reach no window.
+    if (!id || !WaitUntil([&] { return IsViewable(*id); }, timeout)) {
         return false;
     }
-    // The window is made hidden and shown once the display is ready; keys sent before it has
-    // the focus would be lost.
+    // Keys go where the focus is, which may come a little after the window shows.
     const unsigned long window = std::stoul(*id, nullptr, 16);
     WaitUntil(
         [&] {

@@ -1,7 +1,14 @@
+#include "formats/puzzle_file.h"
 #include "tests/e2e/harness.h"
+#include "tests/support/bytes.h"
 #include "tests/support/scratch_folder.h"
 
 #include <gtest/gtest.h>
+
+#include <cstddef>
+#include <numeric>
+#include <string>
+#include <vector>
 
 namespace kradin::e2e {
 namespace {
@@ -26,6 +33,24 @@ int BoxPixels(const Picture& screen) {
     return count;
 }
 
+bool ShowsBox(const Picture& screen) {
+    return BoxPixels(screen) > 2000;
+}
+
+// From the pause key to the puzzle list, through "Save and Exit".
+void SaveAndExit(GameProcess& game) {
+    game.Key("Tab");         // pause
+    game.Key("Down Return"); // Save/Exit
+    game.Key("Return");      // Save and Exit
+}
+
+std::string SavedPuzzleId(const std::filesystem::path& save) {
+    const std::vector<std::uint8_t> bytes = test::ReadBytes(save);
+    return bytes.size() < puzzleIdLength
+               ? std::string()
+               : std::string(bytes.begin(), bytes.begin() + puzzleIdLength);
+}
+
 TEST(PlayEndToEnd, APuzzleIsPlayedSavedAndOfferedToContinue) {
     if (!DisplayAvailable()) {
         GTEST_SKIP() << noDisplayMessage;
@@ -39,9 +64,7 @@ TEST(PlayEndToEnd, APuzzleIsPlayedSavedAndOfferedToContinue) {
     const Picture playing =
         game.WaitForScreen([](const Picture& screen) { return BoxPixels(screen) > 2000; });
     EXPECT_GT(BoxPixels(playing), 2000) << "the box is drawn";
-    game.Key("Tab");         // pause
-    game.Key("Down Return"); // Save/Exit
-    game.Key("Return");      // Save and Exit
+    SaveAndExit(game);
     const auto save = folder / "Saves" / "puzzle0.sve";
     ASSERT_TRUE(std::filesystem::exists(save));
     EXPECT_EQ(std::filesystem::file_size(save), 49u + 4u * 26u);
@@ -58,6 +81,60 @@ TEST(PlayEndToEnd, APuzzleIsPlayedSavedAndOfferedToContinue) {
     game.Key("Escape Escape Return"); // list, main menu, Exit
     EXPECT_EQ(game.WaitForExit(), 0);
     EXPECT_TRUE(std::filesystem::exists(save)) << "leaving without saving keeps the save";
+}
+
+TEST(PlayEndToEnd, AGameSavedBeforeThePuzzleWasResavedIsContinued) {
+    if (!DisplayAvailable()) {
+        GTEST_SKIP() << noDisplayMessage;
+    }
+    test::ScratchFolder folder;
+    MakeGameFolder(folder.path(), {});
+    const auto puzzle = folder / "Puzzles" / "puzzle0.kdp";
+    const auto save = folder / "Saves" / "puzzle0.sve";
+    {
+        GameProcess game(folder.path());
+        ASSERT_TRUE(game.WaitForWindow());
+        game.Key("Return Return"); // Select Puzzle, the only puzzle at Easy
+        ASSERT_TRUE(ShowsBox(game.WaitForScreen(ShowsBox)));
+        SaveAndExit(game);
+        game.Key("Escape Escape Return"); // main menu, Exit
+        ASSERT_EQ(game.WaitForExit(), 0);
+    }
+    const std::string oldId = SavedPuzzleId(save);
+    ASSERT_EQ(oldId, std::string(puzzleIdLength, '1'));
+    // The editor saves the puzzle again: same pictures, a new puzzleId.
+    std::vector<std::uint8_t> file = test::ReadBytes(puzzle);
+    ASSERT_GT(file.size(), puzzleHeaderSize);
+    std::fill_n(file.begin() + offsetof(PuzzleHeader, puzzleId), puzzleIdLength, '2');
+    test::WriteBytes(puzzle, file);
+
+    GameProcess game(folder.path());
+    ASSERT_TRUE(game.WaitForWindow());
+    game.Key("Return Return"); // the list, the puzzle: the continue prompt
+    game.Key("Return");        // Yes
+    ASSERT_TRUE(ShowsBox(game.WaitForScreen(ShowsBox))) << "the saved game is played";
+    SaveAndExit(game);
+    EXPECT_EQ(SavedPuzzleId(save), oldId) << "saved again under the identity it was saved with";
+
+    // One slide from whole, the game is finished and its time recorded under that identity.
+    std::vector<std::uint8_t> position = test::ReadBytes(save);
+    ASSERT_EQ(position.size(), 49u + 4u * 26u);
+    test::PutInt32(position, 37, 4); // the space in the middle of the front side
+    for (std::int32_t block = 0; block < 26; ++block) {
+        test::PutInt32(position, 49 + 4 * static_cast<std::size_t>(block), block);
+    }
+    test::WriteBytes(save, position);
+    game.Key("Return Return"); // the puzzle, Yes
+    ASSERT_TRUE(ShowsBox(game.WaitForScreen(ShowsBox)));
+    game.Key("Up Down");
+    game.Key("Return"); // leaves the completion screen
+    const std::vector<std::uint8_t> scores = test::ReadBytes(folder / "scores.kds");
+    ASSERT_EQ(scores.size(), 4u + 48u);
+    EXPECT_EQ(test::Int32At(scores, 0), 1);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(scores.data() + 4)), oldId);
+    EXPECT_FALSE(std::filesystem::exists(save)) << "the finished game's save is deleted";
+    game.Key("Escape Escape Return");
+    EXPECT_EQ(game.WaitForExit(), 0);
 }
 
 } // namespace

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iterator>
+#include <string>
 #include <thread>
 
 namespace kradin::e2e {
@@ -76,22 +78,46 @@ TEST_F(SettingsEndToEnd, SoundSettingsSaveThePlaySoundByteAlone) {
     EXPECT_EQ(game.WaitForExit(), 0);
 }
 
-TEST_F(SettingsEndToEnd, ControllerSettingsBindThePressedKey) {
+TEST_F(SettingsEndToEnd, ControllerSettingsBindThePressedKeys) {
+    // Keys bound to the first rows, Move Up onwards, by the names the X keymap gives them (it
+    // calls the F13 key XF86Tools).
+    struct Binding {
+        const char* key;
+        std::int32_t code;
+        const char* name;
+    };
+    const Binding bindings[] = {
+        {"q", 0x51, "Q"},
+        {"XF86Tools", 0x7C, "F13"},
+        {"KP_Equal", 0x92, "Num ="},
+        {"XF86AudioRaiseVolume", 0xAF, "Vol Up"},
+        {"XF86Back", 0xA6, "Browser Back"},
+    };
+    constexpr std::size_t firstKey = 12;
+    constexpr std::size_t bindingSize = 20;
     GameProcess game(folder.path());
     ASSERT_TRUE(game.WaitForWindow());
-    // Options, Controller Settings; Confirm on Move Up and press Q, then Save Settings, which
-    // is the row above the first.
-    game.Key("Down Return Down Return");
-    game.Key("Return q");
-    game.Key("Up Return");
+    game.Key("Down Return Down Return"); // Options, Controller Settings
+    for (const Binding& binding : bindings) {
+        game.Key(std::string("Return ") + binding.key + " Down");
+    }
+    // Back to the first row, and up once more to Save Settings.
+    for (std::size_t row = 0; row <= std::size(bindings); ++row) {
+        game.Key("Up");
+    }
+    game.Key("Return");
     const Bytes after = WaitForConfig(ConfigPath(), [](const Bytes& bytes) {
-        return bytes.size() == configFileSize && test::Int32At(bytes, 12) == 'Q';
+        return bytes.size() == configFileSize && test::Int32At(bytes, firstKey) == 'Q';
     });
     ASSERT_EQ(after.size(), configFileSize);
-    EXPECT_EQ(test::Int32At(after, 12), 0x51);
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&after[16])), "Q");
+    const std::size_t bound = firstKey + bindingSize * std::size(bindings);
+    for (std::size_t row = 0; row < std::size(bindings); ++row) {
+        const std::size_t offset = firstKey + bindingSize * row;
+        EXPECT_EQ(test::Int32At(after, offset), bindings[row].code) << bindings[row].key;
+        EXPECT_STREQ(reinterpret_cast<const char*>(&after[offset + 4]), bindings[row].name);
+    }
     for (std::size_t offset = 0; offset < configFileSize; ++offset) {
-        if (offset < 12 || offset >= 32) {
+        if (offset < firstKey || offset >= bound) {
             EXPECT_EQ(after[offset], before[offset]) << "byte " << offset;
         }
     }

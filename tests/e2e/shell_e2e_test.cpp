@@ -1,11 +1,17 @@
 #include "tests/e2e/harness.h"
 
+#include "platform/icon/app_icon.h"
 #include "tests/support/scratch_folder.h"
 
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstddef>
+#include <cstdint>
+#include <sstream>
+#include <string>
 #include <thread>
+#include <vector>
 
 namespace kradin::e2e {
 namespace {
@@ -63,6 +69,39 @@ TEST_F(ShellEndToEnd, ClosingTheWindowEndsTheGameCleanly) {
     ASSERT_TRUE(game.WaitForWindow());
     game.Key("Tab Up w");
     game.Terminate();
+    EXPECT_EQ(game.WaitForExit(), 0);
+}
+
+// The window's icon as the desktop reads it: width, height, then one ARGB value a pixel, top
+// row first. Empty when the window has none.
+std::vector<std::uint32_t> WindowIcon(const std::string& windowId) {
+    std::string values = RunCommand("xprop -id " + windowId +
+                                    " -notype -f _NET_WM_ICON 32c ' $0+' _NET_WM_ICON 2>/dev/null");
+    for (char& c : values) {
+        c = c >= '0' && c <= '9' ? c : ' ';
+    }
+    std::istringstream numbers(values);
+    std::vector<std::uint32_t> icon;
+    for (std::uint32_t value; numbers >> value;) {
+        icon.push_back(value);
+    }
+    return icon;
+}
+
+TEST_F(ShellEndToEnd, TheWindowShowsTheProgramsIcon) {
+    MakeGameFolder(folder.path(), {});
+    GameProcess game(folder.path());
+    ASSERT_TRUE(game.WaitForWindow());
+    const Picture icon = AppIcon(appIconSizes.back());
+    std::vector<std::uint32_t> expected = {static_cast<std::uint32_t>(icon.width),
+                                           static_cast<std::uint32_t>(icon.height)};
+    for (std::size_t at = 0; at < icon.pixels.size(); at += 4) {
+        expected.push_back(std::uint32_t{icon.pixels[at + 3]} << 24 |
+                           std::uint32_t{icon.pixels[at]} << 16 |
+                           std::uint32_t{icon.pixels[at + 1]} << 8 | icon.pixels[at + 2]);
+    }
+    EXPECT_EQ(WindowIcon(*game.WaitForWindowNamed("Kradin for Windows")), expected);
+    game.Key("Escape Return");
     EXPECT_EQ(game.WaitForExit(), 0);
 }
 

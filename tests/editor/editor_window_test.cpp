@@ -1,5 +1,6 @@
 #include "editor/editor_ids.h"
 #include "formats/puzzle_file.h"
+#include "platform/icon/app_icon.h"
 
 #include "tests/editor/window_harness.h"
 #include "tests/support/bytes.h"
@@ -9,6 +10,7 @@
 #include <wx/checkbox.h>
 #include <wx/dialog.h>
 #include <wx/filedlg.h>
+#include <wx/iconbndl.h>
 #include <wx/menu.h>
 #include <wx/radiobut.h>
 #include <wx/textctrl.h>
@@ -84,6 +86,34 @@ TEST_F(EditorWindow, StartsOnANewPuzzleAndAsksWhereToSaveIt) {
     // The close box ends the editor at once, unsaved work or not.
     editor_->Close();
     EXPECT_TRUE(WaitUntil([this] { return !editor_; }));
+}
+
+// The game, the editor and the tool show one icon.
+TEST_F(EditorWindow, ShowsTheProgramsIcon) {
+    StartEditor();
+    const wxIconBundle icons = editor_->GetIcons();
+    for (const int size : appIconSizes) {
+        SCOPED_TRACE(size);
+        const wxIcon icon = icons.GetIcon(wxSize(size, size), wxIconBundle::FALLBACK_NONE);
+        ASSERT_TRUE(icon.IsOk());
+        const wxImage shown = wxBitmap(icon).ConvertToImage();
+        ASSERT_TRUE(shown.HasAlpha());
+        const Picture expected = AppIcon(size);
+        ASSERT_EQ(shown.GetWidth(), expected.width);
+        ASSERT_EQ(shown.GetHeight(), expected.height);
+        int differing = 0;
+        for (int y = 0; y < size; ++y) {
+            for (int x = 0; x < size; ++x) {
+                const std::uint8_t* pixel =
+                    &expected.pixels[(static_cast<std::size_t>(y) * size + x) * 4];
+                differing += shown.GetAlpha(x, y) != pixel[3] ||
+                             (pixel[3] != 0 &&
+                              (shown.GetRed(x, y) != pixel[0] || shown.GetGreen(x, y) != pixel[1] ||
+                               shown.GetBlue(x, y) != pixel[2]));
+            }
+        }
+        EXPECT_EQ(differing, 0);
+    }
 }
 
 TEST_F(EditorWindow, MenusAndShortcutsAreThoseOfTheEditor) {

@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <map>
+#include <string>
+
 namespace kradin {
 namespace {
 
@@ -46,6 +50,20 @@ TEST(ShellKeys, SdlKeysBecomeWindowsVirtualKeysWithTheSystemsNames) {
         {SDL_SCANCODE_END, SDLK_END, true, 0x23, "End"},
         {SDL_SCANCODE_PAGEUP, SDLK_PAGEUP, true, 0x21, "Page Up"},
         {SDL_SCANCODE_PAGEDOWN, SDLK_PAGEDOWN, true, 0x22, "Page Down"},
+        {SDL_SCANCODE_NONUSBACKSLASH, SDLK_LESS, true, 0xE2, "\\"},
+        {SDL_SCANCODE_F13, SDLK_F13, true, 0x7C, "F13"},
+        {SDL_SCANCODE_F23, SDLK_F23, true, 0x86, "F23"},
+        {SDL_SCANCODE_F24, SDLK_F24, true, 0x87, "F24"},
+        {SDL_SCANCODE_KP_EQUALS, SDLK_KP_EQUALS, false, 0x92, "Num ="},
+        {SDL_SCANCODE_PRINTSCREEN, SDLK_PRINTSCREEN, true, 0x2C, "Prnt Scrn"},
+        {SDL_SCANCODE_AC_BACK, SDLK_AC_BACK, true, 0xA6, "Browser Back"},
+        {SDL_SCANCODE_AC_BOOKMARKS, SDLK_AC_BOOKMARKS, true, 0xAB, "Favorites"},
+        {SDL_SCANCODE_STOP, SDLK_STOP, true, 0xA9, "Browser Stop"},
+        {SDL_SCANCODE_MUTE, SDLK_MUTE, true, 0xAD, "Mute"},
+        {SDL_SCANCODE_AUDIOMUTE, SDLK_AUDIOMUTE, true, 0xAD, "Mute"},
+        {SDL_SCANCODE_VOLUMEUP, SDLK_VOLUMEUP, true, 0xAF, "Vol Up"},
+        {SDL_SCANCODE_AUDIOPLAY, SDLK_AUDIOPLAY, true, 0xB3, "Play/Pause"},
+        {SDL_SCANCODE_CALCULATOR, SDLK_CALCULATOR, true, 0xB7, "Calculator"},
     };
     for (const Case& c : cases) {
         const auto press = KeyPressFromSdl(c.scancode, c.keycode, c.numLock, false);
@@ -62,8 +80,28 @@ TEST(ShellKeys, LettersFollowTheLayoutAndRepeatsAreMarked) {
     EXPECT_EQ(press->virtualKey, 'A');
     EXPECT_NE(press->keyData & (1u << 30), 0u);
     EXPECT_EQ(press->keyData & 0xFFFF, 1u) << "one key-down each";
-    EXPECT_FALSE(KeyPressFromSdl(SDL_SCANCODE_MUTE, SDLK_MUTE, true, false).has_value());
+    EXPECT_FALSE(
+        KeyPressFromSdl(SDL_SCANCODE_BRIGHTNESSUP, SDLK_BRIGHTNESSUP, true, false).has_value());
     EXPECT_EQ(KeyNameText(0), "");
+}
+
+// Every key the game knows must be one that config.ini can keep, with a name that fits its
+// 16-byte field, and two keys may share a name only when they are the same key.
+TEST(ShellKeys, EveryKnownKeyCanBeStoredAndToldApart) {
+    std::map<std::uint32_t, int> keyByData;
+    for (int scancode = 0; scancode < SDL_NUM_SCANCODES; ++scancode) {
+        const auto press = KeyPressFromSdl(scancode, 0, true, false);
+        if (!press) {
+            continue;
+        }
+        const std::string name = KeyNameText(press->keyData);
+        EXPECT_GE(press->virtualKey, 1) << name;
+        EXPECT_LE(press->virtualKey, 254) << name;
+        EXPECT_FALSE(name.empty()) << "scancode " << scancode;
+        EXPECT_LT(name.size(), 16u) << name;
+        const auto [known, added] = keyByData.emplace(press->keyData, press->virtualKey);
+        EXPECT_TRUE(added || known->second == press->virtualKey) << name;
+    }
 }
 
 } // namespace

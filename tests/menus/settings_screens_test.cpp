@@ -1,5 +1,6 @@
 #include "game/app/game_screens.h"
 #include "game/menus/controller_settings_screen.h"
+#include "game/menus/credits_screen.h"
 #include "game/menus/game_settings_screen.h"
 #include "game/menus/sound_settings_screen.h"
 #include "game/play/game_context.h"
@@ -9,8 +10,14 @@
 #include <SDL_scancode.h>
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <optional>
+#include <regex>
+#include <string>
 #include <vector>
 
 namespace kradin {
@@ -276,6 +283,31 @@ TEST(CreditsScreen, OnlyCancelLeaves) {
     }
     EXPECT_TRUE(stack.Dispatch(Cancel));
     EXPECT_EQ(stack.TopScreen(), ScreenId::MainMenu);
+}
+
+// The credits send the player to help that is really there: files of the project and programs
+// that answer --help, and no made-up web address.
+TEST(CreditsScreen, PointToHelpThatExists) {
+    const std::string text = creditsSupport;
+    EXPECT_EQ(text.find("www."), std::string::npos) << text;
+    EXPECT_EQ(text.find("://"), std::string::npos) << text;
+    int pointers = 0;
+    const std::regex file(R"(\b[\w-]+\.md\b)");
+    for (auto match = std::sregex_iterator(text.begin(), text.end(), file);
+         match != std::sregex_iterator(); ++match, ++pointers) {
+        EXPECT_TRUE(
+            std::filesystem::exists(std::filesystem::path(KRADIN_SOURCE_DIR) / match->str()))
+            << match->str();
+    }
+    const std::regex program(R"(([\w-]+) --help)");
+    for (auto match = std::sregex_iterator(text.begin(), text.end(), program);
+         match != std::sregex_iterator(); ++match, ++pointers) {
+        const std::string command =
+            std::string(KRADIN_BINARY_DIR) + "/cli/" + (*match)[1].str() + " --help >/dev/null";
+        const int status = std::system(command.c_str());
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
+    }
+    EXPECT_GT(pointers, 0) << text;
 }
 
 } // namespace

@@ -4,11 +4,14 @@
 #include "game/play/game_context.h"
 #include "game/play/gameplay_screen.h"
 #include "game/play/play_session.h"
+#include "game/play/saved_game.h"
 #include "tests/support/scratch_folder.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace kradin {
 namespace {
@@ -113,6 +116,45 @@ TEST_F(PlayScreensTest, SaveAndExitWritesTheGameAndLeavesForTheList) {
     EXPECT_TRUE(stack.Dispatch(GameCommand::Confirm)); // Save and Exit
     EXPECT_EQ(stack.TopScreen(), ScreenId::PuzzleSelect);
     EXPECT_EQ(std::filesystem::file_size(folder / "Saves" / "cube.sve"), 49u + 4u * 26u);
+}
+
+TEST_F(PlayScreensTest, AContinuedGameKeepsTheIdentityItWasSavedUnder) {
+    // The game was saved before the editor gave the puzzle a new puzzleId.
+    const std::string savedId(32, '9');
+    std::filesystem::create_directory(folder / "Saves");
+    PuzzleHeader savedHeader = puzzle().currentHeader;
+    std::memcpy(savedHeader.puzzleId, savedId.data(), savedId.size());
+    std::string message;
+    ASSERT_TRUE(WriteSavedGame(folder / "Saves" / "cube.sve", savedHeader, puzzle().shell, 5, 30.0f,
+                               message));
+    stack.Pop(); // back on the list, where choosing the puzzle offers the saved game
+    const auto continueSavedGame = [this] {
+        stack.Push(ScreenId::ContinuePrompt);
+        EXPECT_TRUE(stack.Dispatch(GameCommand::Confirm)); // Yes
+        EXPECT_EQ(stack.TopScreen(), ScreenId::Gameplay) << context.messageText;
+    };
+
+    continueSavedGame();
+    EXPECT_EQ(PuzzleIdText(puzzle().currentHeader), savedId);
+    EXPECT_EQ(puzzle().moveCount, 5);
+    // Saved again, it stays the same game.
+    EXPECT_TRUE(stack.Dispatch(GameCommand::PauseMenu));
+    EXPECT_TRUE(stack.Dispatch(GameCommand::MoveDown)); // Save/Exit
+    EXPECT_TRUE(stack.Dispatch(GameCommand::Confirm));
+    EXPECT_TRUE(stack.Dispatch(GameCommand::Confirm)); // Save and Exit
+    EXPECT_EQ(stack.TopScreen(), ScreenId::PuzzleSelect);
+    const std::vector<std::uint8_t> saved = test::ReadBytes(folder / "Saves" / "cube.sve");
+    ASSERT_EQ(saved.size(), 49u + 4u * 26u);
+    EXPECT_EQ(std::string(saved.begin(), saved.begin() + 32), savedId);
+
+    // Finished, its time goes under that identity.
+    continueSavedGame();
+    const auto [slide, undo] = LegalSlide();
+    EXPECT_TRUE(stack.Dispatch(slide));
+    EXPECT_TRUE(stack.Dispatch(undo));
+    EXPECT_EQ(stack.TopScreen(), ScreenId::Completion);
+    EXPECT_EQ(BestSeconds(context.bestTimes, savedId, Difficulty::Easy), 30);
+    EXPECT_EQ(BestSeconds(context.bestTimes, std::string(32, '4'), Difficulty::Easy), -1);
 }
 
 TEST_F(PlayScreensTest, ASaveThatCannotBeWrittenKeepsThePlayerInTheGame) {

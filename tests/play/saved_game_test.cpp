@@ -18,6 +18,8 @@ namespace kradin {
 namespace {
 
 constexpr const char* castleId = "01234567890123456789012345678901";
+// The same puzzle after the editor saved it again.
+constexpr const char* resavedCastleId = "98765432109876543210987654321098";
 
 PuzzleHeader Header(const char* puzzleId, int width, int height, int depth) {
     PuzzleInfo info;
@@ -114,13 +116,16 @@ TEST(PlaySavedGame, ReadRestoresThePositionAndCounters) {
     EXPECT_TRUE(SavedGameExists(path));
     EXPECT_FALSE(SavedGameExists(saves.Path("castle.kdp", Difficulty::Easy)));
 
-    // A fresh load of the same puzzle: solved, with another space block.
+    // A fresh load of the same puzzle, re-saved in the editor since: solved, with another space
+    // block and another puzzleId, which the saved game's replaces.
+    PuzzleHeader resaved = Header(resavedCastleId, 3, 4, 5);
     BoxShell loaded;
     ASSERT_TRUE(loaded.Create(3, 4, 5, 30));
     ASSERT_NE(Position(loaded), Position(played));
     SavedGame game;
-    ASSERT_TRUE(ReadSavedGame(path, header, loaded, game, message)) << message;
+    ASSERT_TRUE(ReadSavedGame(path, resaved, loaded, game, message)) << message;
 
+    EXPECT_EQ(0, std::memcmp(resaved.puzzleId, header.puzzleId, sizeof header.puzzleId));
     EXPECT_EQ(Position(loaded), Position(played));
     EXPECT_EQ(loaded.spaceBlock(), 7);
     EXPECT_EQ(game.spaceBlock, 7);
@@ -150,7 +155,6 @@ TEST(PlaySavedGame, AGameThatDoesNotFitIsRefusedAndChangesNothing) {
         const char* message;
     };
     const Case cases[] = {
-        {"another puzzle", [](auto& b) { b[31] = '7'; }, saveOtherPuzzleError},
         {"one byte short", [](auto& b) { b.pop_back(); }, saveDamagedError},
         {"one byte long", [](auto& b) { b.push_back(0); }, saveDamagedError},
         {"fields cut short", [](auto& b) { b.resize(40); }, saveDamagedError},
@@ -181,14 +185,16 @@ TEST(PlaySavedGame, AGameThatDoesNotFitIsRefusedAndChangesNothing) {
             c.edit(bytes);
             test::WriteBytes(path, bytes);
         }
+        PuzzleHeader resaved = Header(resavedCastleId, 3, 3, 3);
         BoxShell loaded;
         ASSERT_TRUE(loaded.Create(3, 3, 3, 20));
         SavedGame game;
         game.moveCount = 77;
         std::string text;
 
-        EXPECT_FALSE(ReadSavedGame(path, header, loaded, game, text)) << c.what;
+        EXPECT_FALSE(ReadSavedGame(path, resaved, loaded, game, text)) << c.what;
         EXPECT_EQ(text, c.message) << c.what;
+        EXPECT_STREQ(resaved.puzzleId, resavedCastleId) << c.what;
         EXPECT_EQ(Position(loaded), solved) << c.what;
         EXPECT_EQ(loaded.spaceBlock(), 20) << c.what;
         EXPECT_EQ(game.moveCount, 77) << c.what;

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "platform/image/image.h"
+
+#include <array>
+
+namespace kradin {
+
+// The sizes a desktop asks a window's icon in.
+inline constexpr std::array<int, 3> appIconSizes = {16, 32, 48};
+
+// The icon of the game, the editor and the tool: a picture cut into sliding tiles with one tile
+// missing, on a transparent ground, `size` pixels square.
+Picture AppIcon(int size);
+
+} // namespace kradin
