@@ -113,8 +113,10 @@ public:
     // Shows the back buffer in the window, scaled to fit with black bars where shapes differ.
     void Present();
 
+    // A texture of the picture; null when the picture is larger than the driver's textures.
     std::unique_ptr<Texture> CreateTexture(const Picture& picture);
-    // Replaces a texture's pictures, at the picture's size.
+    // Replaces a texture's pictures, at the picture's size; a picture it cannot hold changes
+    // nothing.
     void UpdateTexture(Texture& texture, const Picture& picture);
     // A buffer of vertexCount zeroed vertices; null when the driver cannot make it.
     std::unique_ptr<VertexBuffer> CreateVertexBuffer(std::uint32_t format, std::size_t vertexCount);
@@ -152,11 +154,15 @@ public:
 private:
     Device() = default;
     bool Initialise(std::string& error);
+    // A whole picture no larger than the driver's textures; a larger one would leave an empty
+    // texture that draws black.
+    bool CanHold(const Picture& picture) const;
     void ApplyDrawState(std::uint32_t format);
 
     GameWindow* window_ = nullptr;
     int width_ = 0;
     int height_ = 0;
+    int maxTextureSide_ = 0;
     unsigned framebuffer_ = 0;
     unsigned colourBuffer_ = 0;
     unsigned depthBuffer_ = 0;
