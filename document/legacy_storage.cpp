@@ -62,7 +62,6 @@ bool ReadLegacyPuzzleDocument(PuzzleDocument& document, const std::filesystem::p
     }
     const PuzzleHeader header = DecodePuzzleHeader(headerBytes->data());
     if (!PassesVersionRule(header)) {
-        document.pictures = {};
         message = newerVersionMessage;
         return false;
     }
@@ -78,7 +77,7 @@ bool ReadLegacyPuzzleDocument(PuzzleDocument& document, const std::filesystem::p
             pictures[static_cast<std::size_t>(side)] = DecodePicture(*bytes).ToOptional();
         }
     }
-    document.info = InfoFromHeader(header);
+    document.info = OpenedPuzzleInfo(header);
     document.pictures = std::move(pictures);
     document.fileName = path;
     return true;

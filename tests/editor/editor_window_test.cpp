@@ -214,7 +214,7 @@ TEST_F(EditorWindow, PictureThatIsNotAnImageIsReportedAndSaveFindsTheSideEmpty) 
     EXPECT_FALSE(std::filesystem::exists(folder / "cube.kdp"));
 }
 
-TEST_F(EditorWindow, NewerVersionIsRefusedAndCostsThePicturesOnly) {
+TEST_F(EditorWindow, NewerVersionIsRefusedAndChangesNothing) {
     ScratchFolder folder;
     PuzzleInfo compatible = NewPuzzleInfo();
     compatible.versionNumber = 3;
@@ -243,21 +243,34 @@ TEST_F(EditorWindow, NewerVersionIsRefusedAndCostsThePicturesOnly) {
     EXPECT_EQ(editor_->document().info.name, "UserPuzzle");
     EXPECT_EQ(editor_->document().fileName, folder / "compatible.kdp");
     for (int side = 0; side < SideCount; ++side) {
-        EXPECT_FALSE(editor_->document().pictures[static_cast<std::size_t>(side)]) << side;
+        EXPECT_TRUE(editor_->document().pictures[static_cast<std::size_t>(side)]) << side;
         EXPECT_TRUE(Preview(static_cast<PuzzleSide>(side)).IsOk()) << "preview " << side;
     }
-    PressKey('S', wxMOD_CONTROL);
-    EXPECT_EQ(messages_.back().text, noImageText);
 
-    // Opened again and saved, the compatible file becomes version 2, not "Compatible".
-    answers_.push_back(folder / "compatible.kdp");
-    PressKey('O', wxMOD_CONTROL);
+    // The work is whole: Save writes it back to its file, as version 2, not "Compatible".
     PressKey('S', wxMOD_CONTROL);
-    EXPECT_EQ(messages_.size(), 2u);
+    EXPECT_EQ(messages_.size(), 1u);
     const Bytes bytes = ReadBytes(folder / "compatible.kdp");
     EXPECT_EQ(Int32At(bytes, 0), 2);
     EXPECT_EQ(bytes[4], 0);
     EXPECT_EQ(Int32At(bytes, 128), 4);
+}
+
+TEST_F(EditorWindow, ResolutionOutsideTheAuthorsRangeIsClampedAtOpenSoTheSaveSucceeds) {
+    ScratchFolder folder;
+    PuzzleInfo stored = NewPuzzleInfo();
+    stored.resolutionWidth = 20000;
+    const auto path = folder / "wide.kdp";
+    WriteFlatPuzzle(path, stored, SidePictures(64, 64));
+
+    StartEditor(path.string());
+    PressKey('S', wxMOD_CONTROL);
+    EXPECT_TRUE(messages_.empty()) << messages_[0].text;
+    const Bytes bytes = ReadBytes(path);
+    EXPECT_EQ(Int32At(bytes, 140), 1024);
+    const Picture front = StoredPicture(path, SideFront);
+    EXPECT_EQ(front.width, 1024);
+    EXPECT_EQ(front.height, 512);
 }
 
 TEST_F(EditorWindow, LegacyStorageIsOpenedAndSavedInTheFlatForm) {
