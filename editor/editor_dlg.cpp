@@ -54,6 +54,16 @@ wxBitmap PreviewBitmap(const Picture& preview) {
     return wxBitmap(image);
 }
 
+// Leaves a button without a picture, as at start. wxGTK keeps showing the last image of a button
+// without a label when its bitmap is merely reset, so a clear image takes its place first.
+void ClearPreview(wxBitmapButton& button) {
+    wxImage clear(1, 1);
+    clear.SetAlpha();
+    clear.SetAlpha(0, 0, wxIMAGE_ALPHA_TRANSPARENT);
+    button.SetBitmapLabel(wxBitmap(clear));
+    button.SetBitmapLabel(wxBitmapBundle());
+}
+
 wxIconBundle EditorIcons() {
     wxIconBundle icons;
     for (const int size : {16, 32, 48}) {
@@ -181,7 +191,7 @@ void CEditorDlg::OnExit(wxCommandEvent&) {
 void CEditorDlg::OnFileNew(wxCommandEvent&) {
     StartNewPuzzle(document_);
     for (wxBitmapButton* button : sideButtons_) {
-        button->SetBitmapLabel(wxBitmapBundle());
+        ClearPreview(*button);
     }
     RefreshControls();
     RedrawNow();

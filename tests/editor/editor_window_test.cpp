@@ -192,6 +192,46 @@ TEST_F(EditorWindow, NewPuzzleIsSavedWithTheStartValuesAndFittedPictures) {
     EXPECT_FALSE(std::filesystem::exists(folder / "again.kdp"));
 }
 
+TEST_F(EditorWindow, NewLeavesEverySideButtonBlankOnTheScreen) {
+    ScratchFolder folder;
+    const auto images = SideImageFiles(folder);
+    StartEditor();
+    // Left of the centre: inside the red half of the Front picture, away from any focus frame.
+    const wxPoint spot(-30, 0);
+    const auto faces = [&] {
+        std::array<std::optional<ScreenColour>, SideCount> colours;
+        for (int side = 0; side < SideCount; ++side) {
+            colours[side] = FaceColour(static_cast<PuzzleSide>(side), spot);
+        }
+        return colours;
+    };
+    const auto blank = faces();
+    ASSERT_TRUE(blank[SideFront]) << "the screen cannot be read";
+
+    for (int side = 0; side < SideCount; ++side) {
+        AssignPicture(static_cast<PuzzleSide>(side), images[static_cast<std::size_t>(side)]);
+    }
+    ParkPointer();
+    EXPECT_TRUE(WaitUntil([&] {
+        const auto shown = faces();
+        for (int side = 0; side < SideCount; ++side) {
+            if (shown[side] == blank[side]) {
+                return false;
+            }
+        }
+        return true;
+    })) << "the buttons never showed their pictures";
+    EXPECT_EQ(FaceColour(SideFront, spot), (ScreenColour{255, 0, 0}));
+
+    PressKey('N', wxMOD_CONTROL);
+    WaitUntil([&] { return faces() == blank; });
+    const auto shown = faces();
+    for (int side = 0; side < SideCount; ++side) {
+        EXPECT_EQ(shown[side], blank[side]) << SideName(static_cast<PuzzleSide>(side));
+        EXPECT_FALSE(Preview(static_cast<PuzzleSide>(side)).IsOk()) << side;
+    }
+}
+
 TEST_F(EditorWindow, PictureThatIsNotAnImageIsReportedAndSaveFindsTheSideEmpty) {
     ScratchFolder folder;
     const auto images = SideImageFiles(folder);
