@@ -12,6 +12,10 @@
 #include <wx/menu.h>
 #include <wx/radiobut.h>
 #include <wx/textctrl.h>
+#include <wx/timer.h>
+#include <wx/utils.h>
+
+#include <memory>
 
 namespace kradin::test {
 namespace {
@@ -252,6 +256,70 @@ TEST_F(EditorWindow, PictureThatIsNotAnImageIsReportedAndSaveFindsTheSideEmpty) 
     PressKey('S', wxMOD_CONTROL);
     EXPECT_EQ(messages_.back(), (ShownMessage{noImageText, MessageIcon::Error}));
     EXPECT_FALSE(std::filesystem::exists(folder / "cube.kdp"));
+}
+
+// A large picture is decoded and fitted off the window's thread: meanwhile the busy cursor is on
+// and the window repaints what needs it.
+TEST_F(EditorWindow, LargePictureLoadsWhileTheWindowRepaintsUnderTheBusyCursor) {
+    ScratchFolder folder;
+    const auto large = WritePngFile(folder / "large.png", SolidPicture(4000, 3000, 10, 200, 30));
+    StartEditor();
+    wxWindow* net = editor_->FindWindow(firstSideButton)->GetParent();
+    auto paintedWhileBusy = std::make_shared<int>(0);
+    net->Bind(wxEVT_PAINT, [paintedWhileBusy](wxPaintEvent& event) {
+        *paintedWhileBusy += wxIsBusy() ? 1 : 0;
+        event.Skip();
+    });
+    // The net is damaged every few milliseconds, as when another window passes over it.
+    wxTimer damage;
+    damage.Bind(wxEVT_TIMER, [net](wxTimerEvent&) { net->Refresh(); });
+    damage.Start(5);
+    AssignPicture(SideFront, large);
+    damage.Stop();
+
+    EXPECT_GT(*paintedWhileBusy, 0) << "the window was not repainted under the busy cursor";
+    EXPECT_FALSE(wxIsBusy());
+    ASSERT_TRUE(messages_.empty()) << messages_[0].text;
+    ASSERT_TRUE(editor_->document().pictures[0]);
+    EXPECT_EQ(editor_->document().pictures[0]->width, 4000);
+    EXPECT_TRUE(Preview(SideFront).IsOk());
+}
+
+// The close box pressed while a picture loads: the window stays until the picture is in, then
+// closes without a question.
+TEST_F(EditorWindow, CloseDuringALoadWaitsForTheLoadToEnd) {
+    ScratchFolder folder;
+    const auto large = WritePngFile(folder / "large.png", SolidPicture(4000, 3000, 10, 200, 30));
+    StartEditor();
+    bool asked = false;
+    int ticksShownAfterwards = 0;
+    int ticksHiddenAfterwards = 0;
+    wxTimer closeBox;
+    closeBox.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        if (!wxIsBusy()) {
+            return;
+        }
+        if (!asked) {
+            asked = true;
+            editor_->Close();
+            return;
+        }
+        ++(editor_ && editor_->IsShown() ? ticksShownAfterwards : ticksHiddenAfterwards);
+    });
+    bool closedWithThePicture = false;
+    editor_->Bind(wxEVT_CLOSE_WINDOW, [&](wxCloseEvent& event) {
+        closedWithThePicture = editor_->document().pictures[0].has_value();
+        event.Skip();
+    });
+    closeBox.Start(5);
+    AssignPicture(SideFront, large);
+    closeBox.Stop();
+
+    ASSERT_TRUE(asked) << "the load was over before the close box could be pressed";
+    EXPECT_GT(ticksShownAfterwards, 0);
+    EXPECT_EQ(ticksHiddenAfterwards, 0);
+    EXPECT_TRUE(WaitUntil([this] { return !editor_; }));
+    EXPECT_TRUE(closedWithThePicture);
 }
 
 TEST_F(EditorWindow, NewerVersionIsRefusedAndChangesNothing) {
