@@ -65,7 +65,6 @@ bool ReadLegacyPuzzleDocument(PuzzleDocument& document, const std::filesystem::p
     }
     const PuzzleHeader& header = stored->header;
     if (!PassesVersionRule(header)) {
-        document.pictures = {};
         message = newerVersionMessage;
         return false;
     }
@@ -78,7 +77,7 @@ bool ReadLegacyPuzzleDocument(PuzzleDocument& document, const std::filesystem::p
     for (std::size_t side = 0; side < SideCount; ++side) {
         pictures[side] = DecodePicture(stored->sidePictures[side]).ToOptional();
     }
-    document.info = InfoFromHeader(header);
+    document.info = OpenedPuzzleInfo(header);
     document.pictures = std::move(pictures);
     document.fileName = path;
     return true;

@@ -11,10 +11,10 @@ namespace kradin {
 // "header" with the 160-byte header and streams "side0" to "side5", each an image file of any
 // size. Any other file is read as a flat puzzle file (ReadPuzzleDocument).
 //
-// A compound file without a readable header is refused with a message and changes nothing; one
-// that fails the version rule costs the held pictures, as the flat reader does. Otherwise every
-// header value is taken and each side stream decoded into its side's picture; a side whose
-// stream is missing or does not decode is left without one.
+// A compound file without a readable header, or one that fails the version rule, is refused with
+// a message and changes nothing, as the flat reader does. Otherwise every header value is taken
+// (OpenedPuzzleInfo) and each side stream decoded into its side's picture; a side whose stream is
+// missing or does not decode is left without one.
 bool ReadLegacyPuzzleDocument(PuzzleDocument& document, const std::filesystem::path& path,
                               std::string& message);
 

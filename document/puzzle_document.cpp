@@ -41,6 +41,14 @@ int ClampResolution(int resolution) {
     return std::clamp(resolution, minResolution, maxResolution);
 }
 
+PuzzleInfo OpenedPuzzleInfo(const PuzzleHeader& header) {
+    PuzzleInfo info = InfoFromHeader(header);
+    info.resolutionWidth = ClampResolution(info.resolutionWidth);
+    info.resolutionHeight = ClampResolution(info.resolutionHeight);
+    info.resolutionDepth = ClampResolution(info.resolutionDepth);
+    return info;
+}
+
 SaveAsPath SaveAsPathFor(const std::string& chosen) {
     if (chosen.find('.') != std::string::npos) {
         return {chosen, false};
@@ -81,19 +89,35 @@ bool LoadSidePicture(PuzzleDocument& document, PuzzleSide side, const std::files
     return true;
 }
 
-void FitPicturesToSides(PuzzleDocument& document) {
+bool FitPicturesToSides(PuzzleDocument& document, std::string& message) {
     const PuzzleInfo& info = document.info;
+    // Fitted apart first: the held pictures are replaced only once every side has fitted.
+    std::array<std::optional<Picture>, SideCount> fitted;
     for (int side = 0; side < SideCount; ++side) {
-        auto& picture = document.pictures[static_cast<std::size_t>(side)];
+        const auto& picture = document.pictures[static_cast<std::size_t>(side)];
         if (!picture) {
             continue;
         }
         const PixelSize size = SidePictureSize(static_cast<PuzzleSide>(side), info.resolutionWidth,
                                                info.resolutionHeight, info.resolutionDepth);
-        if (picture->width != size.width || picture->height != size.height) {
-            picture = FitPictureToSize(*picture, size.width, size.height);
+        if (picture->width == size.width && picture->height == size.height) {
+            continue;
+        }
+        Picture& result = fitted[static_cast<std::size_t>(side)].emplace(
+            FitPictureToSize(*picture, size.width, size.height));
+        if (result.width != size.width || result.height != size.height) {
+            message = "Error: Cannot fit the " +
+                      std::string(SideName(static_cast<PuzzleSide>(side))) + " picture to " +
+                      std::to_string(size.width) + " x " + std::to_string(size.height) + " pixels!";
+            return false;
         }
     }
+    for (int side = 0; side < SideCount; ++side) {
+        if (auto& result = fitted[static_cast<std::size_t>(side)]) {
+            document.pictures[static_cast<std::size_t>(side)] = std::move(result);
+        }
+    }
+    return true;
 }
 
 bool WritePuzzleDocument(PuzzleDocument& document, const std::filesystem::path& path,
@@ -105,7 +129,9 @@ bool WritePuzzleDocument(PuzzleDocument& document, const std::filesystem::path& 
         message = noImageMessage;
         return false;
     }
-    FitPicturesToSides(document);
+    if (!FitPicturesToSides(document, message)) {
+        return false;
+    }
     document.info.compatible = false;
     document.info.versionNumber = currentVersionNumber;
 
@@ -131,20 +157,18 @@ bool WritePuzzleDocument(PuzzleDocument& document, const std::filesystem::path& 
 bool ReadPuzzleDocument(PuzzleDocument& document, const std::filesystem::path& path,
                         std::string& message) {
     PuzzleReadResult read = ReadPuzzleForEditor(path);
-    if (!read && read.error().code == PuzzleReadError::NewerVersion) {
-        document.pictures = {};
-        message = read.error().message;
-        return false;
-    }
     if (!read.ok()) {
-        message = cannotOpenPuzzleMessage;
+        message = read.error().code == PuzzleReadError::NewerVersion ? newerVersionMessage
+                                                                     : cannotOpenPuzzleMessage;
         return false;
     }
-    document.info = InfoFromHeader(read->header);
+    std::array<std::optional<Picture>, SideCount> pictures;
     for (int side = 0; side < SideCount; ++side) {
-        PictureResult decoded = DecodePicture(read->sidePictures[static_cast<std::size_t>(side)]);
-        document.pictures[static_cast<std::size_t>(side)] = std::move(decoded).ToOptional();
+        pictures[static_cast<std::size_t>(side)] =
+            DecodePicture(read->sidePictures[static_cast<std::size_t>(side)]).ToOptional();
     }
+    document.info = OpenedPuzzleInfo(read->header);
+    document.pictures = std::move(pictures);
     document.fileName = path;
     return true;
 }

@@ -32,6 +32,10 @@ inline constexpr int minResolution = 128;
 inline constexpr int maxResolution = 1024;
 int ClampResolution(int resolution);
 
+// The values held for an opened puzzle: every header value, with resolutions outside the range an
+// author may set brought into it, as Set Information does.
+PuzzleInfo OpenedPuzzleInfo(const PuzzleHeader& header);
+
 // The path Save As writes: one that holds no dot anywhere, folders included, gets ".kdp"; any
 // other is taken as it is, whatever its extension.
 struct SaveAsPath {
@@ -58,19 +62,20 @@ bool LoadSidePicture(PuzzleDocument& document, PuzzleSide side, const std::files
                      std::string& message);
 
 // Brings every held picture to its side's size from the held resolutions; a picture already of
-// that size is kept as it is.
-void FitPicturesToSides(PuzzleDocument& document);
+// that size is kept as it is. Should one side not fit, `message` names it and no picture changes.
+bool FitPicturesToSides(PuzzleDocument& document, std::string& message);
 
 // Saves the document as a flat puzzle file: every side must hold a picture; the pictures are
 // fitted, the version becomes 2 and not "Compatible", and a new identity is made from `now` and
-// `random`. On failure `message` says why and the file on disk is untouched.
+// `random`. On failure `message` says why and the file on disk is untouched; a side that cannot
+// be fitted stops the save before anything held changes.
 bool WritePuzzleDocument(PuzzleDocument& document, const std::filesystem::path& path,
                          std::time_t now, RandomSource& random, std::string& message);
 
-// Opens a flat puzzle file. A file that cannot be read, or is damaged, changes nothing. One that
-// fails the version rule costs the held pictures, as in the original editor. Otherwise every
-// header value is taken, and each record decoded into its side's picture; a record that does not
-// decode leaves its side without one.
+// Opens a flat puzzle file. A file that is refused (unreadable, damaged, or failing the version
+// rule) changes nothing. Otherwise every header value is taken (OpenedPuzzleInfo), and each
+// record decoded into its side's picture; a record that does not decode leaves its side without
+// one.
 bool ReadPuzzleDocument(PuzzleDocument& document, const std::filesystem::path& path,
                         std::string& message);
 

@@ -11,16 +11,23 @@
 #include "platform/wx/template_layout.h"
 
 #include <wx/accel.h>
+#include <wx/app.h>
+#include <wx/apptrait.h>
 #include <wx/bmpbuttn.h>
+#include <wx/evtloop.h>
 #include <wx/image.h>
 #include <wx/menu.h>
 #include <wx/panel.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/utils.h>
 #include <wx/valgen.h>
 
+#include <chrono>
 #include <ctime>
+#include <future>
+#include <memory>
 
 namespace kradin {
 namespace {
@@ -51,6 +58,24 @@ wxBitmap PreviewBitmap(const Picture& preview) {
         }
     }
     return wxBitmap(image);
+}
+
+// Leaves a button without a picture, as at start. wxGTK keeps showing the last image of a button
+// without a label when its bitmap is merely reset, so a clear image takes its place first.
+void ClearPreview(wxBitmapButton& button) {
+    wxImage clear(1, 1);
+    clear.SetAlpha();
+    clear.SetAlpha(0, 0, wxIMAGE_ALPHA_TRANSPARENT);
+    button.SetBitmapLabel(wxBitmap(clear));
+    button.SetBitmapLabel(wxBitmapBundle());
+}
+
+std::array<Picture, SideCount> MakePreviewPictures(const PuzzleDocument& document) {
+    std::array<Picture, SideCount> previews;
+    for (std::size_t side = 0; side < previews.size(); ++side) {
+        previews[side] = MakePreviewPicture(document.pictures[side]);
+    }
+    return previews;
 }
 
 } // namespace
@@ -160,7 +185,37 @@ void CEditorDlg::RedrawNow() {
 }
 
 void CEditorDlg::OnClose(wxCloseEvent&) {
+    if (busy_) {
+        closeWhenIdle_ = true;
+        return;
+    }
     Destroy();
+}
+
+void CEditorDlg::RunBusy(const std::function<void()>& work) {
+    const wxBusyCursor busyCursor;
+    busy_ = true;
+    // The start-up file is read before the program's event loop runs, and tests call the
+    // handlers outside any: then a loop of its own serves the wait.
+    wxEventLoopBase* loop = wxEventLoopBase::GetActive();
+    std::unique_ptr<wxEventLoopBase> ownLoop;
+    std::unique_ptr<wxEventLoopActivator> activate;
+    if (loop == nullptr) {
+        ownLoop.reset(wxTheApp->GetTraits()->CreateEventLoop());
+        activate = std::make_unique<wxEventLoopActivator>(ownLoop.get());
+        loop = ownLoop.get();
+    }
+    std::future<void> done = std::async(std::launch::async, work);
+    // Painting and the window's own events go on; clicks and keys are held back until the work
+    // is done, so that no command runs on a document in the middle of a change.
+    while (done.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready) {
+        loop->YieldFor(wxEVT_CATEGORY_UI);
+    }
+    busy_ = false;
+    if (closeWhenIdle_) {
+        CallAfter([this] { Close(true); });
+    }
+    done.get();
 }
 
 void CEditorDlg::OnExit(wxCommandEvent&) {
@@ -170,7 +225,7 @@ void CEditorDlg::OnExit(wxCommandEvent&) {
 void CEditorDlg::OnFileNew(wxCommandEvent&) {
     StartNewPuzzle(document_);
     for (wxBitmapButton* button : sideButtons_) {
-        button->SetBitmapLabel(wxBitmapBundle());
+        ClearPreview(*button);
     }
     RefreshControls();
     RedrawNow();
@@ -186,20 +241,26 @@ void CEditorDlg::OnSideButton(wxCommandEvent& event) {
 }
 
 bool CEditorDlg::LoadSidePicture(PuzzleSide side, const wxString& path) {
+    bool loaded = false;
     std::string message;
-    if (!kradin::LoadSidePicture(document_, side, ToPath(path), message)) {
+    Picture preview;
+    RunBusy([&] {
+        loaded = kradin::LoadSidePicture(document_, side, ToPath(path), message);
+        if (loaded) {
+            preview = MakePreviewPicture(document_.pictures[static_cast<std::size_t>(side)]);
+        }
+    });
+    if (!loaded) {
         ShowEditorMessage(this, message, MessageIcon::Error);
         return false;
     }
-    MakePreview(side);
+    MakePreview(side, preview);
     RefreshControls();
     return true;
 }
 
-void CEditorDlg::MakePreview(PuzzleSide side) {
-    const auto index = static_cast<std::size_t>(side);
-    sideButtons_[index]->SetBitmapLabel(
-        PreviewBitmap(MakePreviewPicture(document_.pictures[index])));
+void CEditorDlg::MakePreview(PuzzleSide side, const Picture& preview) {
+    sideButtons_[static_cast<std::size_t>(side)]->SetBitmapLabel(PreviewBitmap(preview));
 }
 
 void CEditorDlg::OnFileOpen(wxCommandEvent&) {
@@ -212,31 +273,35 @@ void CEditorDlg::OnFileOpen(wxCommandEvent&) {
 }
 
 bool CEditorDlg::ReadLegacyPuzzle(const std::filesystem::path& path) {
-    std::string message;
-    if (!ReadLegacyPuzzleDocument(document_, path, message)) {
-        ShowEditorMessage(this, message, MessageIcon::Error);
-        return false;
-    }
-    ShowOpenedPuzzle();
-    return true;
+    return OpenPuzzle(path, ReadLegacyPuzzleDocument);
 }
 
 bool CEditorDlg::ReadPuzzleFile(const std::filesystem::path& path) {
+    return OpenPuzzle(path, ReadPuzzleDocument);
+}
+
+bool CEditorDlg::OpenPuzzle(const std::filesystem::path& path,
+                            bool (*read)(PuzzleDocument&, const std::filesystem::path&,
+                                         std::string&)) {
+    bool opened = false;
     std::string message;
-    if (!ReadPuzzleDocument(document_, path, message)) {
+    std::array<Picture, SideCount> previews;
+    RunBusy([&] {
+        opened = read(document_, path, message);
+        if (opened) {
+            previews = MakePreviewPictures(document_);
+        }
+    });
+    if (!opened) {
         ShowEditorMessage(this, message, MessageIcon::Error);
         return false;
     }
-    ShowOpenedPuzzle();
-    return true;
-}
-
-void CEditorDlg::ShowOpenedPuzzle() {
     for (int side = 0; side < SideCount; ++side) {
-        MakePreview(static_cast<PuzzleSide>(side));
+        MakePreview(static_cast<PuzzleSide>(side), previews[static_cast<std::size_t>(side)]);
     }
     RefreshControls();
     RedrawNow();
+    return true;
 }
 
 void CEditorDlg::OnFileSave(wxCommandEvent& event) {
@@ -260,8 +325,12 @@ void CEditorDlg::OnFileSaveAs(wxCommandEvent&) {
 }
 
 bool CEditorDlg::WritePuzzleFile(const std::filesystem::path& path) {
+    bool written = false;
     std::string message;
-    if (!WritePuzzleDocument(document_, path, std::time(nullptr), random_, message)) {
+    RunBusy([&] {
+        written = WritePuzzleDocument(document_, path, std::time(nullptr), random_, message);
+    });
+    if (!written) {
         ShowEditorMessage(this, message, MessageIcon::Error);
         return false;
     }

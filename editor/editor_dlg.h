@@ -6,6 +6,7 @@
 
 #include <array>
 #include <filesystem>
+#include <functional>
 
 class wxBitmapButton;
 class wxPanel;
@@ -27,8 +28,8 @@ public:
     // Gives a side the picture of an image file and shows its preview; a file that does not
     // decode is reported, leaves the side without a picture and its button as it was.
     bool LoadSidePicture(PuzzleSide side, const wxString& path);
-    // Sets a side's button to show the preview of its picture (black when it has none).
-    void MakePreview(PuzzleSide side);
+    // Sets a side's button to show its preview, made from its picture by MakePreviewPicture.
+    void MakePreview(PuzzleSide side, const Picture& preview);
     // Opens a puzzle in either form (Open), or in the flat form only (the start-up file).
     bool ReadLegacyPuzzle(const std::filesystem::path& path);
     bool ReadPuzzleFile(const std::filesystem::path& path);
@@ -40,8 +41,12 @@ private:
     // The held dimensions into their boxes.
     void RefreshControls();
     void RedrawNow();
-    // After a successful read: every button shows its side's new picture.
-    void ShowOpenedPuzzle();
+    // Opens a puzzle with `read`, one of the document's readers, and shows it.
+    bool OpenPuzzle(const std::filesystem::path& path,
+                    bool (*read)(PuzzleDocument&, const std::filesystem::path&, std::string&));
+    // Runs work on the document (decoding, fitting, encoding) on a worker thread. Meanwhile the
+    // window shows the busy cursor and keeps repainting, and input waits until the work is done.
+    void RunBusy(const std::function<void()>& work);
 
     void OnInitDialog(wxInitDialogEvent& event);
     void OnClose(wxCloseEvent& event);
@@ -59,6 +64,9 @@ private:
     std::array<wxBitmapButton*, SideCount> sideButtons_{};
     wxPanel* panel_ = nullptr;
     CrtRandom random_;
+    bool busy_ = false;
+    // The window was asked to close while busy; it closes once the work is done.
+    bool closeWhenIdle_ = false;
 
     wxDECLARE_EVENT_TABLE();
 };

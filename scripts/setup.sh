@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
     build-essential cmake pkg-config ninja-build git
     libsdl2-dev libgl-dev libgl1-mesa-dri libegl-dev libegl-mesa0
-    xvfb xauth xdotool x11-utils openbox imagemagick
+    xvfb xauth xdotool x11-utils libx11-dev openbox imagemagick
     libfreetype-dev fonts-league-spartan fonts-dejavu-core
     libstb-dev libpng-dev zlib1g-dev
     libwxgtk3.2-dev libgsf-1-dev

@@ -230,6 +230,7 @@ bool Device::Initialise(std::string& error) {
 
     glGenBuffers(1, &streamBuffer_);
     glGenVertexArrays(1, &streamArray_);
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTextureSide_);
 
     for (Matrix& transform : transforms_) {
         transform = MatrixIdentity();
@@ -363,8 +364,13 @@ void UploadPicture(const Picture& picture) {
 
 } // namespace
 
+bool Device::CanHold(const Picture& picture) const {
+    return PictureIsWhole(picture) && picture.width <= maxTextureSide_ &&
+           picture.height <= maxTextureSide_;
+}
+
 std::unique_ptr<Texture> Device::CreateTexture(const Picture& picture) {
-    if (!PictureIsWhole(picture)) {
+    if (!CanHold(picture)) {
         return nullptr;
     }
     std::unique_ptr<Texture> texture(new Texture());
@@ -379,7 +385,7 @@ std::unique_ptr<Texture> Device::CreateTexture(const Picture& picture) {
 }
 
 void Device::UpdateTexture(Texture& texture, const Picture& picture) {
-    if (!PictureIsWhole(picture)) {
+    if (!CanHold(picture)) {
         return;
     }
     texture.width_ = picture.width;

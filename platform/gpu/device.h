@@ -113,8 +113,10 @@ public:
     // Shows the back buffer in the window, scaled to fit with black bars where shapes differ.
     void Present();
 
+    // A texture of the picture; null when the picture is larger than the driver's textures.
     std::unique_ptr<Texture> CreateTexture(const Picture& picture);
-    // Replaces a texture's pictures, at the picture's size.
+    // Replaces a texture's pictures, at the picture's size; a picture it cannot hold changes
+    // nothing.
     void UpdateTexture(Texture& texture, const Picture& picture);
     // A buffer of vertexCount zeroed vertices; null when the driver cannot make it.
     std::unique_ptr<VertexBuffer> CreateVertexBuffer(std::uint32_t format, std::size_t vertexCount);
@@ -153,6 +155,9 @@ private:
     Device() = default;
     bool Initialise(std::string& error);
     bool MakePrivateBuffer(std::string& error);
+    // A whole picture no larger than the driver's textures; a larger one would leave an empty
+    // texture that draws black.
+    bool CanHold(const Picture& picture) const;
     void ApplyDrawState(std::uint32_t format);
 
     GameWindow* window_ = nullptr;
@@ -160,6 +165,7 @@ private:
     int height_ = 0;
     // Drawing goes straight to the window (framebuffer 0) unless it needs a private buffer.
     bool direct_ = true;
+    int maxTextureSide_ = 0;
     unsigned framebuffer_ = 0;
     unsigned colourBuffer_ = 0;
     unsigned depthBuffer_ = 0;

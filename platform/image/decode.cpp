@@ -61,10 +61,10 @@ std::optional<std::string> CheckHeader(std::span<const std::uint8_t> data) {
         return "picture has zero size (" + std::to_string(width) + " x " + std::to_string(height) +
                " pixels)";
     }
-    if (width > MaxPictureSide || height > MaxPictureSide) {
+    if (!IsAllowedPictureSize(width, height)) {
         return "picture of " + std::to_string(width) + " x " + std::to_string(height) +
-               " pixels is larger than the limit of " + std::to_string(MaxPictureSide) +
-               " pixels a side";
+               " pixels is larger than the limit of " + std::to_string(MaxPictureArea / 1'000'000) +
+               " megapixels";
     }
     return std::nullopt;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <new>
 
 namespace kradin {
 namespace {
@@ -42,18 +43,20 @@ AxisWeights ComputeAxisWeights(int sourceLength, int targetLength) {
 }
 
 // One source row filtered across: for every target column, the weighted sums of red, green and
-// blue. Alpha takes no part, as in a stretch onto a bitmap that has none.
-void SumRow(const std::uint8_t* row, const AxisWeights& columns, std::uint32_t* sums) {
+// blue. Alpha takes no part, as in a stretch onto a bitmap that has none. A sum reaches 255 times
+// the source width, more than 32 bits hold for the widest pictures allowed.
+void SumRow(const std::uint8_t* row, const AxisWeights& columns, std::uint64_t* sums) {
     for (const AxisWeights::Span& span : columns.spans) {
-        std::uint32_t red = 0;
-        std::uint32_t green = 0;
-        std::uint32_t blue = 0;
+        std::uint64_t red = 0;
+        std::uint64_t green = 0;
+        std::uint64_t blue = 0;
         const std::uint8_t* pixel = row + static_cast<std::size_t>(span.first) * 4;
         const std::uint32_t* weight = columns.weights.data() + span.weightsAt;
         for (int i = 0; i < span.count; ++i, pixel += 4) {
-            red += pixel[0] * weight[i];
-            green += pixel[1] * weight[i];
-            blue += pixel[2] * weight[i];
+            const std::uint64_t w = weight[i];
+            red += pixel[0] * w;
+            green += pixel[1] * w;
+            blue += pixel[2] * w;
         }
         *sums++ = red;
         *sums++ = green;
@@ -72,7 +75,7 @@ public:
         }
     }
 
-    const std::uint32_t* Row(int row) {
+    const std::uint64_t* Row(int row) {
         for (const Slot& slot : slots_) {
             if (slot.row == row) {
                 return slot.sums.data();
@@ -88,7 +91,7 @@ public:
 private:
     struct Slot {
         int row = -1;
-        std::vector<std::uint32_t> sums;
+        std::vector<std::uint64_t> sums;
     };
     const Picture& source_;
     const AxisWeights& columns_;
@@ -119,7 +122,7 @@ Picture AreaAverage(const Picture& source, int width, int height) {
     for (const AxisWeights::Span& span : rows.spans) {
         std::fill(sums.begin(), sums.end(), 0);
         for (int i = 0; i < span.count; ++i) {
-            const std::uint32_t* rowSums = filtered.Row(span.first + i);
+            const std::uint64_t* rowSums = filtered.Row(span.first + i);
             const std::uint64_t weight = rows.weights[span.weightsAt + i];
             for (std::size_t k = 0; k < sums.size(); ++k) {
                 sums[k] += rowSums[k] * weight;
@@ -135,26 +138,25 @@ Picture AreaAverage(const Picture& source, int width, int height) {
     return fitted;
 }
 
-// The sums above are sized for sides up to MaxPictureSide.
-bool IsValidSide(int length) {
-    return length >= 1 && length <= MaxPictureSide;
-}
-
 bool IsValidPicture(const Picture& picture) {
-    return IsValidSide(picture.width) && IsValidSide(picture.height) &&
+    return IsAllowedPictureSize(picture.width, picture.height) &&
            picture.pixels.size() == static_cast<std::size_t>(picture.width) * picture.height * 4;
 }
 
 } // namespace
 
 Picture FitPictureToSize(const Picture& picture, int width, int height) {
-    if (!IsValidPicture(picture) || !IsValidSide(width) || !IsValidSide(height)) {
+    if (!IsValidPicture(picture) || !IsAllowedPictureSize(width, height)) {
         return {};
     }
-    if (picture.width == width && picture.height == height) {
-        return picture;
+    try {
+        if (picture.width == width && picture.height == height) {
+            return picture;
+        }
+        return AreaAverage(picture, width, height);
+    } catch (const std::bad_alloc&) {
+        return {};
     }
-    return AreaAverage(picture, width, height);
 }
 
 } // namespace kradin

@@ -22,8 +22,16 @@ struct Picture {
     std::vector<std::uint8_t> pixels;
 };
 
-// Pictures wider or higher than this are refused from their header, before any pixel is decoded.
-inline constexpr int MaxPictureSide = 16384;
+// The most pixels a picture may have: 400 MB as RGBA. Larger pictures are refused from their
+// header, before any pixel is decoded, and are neither fitted nor made.
+inline constexpr std::int64_t MaxPictureArea = 100'000'000;
+
+// A size of at least one pixel each way and at most MaxPictureArea pixels; any values, however
+// large, are compared without overflow.
+constexpr bool IsAllowedPictureSize(std::int64_t width, std::int64_t height) {
+    return width >= 1 && height >= 1 && width <= MaxPictureArea && height <= MaxPictureArea &&
+           width * height <= MaxPictureArea;
+}
 
 using PictureResult = Result<Picture>;
 using PngResult = Result<std::vector<std::uint8_t>>;
@@ -39,8 +47,8 @@ PngResult EncodePng(const Picture& picture);
 // Brings a picture to the given size. One already of that size comes back unchanged, alpha
 // included. Any other is stretched whole onto the whole target, every target pixel the area
 // average of the source pixels under it, and kept at 5 bits a colour channel as a 16-bit bitmap
-// would hold it; the result is opaque. A picture or target size outside 1..MaxPictureSide, or
-// pixels that do not match the picture's size, give an empty picture.
+// would hold it; the result is opaque. A picture or target size that IsAllowedPictureSize refuses,
+// pixels that do not match the picture's size, or too little memory give an empty picture.
 Picture FitPictureToSize(const Picture& picture, int width, int height);
 
 } // namespace kradin

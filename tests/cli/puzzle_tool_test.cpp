@@ -2,6 +2,7 @@
 
 #include "formats/puzzle_file.h"
 #include "platform/image/image.h"
+#include "tests/image/fixtures.h"
 #include "tests/support/bytes.h"
 #include "tests/support/puzzle_fixtures.h"
 #include "tests/support/scratch_folder.h"
@@ -219,9 +220,25 @@ TEST(PuzzleTool, TextsAreStoredInTheWesternCodePageAndShownInUtf8) {
     EXPECT_NE(check.out.find("playable, \"" + name + "\""), std::string::npos) << check.out;
 }
 
+TEST(PuzzleTool, PackTakesAPanoramaOfAnyShapeUpToTheAreaLimit) {
+    ScratchFolder folder;
+    auto args = PackArguments(folder, (folder / "wide.kdp").string());
+    SavePicture(folder / "side0.png", SolidPicture(20000, 100, 250, false));
+    const ToolRun pack = RunTool(args);
+    ASSERT_EQ(pack.exitCode, toolSuccess) << pack.err;
+    const PuzzleReadResult read = ReadPuzzleForGame(folder / "wide.kdp");
+    ASSERT_TRUE(read.ok()) << read.error().message;
+    const PictureResult front = DecodePicture(read->sidePictures[0]);
+    ASSERT_TRUE(front);
+    EXPECT_EQ(front->width, 512);
+    EXPECT_EQ(front->height, 512);
+    EXPECT_EQ(front->pixels[0], (250 >> 3 << 3) | (250 >> 5));
+}
+
 TEST(PuzzleTool, BadArgumentsAreRefusedWithoutWritingAnything) {
     ScratchFolder folder;
     WriteBytes(folder / "notes.txt", {'h', 'i'});
+    WriteBytes(folder / "huge.png", test::MakePngHeader(10000, 10001));
     const std::string output = (folder / "bad.kdp").string();
     struct Case {
         const char* what;
@@ -269,6 +286,9 @@ TEST(PuzzleTool, BadArgumentsAreRefusedWithoutWritingAnything) {
          "none.png"},
         {"not a picture", [&](auto& a) { setOption(a, "--left", (folder / "notes.txt").string()); },
          toolFailure, "notes.txt"},
+        {"picture over 100 megapixels",
+         [&](auto& a) { setOption(a, "--top", (folder / "huge.png").string()); }, toolFailure,
+         "limit of 100 megapixels"},
         {"output folder missing",
          [&](auto& a) { setOption(a, "-o", (folder / "nowhere" / "x.kdp").string()); }, toolFailure,
          "Error: Cannot save puzzle file!"},

@@ -211,14 +211,65 @@ TEST(PuzzleDocument, VersionRuleHoldsForBothForms) {
                 EXPECT_EQ(PictureCount(document), SideCount);
                 continue;
             }
-            // Refused: the pictures are gone, everything else is as it was.
+            // Refused: the author's work is kept whole, pictures included.
             EXPECT_EQ(message, "Error: Puzzle file was created with a newer version of the "
                                "editor and cannot be edited!");
-            EXPECT_EQ(PictureCount(document), 0);
+            EXPECT_EQ(PictureCount(document), SideCount);
+            for (int side = 0; side < SideCount; ++side) {
+                EXPECT_EQ(document.pictures[side]->pixels, before.pictures[side]->pixels) << side;
+            }
             EXPECT_EQ(HeaderBytes(document.info), HeaderBytes(before.info));
             EXPECT_EQ(document.fileName, before.fileName);
         }
     }
+}
+
+TEST(PuzzleDocument, ResolutionsOutsideTheAuthorsRangeAreClampedAtOpen) {
+    ScratchFolder folder;
+    PuzzleInfo stored = NewPuzzleInfo();
+    stored.resolutionWidth = 20000;
+    stored.resolutionHeight = -5;
+    stored.resolutionDepth = 300;
+    const auto flat = folder / "flat.kdp";
+    const auto legacy = folder / "legacy.kdp";
+    test::WriteFlatPuzzle(flat, stored, test::SidePictures(8, 8));
+    test::WriteCompoundFile(legacy, test::LegacyStreams(stored, test::SidePictures(8, 8)));
+    for (const auto& path : {flat, legacy}) {
+        SCOPED_TRACE(path.filename().string());
+        PuzzleDocument document = WorkInProgress();
+        std::string message;
+        ASSERT_TRUE(ReadLegacyPuzzleDocument(document, path, message)) << message;
+        EXPECT_EQ(document.info.resolutionWidth, 1024);
+        EXPECT_EQ(document.info.resolutionHeight, 128);
+        EXPECT_EQ(document.info.resolutionDepth, 300);
+
+        // And the puzzle saves, fitted to the clamped sizes.
+        CrtRandom random;
+        ASSERT_TRUE(WritePuzzleDocument(document, folder / "saved.kdp", 0, random, message))
+            << message;
+        EXPECT_EQ(document.pictures[SideFront]->width, 1024);
+        EXPECT_EQ(document.pictures[SideFront]->height, 128);
+    }
+}
+
+TEST(PuzzleDocument, SideThatCannotBeFittedStopsTheSaveAndKeepsEveryPicture) {
+    ScratchFolder folder;
+    PuzzleDocument document = WorkInProgress();
+    // Right and Left would be 200000 x 512: more pixels than a picture may have.
+    document.info.resolutionDepth = 200000;
+    document.info.compatible = true;
+    const PuzzleDocument before = document;
+    CrtRandom random;
+    std::string message;
+    EXPECT_FALSE(WritePuzzleDocument(document, folder / "cube.kdp", 0, random, message));
+    EXPECT_EQ(message, "Error: Cannot fit the Right picture to 200000 x 512 pixels!");
+    for (int side = 0; side < SideCount; ++side) {
+        ASSERT_TRUE(document.pictures[side].has_value()) << side;
+        EXPECT_EQ(document.pictures[side]->width, before.pictures[side]->width) << side;
+        EXPECT_EQ(document.pictures[side]->pixels, before.pictures[side]->pixels) << side;
+    }
+    EXPECT_EQ(HeaderBytes(document.info), HeaderBytes(before.info));
+    EXPECT_FALSE(std::filesystem::exists(folder / "cube.kdp"));
 }
 
 TEST(PuzzleDocument, LegacyStorageOpensWithItsPicturesAtTheirStoredSizes) {

@@ -14,6 +14,10 @@
 #include <wx/menu.h>
 #include <wx/radiobut.h>
 #include <wx/textctrl.h>
+#include <wx/timer.h>
+#include <wx/utils.h>
+
+#include <memory>
 
 namespace kradin::test {
 namespace {
@@ -222,6 +226,46 @@ TEST_F(EditorWindow, NewPuzzleIsSavedWithTheStartValuesAndFittedPictures) {
     EXPECT_FALSE(std::filesystem::exists(folder / "again.kdp"));
 }
 
+TEST_F(EditorWindow, NewLeavesEverySideButtonBlankOnTheScreen) {
+    ScratchFolder folder;
+    const auto images = SideImageFiles(folder);
+    StartEditor();
+    // Left of the centre: inside the red half of the Front picture, away from any focus frame.
+    const wxPoint spot(-30, 0);
+    const auto faces = [&] {
+        std::array<std::optional<ScreenColour>, SideCount> colours;
+        for (int side = 0; side < SideCount; ++side) {
+            colours[side] = FaceColour(static_cast<PuzzleSide>(side), spot);
+        }
+        return colours;
+    };
+    const auto blank = faces();
+    ASSERT_TRUE(blank[SideFront]) << "the screen cannot be read";
+
+    for (int side = 0; side < SideCount; ++side) {
+        AssignPicture(static_cast<PuzzleSide>(side), images[static_cast<std::size_t>(side)]);
+    }
+    ParkPointer();
+    EXPECT_TRUE(WaitUntil([&] {
+        const auto shown = faces();
+        for (int side = 0; side < SideCount; ++side) {
+            if (shown[side] == blank[side]) {
+                return false;
+            }
+        }
+        return true;
+    })) << "the buttons never showed their pictures";
+    EXPECT_EQ(FaceColour(SideFront, spot), (ScreenColour{255, 0, 0}));
+
+    PressKey('N', wxMOD_CONTROL);
+    WaitUntil([&] { return faces() == blank; });
+    const auto shown = faces();
+    for (int side = 0; side < SideCount; ++side) {
+        EXPECT_EQ(shown[side], blank[side]) << SideName(static_cast<PuzzleSide>(side));
+        EXPECT_FALSE(Preview(static_cast<PuzzleSide>(side)).IsOk()) << side;
+    }
+}
+
 TEST_F(EditorWindow, PictureThatIsNotAnImageIsReportedAndSaveFindsTheSideEmpty) {
     ScratchFolder folder;
     const auto images = SideImageFiles(folder);
@@ -244,7 +288,71 @@ TEST_F(EditorWindow, PictureThatIsNotAnImageIsReportedAndSaveFindsTheSideEmpty) 
     EXPECT_FALSE(std::filesystem::exists(folder / "cube.kdp"));
 }
 
-TEST_F(EditorWindow, NewerVersionIsRefusedAndCostsThePicturesOnly) {
+// A large picture is decoded and fitted off the window's thread: meanwhile the busy cursor is on
+// and the window repaints what needs it.
+TEST_F(EditorWindow, LargePictureLoadsWhileTheWindowRepaintsUnderTheBusyCursor) {
+    ScratchFolder folder;
+    const auto large = WritePngFile(folder / "large.png", SolidPicture(4000, 3000, 10, 200, 30));
+    StartEditor();
+    wxWindow* net = editor_->FindWindow(firstSideButton)->GetParent();
+    auto paintedWhileBusy = std::make_shared<int>(0);
+    net->Bind(wxEVT_PAINT, [paintedWhileBusy](wxPaintEvent& event) {
+        *paintedWhileBusy += wxIsBusy() ? 1 : 0;
+        event.Skip();
+    });
+    // The net is damaged every few milliseconds, as when another window passes over it.
+    wxTimer damage;
+    damage.Bind(wxEVT_TIMER, [net](wxTimerEvent&) { net->Refresh(); });
+    damage.Start(5);
+    AssignPicture(SideFront, large);
+    damage.Stop();
+
+    EXPECT_GT(*paintedWhileBusy, 0) << "the window was not repainted under the busy cursor";
+    EXPECT_FALSE(wxIsBusy());
+    ASSERT_TRUE(messages_.empty()) << messages_[0].text;
+    ASSERT_TRUE(editor_->document().pictures[0]);
+    EXPECT_EQ(editor_->document().pictures[0]->width, 4000);
+    EXPECT_TRUE(Preview(SideFront).IsOk());
+}
+
+// The close box pressed while a picture loads: the window stays until the picture is in, then
+// closes without a question.
+TEST_F(EditorWindow, CloseDuringALoadWaitsForTheLoadToEnd) {
+    ScratchFolder folder;
+    const auto large = WritePngFile(folder / "large.png", SolidPicture(4000, 3000, 10, 200, 30));
+    StartEditor();
+    bool asked = false;
+    int ticksShownAfterwards = 0;
+    int ticksHiddenAfterwards = 0;
+    wxTimer closeBox;
+    closeBox.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        if (!wxIsBusy()) {
+            return;
+        }
+        if (!asked) {
+            asked = true;
+            editor_->Close();
+            return;
+        }
+        ++(editor_ && editor_->IsShown() ? ticksShownAfterwards : ticksHiddenAfterwards);
+    });
+    bool closedWithThePicture = false;
+    editor_->Bind(wxEVT_CLOSE_WINDOW, [&](wxCloseEvent& event) {
+        closedWithThePicture = editor_->document().pictures[0].has_value();
+        event.Skip();
+    });
+    closeBox.Start(5);
+    AssignPicture(SideFront, large);
+    closeBox.Stop();
+
+    ASSERT_TRUE(asked) << "the load was over before the close box could be pressed";
+    EXPECT_GT(ticksShownAfterwards, 0);
+    EXPECT_EQ(ticksHiddenAfterwards, 0);
+    EXPECT_TRUE(WaitUntil([this] { return !editor_; }));
+    EXPECT_TRUE(closedWithThePicture);
+}
+
+TEST_F(EditorWindow, NewerVersionIsRefusedAndChangesNothing) {
     ScratchFolder folder;
     PuzzleInfo compatible = NewPuzzleInfo();
     compatible.versionNumber = 3;
@@ -273,21 +381,34 @@ TEST_F(EditorWindow, NewerVersionIsRefusedAndCostsThePicturesOnly) {
     EXPECT_EQ(editor_->document().info.name, "UserPuzzle");
     EXPECT_EQ(editor_->document().fileName, folder / "compatible.kdp");
     for (int side = 0; side < SideCount; ++side) {
-        EXPECT_FALSE(editor_->document().pictures[static_cast<std::size_t>(side)]) << side;
+        EXPECT_TRUE(editor_->document().pictures[static_cast<std::size_t>(side)]) << side;
         EXPECT_TRUE(Preview(static_cast<PuzzleSide>(side)).IsOk()) << "preview " << side;
     }
-    PressKey('S', wxMOD_CONTROL);
-    EXPECT_EQ(messages_.back().text, noImageText);
 
-    // Opened again and saved, the compatible file becomes version 2, not "Compatible".
-    answers_.push_back(folder / "compatible.kdp");
-    PressKey('O', wxMOD_CONTROL);
+    // The work is whole: Save writes it back to its file, as version 2, not "Compatible".
     PressKey('S', wxMOD_CONTROL);
-    EXPECT_EQ(messages_.size(), 2u);
+    EXPECT_EQ(messages_.size(), 1u);
     const Bytes bytes = ReadBytes(folder / "compatible.kdp");
     EXPECT_EQ(Int32At(bytes, 0), 2);
     EXPECT_EQ(bytes[4], 0);
     EXPECT_EQ(Int32At(bytes, 128), 4);
+}
+
+TEST_F(EditorWindow, ResolutionOutsideTheAuthorsRangeIsClampedAtOpenSoTheSaveSucceeds) {
+    ScratchFolder folder;
+    PuzzleInfo stored = NewPuzzleInfo();
+    stored.resolutionWidth = 20000;
+    const auto path = folder / "wide.kdp";
+    WriteFlatPuzzle(path, stored, SidePictures(64, 64));
+
+    StartEditor(path.string());
+    PressKey('S', wxMOD_CONTROL);
+    EXPECT_TRUE(messages_.empty()) << messages_[0].text;
+    const Bytes bytes = ReadBytes(path);
+    EXPECT_EQ(Int32At(bytes, 140), 1024);
+    const Picture front = StoredPicture(path, SideFront);
+    EXPECT_EQ(front.width, 1024);
+    EXPECT_EQ(front.height, 512);
 }
 
 TEST_F(EditorWindow, LegacyStorageIsOpenedAndSavedInTheFlatForm) {

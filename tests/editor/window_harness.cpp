@@ -203,7 +203,11 @@ void EditorWindowTest::StartEditor(const wxString& commandLinePath) {
     editor->Show();
     ASSERT_TRUE(WaitUntil([editor] { return editor->IsShownOnScreen(); }));
     // Keys go to the window under the pointer when no window manager gives out the focus.
-    wxUIActionSimulator().MouseMove(editor->GetScreenRect().GetBottomRight() - wxPoint(5, 5));
+    ParkPointer();
+}
+
+void EditorWindowTest::ParkPointer() {
+    wxUIActionSimulator().MouseMove(editor_->GetScreenRect().GetBottomRight() - wxPoint(5, 5));
     Settle();
 }
 
@@ -278,6 +282,14 @@ wxBitmap EditorWindowTest::Preview(PuzzleSide side) const {
     const auto* button =
         static_cast<wxBitmapButton*>(editor_->FindWindow(firstSideButton + static_cast<int>(side)));
     return button->GetBitmapLabel();
+}
+
+std::optional<ScreenColour> EditorWindowTest::FaceColour(PuzzleSide side,
+                                                         wxPoint fromCentre) const {
+    const wxRect button =
+        editor_->FindWindow(firstSideButton + static_cast<int>(side))->GetScreenRect();
+    const wxPoint at = button.GetPosition() + button.GetSize() / 2 + fromCentre;
+    return ScreenPixel(at.x, at.y);
 }
 
 } // namespace kradin::test

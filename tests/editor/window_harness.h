@@ -2,6 +2,7 @@
 
 #include "editor/editor_dlg.h"
 #include "editor/prompts.h"
+#include "tests/editor/screen_pixel.h"
 
 #include <wx/timer.h>
 #include <wx/weakref.h>
@@ -87,6 +88,9 @@ protected:
 
     // Loads a picture for a side as the user would: the side's button, then the image file.
     void AssignPicture(PuzzleSide side, const std::string& path);
+    // Moves the mouse pointer into the main window's corner, off every control, so that no
+    // button is drawn lit up under it.
+    void ParkPointer();
 
     // From here on the desktop's real file dialogs are shown.
     void UseDesktopFileDialogs();
@@ -94,6 +98,8 @@ protected:
     wxString BoxText(int id) const;
     // The preview a side's button shows, or an invalid bitmap.
     wxBitmap Preview(PuzzleSide side) const;
+    // The colour the screen shows at a point of a side's button, given from the button's centre.
+    std::optional<ScreenColour> FaceColour(PuzzleSide side, wxPoint fromCentre) const;
 
     wxWeakRef<CEditorDlg> editor_;
     std::vector<ShownMessage> messages_;

@@ -162,6 +162,15 @@ TEST_F(DeviceTest, TexturesAreTintedByTheVertexColourAndBlendedByTheirAlpha) {
     EXPECT_NEAR(static_cast<int>((blended >> 8) & 0xFF), 64, 2);
 }
 
+TEST_F(DeviceTest, PictureLargerThanTheDriversTexturesMakesNoTexture) {
+    // Wider than any driver's textures, yet a picture the decoder accepts.
+    Picture wide;
+    wide.width = 100000;
+    wide.height = 1;
+    wide.pixels.assign(static_cast<std::size_t>(wide.width) * 4, 255);
+    EXPECT_FALSE(device->CreateTexture(wide));
+}
+
 TEST_F(DeviceTest, DisplayWritesCentredTextWithTheTitleFont) {
     device.reset();
     Skin skin = DeriveSkin(DefaultSkinParameters(), 200, 100);

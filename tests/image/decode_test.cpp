@@ -164,13 +164,14 @@ TEST(ImageDecode, RefusesOversizedAndEmptyPicturesFromTheirHeader) {
         const char* errorPart;
     };
     const std::vector<Case> cases{
-        {"PngWide", test::MakePngHeader(20000, 10), "limit of 16384"},
-        {"PngHigh", test::MakePngHeader(10, 16385), "limit of 16384"},
-        {"BmpWide", test::MakeBmpHeader(20000, 10), "limit of 16384"},
-        {"BmpTopDownHigh", test::MakeBmpHeader(10, -20000), "limit of 16384"},
-        {"BmpWidthBeyond31Bits", test::MakeBmpHeader(-10, 10), "limit of 16384"},
-        {"GifWide", test::MakeGif(20000, 10, gifPalette, {}, std::nullopt), "limit of 16384"},
-        {"JpegHigh", test::MakeJpegHeader(10, 40000), "limit of 16384"},
+        {"PngOnePixelTooMany", test::MakePngHeader(10000, 10001), "limit of 100 megapixels"},
+        {"PngHigh", test::MakePngHeader(7, 16000000), "limit of 100 megapixels"},
+        {"BmpWide", test::MakeBmpHeader(20000, 5001), "limit of 100 megapixels"},
+        {"BmpTopDownHigh", test::MakeBmpHeader(10, -10000001), "limit of 100 megapixels"},
+        {"BmpWidthBeyond31Bits", test::MakeBmpHeader(-10, 10), "limit of 100 megapixels"},
+        {"GifWide", test::MakeGif(65535, 2000, gifPalette, {}, std::nullopt),
+         "limit of 100 megapixels"},
+        {"JpegLarge", test::MakeJpegHeader(65535, 1600), "limit of 100 megapixels"},
         {"BmpNoWidth", test::MakeBmpHeader(0, 10), "zero size"},
         {"BmpNoHeight", test::MakeBmpHeader(10, 0), "zero size"},
         {"GifNoWidth", test::MakeGif(0, 2, gifPalette, {}, std::nullopt), "zero size"},
@@ -183,11 +184,38 @@ TEST(ImageDecode, RefusesOversizedAndEmptyPicturesFromTheirHeader) {
     }
 }
 
-TEST(ImageDecode, AcceptsPicturesAtTheSideLimit) {
+TEST(ImageDecode, AcceptsPicturesUpToTheAreaLimitWhateverTheirShape) {
     // Only the header is read before the pixels are found missing: the size itself passes.
-    const PictureResult result = DecodePicture(test::MakePngHeader(16384, 1));
-    EXPECT_FALSE(result);
-    EXPECT_EQ(result.error().find("limit"), std::string::npos) << result.error();
+    for (const auto& [width, height] : {std::pair<std::uint32_t, std::uint32_t>{10000, 10000},
+                                        {20000, 100},
+                                        {100, 20000},
+                                        {1000000, 100}}) {
+        SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
+        const PictureResult result = DecodePicture(test::MakePngHeader(width, height));
+        EXPECT_FALSE(result);
+        EXPECT_EQ(result.error().find("limit"), std::string::npos) << result.error();
+    }
+}
+
+TEST(ImageDecode, DecodesAPanoramaWiderThanSixteenThousandPixels) {
+    Picture panorama;
+    panorama.width = 20000;
+    panorama.height = 100;
+    panorama.pixels.resize(static_cast<std::size_t>(panorama.width) * panorama.height * 4);
+    for (std::size_t i = 0; i < panorama.pixels.size(); i += 4) {
+        const std::size_t x = (i / 4) % 20000;
+        panorama.pixels[i] = x < 10000 ? 255 : 0;
+        panorama.pixels[i + 1] = 0;
+        panorama.pixels[i + 2] = x < 10000 ? 0 : 255;
+        panorama.pixels[i + 3] = 255;
+    }
+    const PngResult png = EncodePng(panorama);
+    ASSERT_TRUE(png) << png.error();
+    const PictureResult decoded = DecodePicture(*png);
+    ASSERT_TRUE(decoded) << decoded.error();
+    EXPECT_EQ(decoded->width, 20000);
+    EXPECT_EQ(decoded->height, 100);
+    EXPECT_EQ(decoded->pixels, panorama.pixels);
 }
 
 TEST(ImageDecode, RefusesGarbageAndEmptyInput) {

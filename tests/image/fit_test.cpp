@@ -184,6 +184,38 @@ TEST(ImageFit, FittedPicturesHoldOnlyFiveBitLevelsAfterEncoding) {
     }
 }
 
+TEST(ImageFit, FitsAPanoramaWiderThanSixteenThousandPixels) {
+    // Left half red, right half blue.
+    std::vector<std::uint8_t> rgba;
+    rgba.reserve(20000u * 100u * 4u);
+    for (int y = 0; y < 100; ++y) {
+        for (int x = 0; x < 20000; ++x) {
+            rgba.insert(rgba.end(), {static_cast<std::uint8_t>(x < 10000 ? 255 : 0), 0,
+                                     static_cast<std::uint8_t>(x < 10000 ? 0 : 255), 255});
+        }
+    }
+    const Picture panorama = test::MakePicture(20000, 100, std::move(rgba), false);
+    const Picture fitted = FitPictureToSize(panorama, 1024, 512);
+    ASSERT_EQ(fitted.width, 1024);
+    ASSERT_EQ(fitted.height, 512);
+    ExpectOpaqueFiveBitPicture(fitted);
+    const std::uint8_t* row = fitted.pixels.data() + 300u * 1024u * 4u;
+    EXPECT_EQ(row[0], 255);
+    EXPECT_EQ(row[2], 0);
+    EXPECT_EQ(row[1023 * 4], 0);
+    EXPECT_EQ(row[1023 * 4 + 2], 255);
+}
+
+// A white row so wide that 255 times its width needs more than 32 bits still averages to white.
+TEST(ImageFit, AveragesTheWidestRowsWithoutOverflow) {
+    const int width = 17'000'000;
+    const Picture row =
+        test::MakePicture(width, 1, std::vector<std::uint8_t>(width * 4u, 255), false);
+    const Picture fitted = FitPictureToSize(row, 1, 1);
+    ASSERT_EQ(fitted.width, 1);
+    EXPECT_EQ(fitted.pixels, (std::vector<std::uint8_t>{255, 255, 255, 255}));
+}
+
 TEST(ImageFit, GivesAnEmptyPictureForSizesItCannotFit) {
     const Picture valid = Scrambled(4, 4);
     struct Case {
@@ -195,7 +227,8 @@ TEST(ImageFit, GivesAnEmptyPictureForSizesItCannotFit) {
     const std::vector<Case> cases{
         {"ZeroWidth", valid, 0, 4},
         {"NegativeHeight", valid, 4, -1},
-        {"BeyondTheSideLimit", valid, 4, MaxPictureSide + 1},
+        {"BeyondTheAreaLimit", valid, 10000, 10001},
+        {"WiderThanTheAreaLimit", valid, 100000001, 1},
         {"EmptySource", Picture{}, 4, 4},
         {"PixelsMissing", test::MakePicture(4, 4, std::vector<std::uint8_t>(60), false), 2, 2},
     };
