@@ -2,6 +2,7 @@
 # Counts the instructions of one accepted slide of the Impossible shuffle on a 16 x 16 x 16 box
 # with callgrind: instructions spent inside Shuffle / (calls of Shuffle x 13520 slides).
 # Usage: bench/shuffle_instructions.sh <build folder>
+# Prints its figure as a BUDGET line for scripts/bench.sh (the budget is 1000 instructions).
 set -euo pipefail
 
 build=${1:?usage: $0 <build folder>}
@@ -18,3 +19,5 @@ calls=$(callgrind_annotate --auto=no --inclusive=yes --tree=calling "$out" 2>/de
 slides=$((calls * 13520))
 echo "instructions in Shuffle: $instructions over $calls shuffles of 13520 accepted slides"
 echo "instructions per accepted slide: $((instructions / slides))"
+printf 'BUDGET\tmodel: instructions per accepted slide (16^3 Impossible)\t%d\t1000\tinstr\t1\n' \
+    "$((instructions / slides))"

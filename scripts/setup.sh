@@ -10,7 +10,7 @@ packages=(
     libfreetype-dev fonts-league-spartan fonts-dejavu-core
     libstb-dev libpng-dev zlib1g-dev
     libwxgtk3.2-dev libgsf-1-dev
-    libgtest-dev libgmock-dev libbenchmark-dev libglm-dev
+    libgtest-dev libgmock-dev libbenchmark-dev libglm-dev valgrind
 )
 
 missing=()

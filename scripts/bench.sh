@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# Runs the benchmark suite and prints every budget: the figure, its baseline, the ratio and the
+# budget (the largest ratio allowed).
+#
+# Usage: scripts/bench.sh [--quick]
+#   --quick  runs every benchmark once, briefly, to show it still works; figures are then noise
+#            and budgets are not judged.
+#
+# Each step below is a program or script that prints its figures as lines
+#   BUDGET<TAB>name<TAB>figure<TAB>baseline<TAB>unit<TAB>largest ratio allowed
+# and anything else it likes; KRADIN_BENCH_QUICK=1 in its environment asks for the short run.
+# A budget that is a plain limit gives the limit as its baseline and 1 as its ratio.
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+build="${KRADIN_BUILD_DIR:-$top/build}"
+
+quick=0
+if [ "${1:-}" = "--quick" ]; then
+    quick=1
+fi
+export KRADIN_BENCH_QUICK=$quick
+
+if [ ! -x "$build/bench/kradin_puzzle_bench" ]; then
+    "$top/scripts/setup.sh"
+    "$top/scripts/build.sh"
+fi
+
+# Window benchmarks need a display; a virtual one is started when there is none.
+if [ -z "${DISPLAY:-}" ] && command -v Xvfb >/dev/null 2>&1; then
+    display=:97
+    Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+    xvfb_pid=$!
+    trap 'kill "$xvfb_pid" 2>/dev/null || true' EXIT
+    export DISPLAY=$display
+    for _ in $(seq 50); do
+        [ -e "/tmp/.X11-unix/X${display#:}" ] && break
+        sleep 0.1
+    done
+fi
+
+steps=(
+    "bash $top/bench/shuffle_instructions.sh $build"
+)
+
+results=$(mktemp)
+trap 'rm -f "$results"; [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null || true' EXIT
+failed=0
+for step in "${steps[@]}"; do
+    echo "== $step" >&2
+    if ! $step | tee /dev/stderr | grep '^BUDGET' >>"$results"; then
+        echo "FAILED: $step" >&2
+        failed=1
+    fi
+done
+
+echo
+awk -F'\t' -v quick="$quick" '
+    BEGIN {
+        printf "%-52s %12s %12s %-8s %7s %7s  %s\n", "budget", "figure", "baseline", "unit",
+            "ratio", "allowed", "result"
+    }
+    {
+        ratio = ($4 > 0) ? $3 / $4 : 0
+        verdict = quick ? "(quick run)" : (ratio <= $6 ? "met" : "NOT MET")
+        if (!quick && ratio > $6) missed++
+        printf "%-52s %12.4g %12.4g %-8s %7.2f %7.2f  %s\n", $2, $3, $4, $5, ratio, $6, verdict
+    }
+    END { if (missed) printf "\n%d budget(s) not met\n", missed }
+' "$results"
+exit $failed
