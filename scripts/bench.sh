@@ -39,6 +39,7 @@ if [ -z "${DISPLAY:-}" ] && command -v Xvfb >/dev/null 2>&1; then
 fi
 
 steps=(
+    "$build/bench/kradin_frame_budget"
     "bash $top/bench/shuffle_instructions.sh $build"
 )
 

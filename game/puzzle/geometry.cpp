@@ -77,6 +77,13 @@ void PuzzleGeometry::Build(const BoxShell& solvedShell, SpacePulse pulse) {
     const float step = cellSize_ + cubeletGap;
     const Point centre{Centring(width, cellSize_), Centring(height, cellSize_),
                        Centring(depth, cellSize_)};
+    cubes_ = {width, height, depth};
+    centre_ = {centre.x, centre.y, centre.z};
+    homeCubes_.assign(static_cast<std::size_t>(blockCount_), Cubelet{});
+    positions_.resize(static_cast<std::size_t>(blockCount_));
+    for (std::int32_t block = 0; block < blockCount_; ++block) {
+        positions_[block] = block;
+    }
     // Every block sits at the cube its home cells show; its squares face all six sides.
     for (int side = 0; side < SideCount; ++side) {
         const SideGrid& grid = solvedShell.grid(side);
@@ -86,6 +93,7 @@ void PuzzleGeometry::Build(const BoxShell& solvedShell, SpacePulse pulse) {
             for (int column = 0; column < grid.columns; ++column) {
                 const std::int32_t block = grid.homeTiles[row * grid.columns + column] / 6;
                 const Cubelet cube = solvedShell.CellCubelet(side, row, column);
+                homeCubes_[block] = cube;
                 const float x0 = static_cast<float>(cube.x) * step - centre.x;
                 const float y0 = static_cast<float>(cube.y) * step - centre.y;
                 const float z0 = static_cast<float>(cube.z) * step - centre.z;
@@ -116,7 +124,19 @@ void PuzzleGeometry::Build(const BoxShell& solvedShell, SpacePulse pulse) {
     }
 }
 
+float PuzzleGeometry::SquarePlane(int side, int layer) const {
+    const SideAxis facing = sideAxes[side];
+    const float near = static_cast<float>(layer) * (cellSize_ + cubeletGap) - centre_[facing.axis];
+    return facing.positive ? near + cellSize_ : near;
+}
+
 void PuzzleGeometry::Arrange(std::span<const std::int32_t> stateVector) {
+    for (std::size_t k = 0; k < stateVector.size() && k < positions_.size(); ++k) {
+        const std::int32_t block = stateVector[k];
+        if (block >= 0 && block < blockCount_) {
+            positions_[block] = static_cast<std::int32_t>(k);
+        }
+    }
     for (auto& array : sides_) {
         const std::vector<PuzzleVertex> home = array;
         for (std::size_t k = 0; k < stateVector.size() && k < home.size() / squareVertices; ++k) {
@@ -149,6 +169,7 @@ void PuzzleGeometry::ApplySlide(std::int32_t spaceBlock, std::int32_t movedBlock
         return;
     }
     SetSquareColour(spaceBlock, slidSpaceColour);
+    std::swap(positions_[spaceBlock], positions_[movedBlock]);
     for (auto& array : sides_) {
         for (int v = 0; v < squareVertices; ++v) {
             PuzzleVertex& space = array[spaceBlock * squareVertices + v];

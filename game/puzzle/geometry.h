@@ -26,6 +26,14 @@ inline constexpr std::uint32_t opaqueWhite = 0xFFFFFFFF;
 // The space's colour right after a slide.
 inline constexpr std::uint32_t slidSpaceColour = 0xBFFFFFFF;
 
+// Each side's axis (x 0, y 1, z 2) and whether its squares face the axis' positive end.
+struct SideAxis {
+    int axis;
+    bool positive;
+};
+inline constexpr std::array<SideAxis, SideCount> sideAxes = {
+    {{2, false}, {0, true}, {2, true}, {0, false}, {1, true}, {1, false}}};
+
 // The space's alpha in hundredths and which way it is going; it runs on from game to game.
 struct SpacePulse {
     int value = 100;
@@ -51,6 +59,14 @@ public:
 
     float cellSize() const { return cellSize_; }
     std::int32_t blockCount() const { return blockCount_; }
+    // The box's cubes along x, y and z.
+    const std::array<int, 3>& cubes() const { return cubes_; }
+    // Positions are the blocks' home cubes (position k is block k's home); where a block is now.
+    std::int32_t position(std::int32_t block) const { return positions_[block]; }
+    const Cubelet& positionCube(std::int32_t position) const { return homeCubes_[position]; }
+    // Where a block's square facing `side` lies on that side's axis, for a block in cube
+    // `layer` along the axis.
+    float SquarePlane(int side, int layer) const;
     const std::vector<PuzzleVertex>& side(int side) const { return sides_[side]; }
     const std::array<PuzzleVertex, 6 * squareVertices>& hintBox() const { return hint_; }
     SpacePulse pulse() const { return pulse_; }
@@ -59,6 +75,10 @@ private:
     void SetSquareColour(std::int32_t block, std::uint32_t colour);
 
     std::array<std::vector<PuzzleVertex>, SideCount> sides_;
+    std::vector<Cubelet> homeCubes_;
+    std::vector<std::int32_t> positions_;
+    std::array<int, 3> cubes_{};
+    std::array<float, 3> centre_{};
     std::array<PuzzleVertex, 6 * squareVertices> hint_{};
     float cellSize_ = 0.0f;
     std::int32_t blockCount_ = 0;

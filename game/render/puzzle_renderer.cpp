@@ -3,6 +3,7 @@
 #include "game/render/display.h"
 #include "platform/image/image.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace kradin {
@@ -20,6 +21,17 @@ bool CopyVertices(gpu::VertexBuffer* buffer, const PuzzleVertex* vertices, std::
     std::memcpy(buffer->data().data() + offset, reinterpret_cast<const std::byte*>(vertices),
                 bytes);
     return buffer->Upload(offset, bytes);
+}
+
+bool CopyIndices(gpu::IndexBuffer* buffer, const std::vector<std::uint16_t>& indices,
+                 std::size_t first, std::size_t count) {
+    if (buffer == nullptr || first + count > buffer->data().size() ||
+        first + count > indices.size()) {
+        return false;
+    }
+    std::copy_n(indices.begin() + static_cast<std::ptrdiff_t>(first), count,
+                buffer->data().begin() + static_cast<std::ptrdiff_t>(first));
+    return buffer->Upload(first, count);
 }
 
 } // namespace
@@ -48,10 +60,14 @@ bool PuzzleRenderer::CreateBuffers(gpu::Device& device, const PuzzleGeometry& ge
         return false;
     }
     blockCount_ = geometry.blockCount();
-    for (auto& buffer : sideVertexBuffers_) {
-        buffer = device.CreateVertexBuffer(puzzleVertexFormat,
-                                           static_cast<std::size_t>(blockCount_) * squareVertices);
-        if (!buffer) {
+    order_.reset();
+    const auto vertexCount = static_cast<std::size_t>(blockCount_) * squareVertices;
+    for (int side = 0; side < SideCount; ++side) {
+        auto& vertices = sideVertexBuffers_[static_cast<std::size_t>(side)];
+        auto& indices = sideIndexBuffers_[static_cast<std::size_t>(side)];
+        vertices = device.CreateVertexBuffer(puzzleVertexFormat, vertexCount);
+        indices = vertices ? device.CreateIndexBuffer(vertexCount) : nullptr;
+        if (!indices) {
             messageText = cannotCreatePuzzleBuffer;
             return false;
         }
@@ -63,11 +79,18 @@ bool PuzzleRenderer::UploadGeometry(const PuzzleGeometry& geometry) {
     if (geometry.blockCount() != blockCount_) {
         return false;
     }
+    order_.emplace(geometry);
     bool copied = true;
     for (int side = 0; side < SideCount; ++side) {
         const auto& vertices = geometry.side(side);
         copied &= CopyVertices(sideVertexBuffers_[static_cast<std::size_t>(side)].get(),
                                vertices.data(), 0, vertices.size() * sizeof(PuzzleVertex));
+        const auto& indices = order_->indices(side);
+        copied &= CopyIndices(sideIndexBuffers_[static_cast<std::size_t>(side)].get(), indices, 0,
+                              indices.size());
+    }
+    if (!copied) {
+        order_.reset();
     }
     return copied;
 }
@@ -81,17 +104,52 @@ void PuzzleRenderer::UploadSquare(const PuzzleGeometry& geometry, std::int32_t b
         CopyVertices(sideVertexBuffers_[static_cast<std::size_t>(side)].get(), square,
                      static_cast<std::size_t>(block) * squareBytes, squareBytes);
     }
+    if (!order_ || geometry.blockCount() != blockCount_ || !order_->Place(geometry, block)) {
+        return;
+    }
+    for (int side = 0; side < SideCount; ++side) {
+        const auto first = static_cast<std::size_t>(order_->SlotOfBlock(side, block)) *
+                           squareVertices;
+        CopyIndices(sideIndexBuffers_[static_cast<std::size_t>(side)].get(),
+                    order_->indices(side), first, squareVertices);
+    }
+}
+
+void PuzzleRenderer::DrawRun(gpu::Device& device, SlotRun run, std::int32_t spaceSlot) {
+    const auto draw = [&](std::int32_t first, std::int32_t end) {
+        device.DrawIndexedPrimitive(gpu::PrimitiveType::TriangleList, first * squareVertices,
+                                    2 * (end - first));
+    };
+    if (spaceSlot >= run.first && spaceSlot < run.end) {
+        draw(run.first, spaceSlot);
+        draw(spaceSlot + 1, run.end);
+    } else {
+        draw(run.first, run.end);
+    }
 }
 
 void PuzzleRenderer::DrawBox(Display& display, std::int32_t spaceBlock, bool showSpace) {
+    if (!order_ || spaceBlock < 0 || spaceBlock >= blockCount_) {
+        return;
+    }
     gpu::Device& device = display.device();
     device.SetViewport(display.skin().boxViewport);
-    for (int side = 0; side < SideCount; ++side) {
-        device.SetTexture(sideTextures_[static_cast<std::size_t>(side)].get());
-        device.SetStreamSource(sideVertexBuffers_[static_cast<std::size_t>(side)].get());
-        device.DrawPrimitive(gpu::PrimitiveType::TriangleList, 0, 2 * spaceBlock);
-        device.DrawPrimitive(gpu::PrimitiveType::TriangleList, squareVertices * (spaceBlock + 1),
-                             2 * (blockCount_ - spaceBlock - 1));
+    const Matrix worldView = MatrixMultiply(device.GetTransform(gpu::TransformKind::World),
+                                            device.GetTransform(gpu::TransformKind::View));
+    const auto runs = order_->Facing(PointMappedToOrigin(worldView));
+    // The sides' own layers hide most of what lies behind them: drawn first, the depth test
+    // then spares the rest most of its work.
+    for (const SlotRun FacingRuns::*pass : {&FacingRuns::outward, &FacingRuns::inner}) {
+        for (int side = 0; side < SideCount; ++side) {
+            const SlotRun run = runs[static_cast<std::size_t>(side)].*pass;
+            if (run.empty()) {
+                continue;
+            }
+            device.SetTexture(sideTextures_[static_cast<std::size_t>(side)].get());
+            device.SetStreamSource(sideVertexBuffers_[static_cast<std::size_t>(side)].get());
+            device.SetIndices(sideIndexBuffers_[static_cast<std::size_t>(side)].get());
+            DrawRun(device, run, order_->SlotOfBlock(side, spaceBlock));
+        }
     }
     if (showSpace) {
         // The missing block's tiles, translucent with the space's own alpha.
@@ -129,6 +187,9 @@ void PuzzleRenderer::ReleaseHintBuffer() {
 }
 
 void PuzzleRenderer::ReleaseSideBuffers() {
+    for (auto& buffer : sideIndexBuffers_) {
+        buffer.reset();
+    }
     for (auto& buffer : sideVertexBuffers_) {
         buffer.reset();
     }

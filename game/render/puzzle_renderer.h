@@ -1,11 +1,13 @@
 #pragma once
 
 #include "game/puzzle/geometry.h"
+#include "game/render/square_order.h"
 #include "platform/gpu/device.h"
 
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,19 +33,21 @@ public:
     bool CreateTextures(gpu::Device& device,
                         const std::array<std::vector<std::uint8_t>, SideCount>& sidePictures,
                         std::string& messageText);
-    // The hint box's buffer, filled, and empty side buffers of the geometry's size. False with
-    // the reason in messageText.
+    // The hint box's buffer, filled, and empty side buffers and index lists of the geometry's
+    // size. False with the reason in messageText.
     bool CreateBuffers(gpu::Device& device, const PuzzleGeometry& geometry,
                        std::string& messageText);
 
-    // Copies the whole geometry to the side buffers (at the start of play); false when a buffer
-    // cannot take it.
+    // Copies the whole geometry to the side buffers and orders its squares (at the start of
+    // play); false when a buffer cannot take it.
     bool UploadGeometry(const PuzzleGeometry& geometry);
-    // Copies one block's squares (after a slide or a pulse); a failure only shows next frame.
+    // Copies one block's squares and where they are drawn in the order (after a slide or a
+    // pulse); a failure only shows next frame.
     void UploadSquare(const PuzzleGeometry& geometry, std::int32_t block);
 
-    // The box in the skin's box viewport: every block but the space, then, when shown, the
-    // space translucent with its pulsing alpha.
+    // The box in the skin's box viewport: the squares of every block but the space that face
+    // the eye, the sides' own layers first, then, when shown, the space translucent with its
+    // pulsing alpha.
     void DrawBox(Display& display, std::int32_t spaceBlock, bool showSpace);
     // The solved box with the six whole pictures, turned as the player has turned the puzzle.
     void DrawHintBox(Display& display);
@@ -54,8 +58,13 @@ public:
     void ReleaseSideBuffers();
 
 private:
+    // Draws a run of the current side's slots, leaving out the space's slot.
+    static void DrawRun(gpu::Device& device, SlotRun run, std::int32_t spaceSlot);
+
     std::array<std::unique_ptr<gpu::Texture>, SideCount> sideTextures_;
     std::array<std::unique_ptr<gpu::VertexBuffer>, SideCount> sideVertexBuffers_;
+    std::array<std::unique_ptr<gpu::IndexBuffer>, SideCount> sideIndexBuffers_;
+    std::optional<SquareOrder> order_;
     std::unique_ptr<gpu::VertexBuffer> hintVertexBuffer_;
     std::int32_t blockCount_ = 0;
 };

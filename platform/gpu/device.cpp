@@ -193,6 +193,23 @@ bool VertexBuffer::Upload(std::size_t offset, std::size_t size) {
     return glGetError() == GL_NO_ERROR;
 }
 
+IndexBuffer::~IndexBuffer() {
+    if (buffer_ != 0) {
+        glDeleteBuffers(1, &buffer_);
+    }
+}
+
+bool IndexBuffer::Upload(std::size_t first, std::size_t count) {
+    if (first >= data_.size()) {
+        return false;
+    }
+    count = std::min(count, data_.size() - first);
+    glBindBuffer(GL_COPY_WRITE_BUFFER, buffer_);
+    glBufferSubData(GL_COPY_WRITE_BUFFER, static_cast<GLintptr>(first * sizeof(std::uint16_t)),
+                    static_cast<GLsizeiptr>(count * sizeof(std::uint16_t)), data_.data() + first);
+    return glGetError() == GL_NO_ERROR;
+}
+
 Result<std::unique_ptr<Device>> Device::Create(GameWindow& window) {
     std::unique_ptr<Device> device(new Device());
     device->window_ = &window;
@@ -417,6 +434,22 @@ std::unique_ptr<VertexBuffer> Device::CreateVertexBuffer(std::uint32_t format,
     return buffer;
 }
 
+std::unique_ptr<IndexBuffer> Device::CreateIndexBuffer(std::size_t indexCount) {
+    std::unique_ptr<IndexBuffer> buffer(new IndexBuffer());
+    buffer->data_.assign(indexCount, 0);
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    glGenBuffers(1, &buffer->buffer_);
+    glBindBuffer(GL_COPY_WRITE_BUFFER, buffer->buffer_);
+    glBufferData(GL_COPY_WRITE_BUFFER,
+                 static_cast<GLsizeiptr>(buffer->data_.size() * sizeof(std::uint16_t)),
+                 buffer->data_.data(), GL_STATIC_DRAW);
+    if (glGetError() != GL_NO_ERROR) {
+        return nullptr;
+    }
+    return buffer;
+}
+
 void Device::SetTexture(const Texture* texture) {
     texture_ = texture;
 }
@@ -448,6 +481,27 @@ void Device::ApplyDrawState(std::uint32_t format) {
     // A layout without a colour draws in opaque white.
     glVertexAttrib4f(diffuseAttribute, 1.0f, 1.0f, 1.0f, 1.0f);
     glVertexAttrib2f(texCoordAttribute, 0.0f, 0.0f);
+}
+
+void Device::SetIndices(IndexBuffer* buffer) {
+    indices_ = buffer;
+}
+
+void Device::DrawIndexedPrimitive(PrimitiveType type, int startIndex, int primitiveCount) {
+    if (stream_ == nullptr || indices_ == nullptr || primitiveCount <= 0 || startIndex < 0) {
+        return;
+    }
+    const GLsizei count = VerticesOf(type, primitiveCount);
+    if (static_cast<std::size_t>(startIndex) + static_cast<std::size_t>(count) >
+        indices_->data_.size()) {
+        return;
+    }
+    ApplyDrawState(stream_->format_);
+    glBindVertexArray(stream_->vertexArray_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices_->buffer_);
+    glDrawElements(GlPrimitive(type), count, GL_UNSIGNED_SHORT,
+                   Offset(static_cast<std::size_t>(startIndex) * sizeof(std::uint16_t)));
+    glBindVertexArray(0);
 }
 
 void Device::DrawPrimitive(PrimitiveType type, int startVertex, int primitiveCount) {

@@ -90,6 +90,26 @@ private:
     unsigned vertexArray_ = 0;
 };
 
+// A managed list of 16-bit vertex indices, kept like a vertex buffer: the array in memory is the
+// source of truth and changed ranges are copied to the GPU.
+class IndexBuffer {
+public:
+    ~IndexBuffer();
+    IndexBuffer(const IndexBuffer&) = delete;
+    IndexBuffer& operator=(const IndexBuffer&) = delete;
+
+    std::span<std::uint16_t> data() { return data_; }
+    // Copies a range of the array, in indices, to the GPU; false when the range lies outside
+    // the array or the driver refused the copy.
+    bool Upload(std::size_t first, std::size_t count);
+
+private:
+    friend class Device;
+    IndexBuffer() = default;
+    std::vector<std::uint16_t> data_;
+    unsigned buffer_ = 0;
+};
+
 // The drawing device: a back buffer of the window's size, the three transforms, one texture
 // stage and the few render states the game uses, with the original's conventions (left-handed
 // row-vector matrices, depth in [0, 1], pixel centres on whole coordinates, clockwise front faces
@@ -121,9 +141,15 @@ public:
     // A buffer of vertexCount zeroed vertices; null when the driver cannot make it.
     std::unique_ptr<VertexBuffer> CreateVertexBuffer(std::uint32_t format, std::size_t vertexCount);
 
+    // A list of indexCount zeroed indices; null when the driver cannot make it.
+    std::unique_ptr<IndexBuffer> CreateIndexBuffer(std::size_t indexCount);
+
     void SetTexture(const Texture* texture);
     void SetStreamSource(VertexBuffer* buffer);
+    void SetIndices(IndexBuffer* buffer);
     void DrawPrimitive(PrimitiveType type, int startVertex, int primitiveCount);
+    // Draws the stream's vertices named by the indices from startIndex on.
+    void DrawIndexedPrimitive(PrimitiveType type, int startIndex, int primitiveCount);
     // Draws vertices straight from memory in the given format.
     void DrawPrimitiveUp(PrimitiveType type, int primitiveCount, const void* vertices,
                          std::uint32_t format);
@@ -176,6 +202,7 @@ private:
     Viewport viewport_;
     const Texture* texture_ = nullptr;
     VertexBuffer* stream_ = nullptr;
+    IndexBuffer* indices_ = nullptr;
     bool alphaBlend_ = false;
     bool zEnable_ = true;
     bool cullCounterClockwise_ = true;

@@ -34,5 +34,9 @@ Matrix MatrixRotationYawPitchRoll(float yaw, float pitch, float roll);
 Matrix MatrixLookAtLH(const Vec3& eye, const Vec3& at, const Vec3& up);
 // Depth lands in [0, 1].
 Matrix MatrixPerspectiveFovLH(float fovY, float aspect, float zNear, float zFar);
+// The point an affine transform (rotation, scale, translation) takes to the origin: for world x
+// view, where the eye stands in the model's own coordinates. The origin itself when the
+// transform cannot be undone.
+Vec3 PointMappedToOrigin(const Matrix& affine);
 
 } // namespace kradin

@@ -134,6 +134,10 @@ void GameWindow::WarpMouse(int x, int y) {
     SDL_WarpMouseInWindow(window_, windowX, windowY);
 }
 
+void GameWindow::MakeCurrent() {
+    SDL_GL_MakeCurrent(window_, glContext_);
+}
+
 void GameWindow::SwapBuffers() {
     SDL_GL_SwapWindow(window_);
 }

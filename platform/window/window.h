@@ -49,6 +49,8 @@ public:
     void WarpMouse(int x, int y);
 
     void SwapBuffers();
+    // Makes the window's OpenGL context the current one again, where a program has several.
+    void MakeCurrent();
     void Show();
     // The refresh rate of the display the window is on, in hertz; 0 when unknown.
     int RefreshRate() const;

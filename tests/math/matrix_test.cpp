@@ -125,6 +125,20 @@ TEST(MathMatrix, PerspectiveMapsNearAndFarToZeroAndOne) {
     EXPECT_NEAR(game.m[3][2], -1.0f / 9.9f, Tolerance);
 }
 
+TEST(MathMatrix, PointMappedToOriginIsTheEyeInModelCoordinates) {
+    const Matrix view = MatrixLookAtLH({0, 0, -4}, {0, 0, 0}, {0, 1, 0});
+    // Unturned, the eye stands where the camera is; turned a quarter about y, it stands on +x.
+    ExpectVec3Near(PointMappedToOrigin(view), {0, 0, -4});
+    ExpectVec3Near(PointMappedToOrigin(MatrixMultiply(MatrixRotationY(HalfPi), view)), {4, 0, 0});
+    // A slanted turn with a scale: the point goes to the origin.
+    Matrix scaled = MatrixRotationYawPitchRoll(0.7f, -0.4f, 0.2f);
+    scaled.m[0][0] *= 2.0f;
+    const Matrix worldView = MatrixMultiply(scaled, view);
+    ExpectVec3Near(Vec3TransformCoord(PointMappedToOrigin(worldView), worldView), {0, 0, 0});
+    // A transform that flattens space has no such single point.
+    ExpectVec3Near(PointMappedToOrigin(Matrix{}), {0, 0, 0});
+}
+
 TEST(MathVector, DotCrossAndNormalize) {
     EXPECT_FLOAT_EQ(Vec3Dot({1, 2, 3}, {4, -5, 6}), 12.0f);
     // Left-handed cross of x and y is still z by the formula; y cross z is x.

@@ -6,13 +6,6 @@
 
 namespace kradin::test {
 
-namespace {
-
-constexpr int width = 200;
-constexpr int height = 150;
-
-} // namespace
-
 void OffscreenDisplayTest::SetUp() {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     auto madeWindow = GameWindow::Create({.width = width, .height = height, .vsync = false});

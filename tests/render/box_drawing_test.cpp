@@ -1,0 +1,214 @@
+#include "game/puzzle/box_shell.h"
+#include "game/puzzle/geometry.h"
+#include "game/render/puzzle_renderer.h"
+#include "platform/image/image.h"
+#include "tests/support/offscreen_display.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+namespace kradin {
+namespace {
+
+constexpr std::uint32_t vertexFormat = gpu::Xyz | gpu::Diffuse | gpu::Tex1;
+
+// A picture of its own for every side: a tint, a checkerboard and a gradient, so that a square
+// drawn with the wrong picture, the wrong tile or in the wrong place shows.
+Picture SidePicture(int side) {
+    constexpr int size = 64;
+    Picture picture{size, size, false, std::vector<std::uint8_t>(size * size * 4, 255)};
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            std::uint8_t* pixel = &picture.pixels[static_cast<std::size_t>(y * size + x) * 4];
+            const bool dark = ((x / 8) + (y / 8)) % 2 == 0;
+            pixel[0] = static_cast<std::uint8_t>((side * 40 + x * 2) % 256);
+            pixel[1] = static_cast<std::uint8_t>(dark ? 40 : 200);
+            pixel[2] = static_cast<std::uint8_t>((side * 90 + y * 3) % 256);
+        }
+    }
+    return picture;
+}
+
+struct View {
+    float yaw;
+    float pitch;
+    float roll;
+    int zoomSteps; // in when positive, out when negative
+};
+
+// The renderer draws only the squares facing the eye, in its own order. Drawn against every
+// square of every block in block order, the picture must be the same.
+class BoxDrawingTest : public test::OffscreenDisplayTest {
+protected:
+    BoxDrawingTest() {
+        width = 800;
+        height = 600;
+    }
+
+    void TearDown() override {
+        referenceBuffers = {};
+        referenceTextures = {};
+        renderer = PuzzleRenderer{};
+        OffscreenDisplayTest::TearDown();
+    }
+
+    void Load(int boxWidth, int boxHeight, int boxDepth, std::int32_t space) {
+        ASSERT_TRUE(shell.Create(boxWidth, boxHeight, boxDepth, space));
+        geometry.Build(shell);
+        std::array<std::vector<std::uint8_t>, SideCount> records;
+        gpu::Device& device = display->device();
+        for (int side = 0; side < SideCount; ++side) {
+            const Picture picture = SidePicture(side);
+            records[side] = *EncodePng(picture);
+            referenceTextures[side] = device.CreateTexture(picture);
+            referenceBuffers[side] = device.CreateVertexBuffer(
+                vertexFormat, static_cast<std::size_t>(geometry.blockCount()) * squareVertices);
+        }
+        std::string message;
+        ASSERT_TRUE(renderer.CreateTextures(device, records, message)) << message;
+        ASSERT_TRUE(renderer.CreateBuffers(device, geometry, message)) << message;
+        ASSERT_TRUE(renderer.UploadGeometry(geometry));
+        UploadReference();
+    }
+
+    void UploadReference() {
+        for (int side = 0; side < SideCount; ++side) {
+            const auto& vertices = geometry.side(side);
+            std::memcpy(referenceBuffers[side]->data().data(), vertices.data(),
+                        vertices.size() * sizeof(PuzzleVertex));
+            referenceBuffers[side]->UploadAll();
+        }
+    }
+
+    // Moves the space to another block's place, in the geometry and in both ways of drawing.
+    void Swap(std::int32_t moved) {
+        const std::int32_t space = shell.spaceBlock();
+        geometry.ApplySlide(space, moved);
+        renderer.UploadSquare(geometry, space);
+        renderer.UploadSquare(geometry, moved);
+        UploadReference();
+    }
+
+    // Every block's six squares in block order, the space left out, then the space translucent.
+    void DrawEverySquare() {
+        gpu::Device& device = display->device();
+        const std::int32_t space = shell.spaceBlock();
+        const int count = geometry.blockCount();
+        device.SetViewport(display->skin().boxViewport);
+        for (int side = 0; side < SideCount; ++side) {
+            device.SetTexture(referenceTextures[side].get());
+            device.SetStreamSource(referenceBuffers[side].get());
+            device.DrawPrimitive(gpu::PrimitiveType::TriangleList, 0, 2 * space);
+            device.DrawPrimitive(gpu::PrimitiveType::TriangleList, squareVertices * (space + 1),
+                                 2 * (count - space - 1));
+        }
+        device.SetAlphaBlendEnable(true);
+        device.SetAlphaOp(gpu::AlphaOp::BlendDiffuseAlpha);
+        for (int side = 0; side < SideCount; ++side) {
+            device.SetTexture(referenceTextures[side].get());
+            device.SetStreamSource(referenceBuffers[side].get());
+            device.DrawPrimitive(gpu::PrimitiveType::TriangleList, squareVertices * space, 2);
+        }
+        device.SetAlphaBlendEnable(false);
+        device.SetAlphaOp(gpu::AlphaOp::SelectArg1);
+        device.SetViewport(display->skin().fullViewport);
+    }
+
+    template <typename Draw> Picture Frame(Draw draw) {
+        display->BeginFrame();
+        draw();
+        Picture picture = display->device().CaptureBackBuffer();
+        display->EndFrame();
+        return picture;
+    }
+
+    void Look(const View& view) {
+        display->device().SetTransform(gpu::TransformKind::World,
+                                       MatrixRotationYawPitchRoll(view.yaw, view.pitch, view.roll));
+        for (int step = 0; step < view.zoomSteps; ++step) {
+            display->ZoomIn();
+        }
+        for (int step = 0; step > view.zoomSteps; --step) {
+            display->ZoomOut();
+        }
+    }
+
+    // Compares both ways of drawing the box at every view: at most 0.05 % of the box's pixels
+    // may differ by more than 2 levels (where texture sampling or a depth tie goes the other
+    // way), and the box must cover some of its viewport.
+    void ExpectSamePictures(const std::vector<View>& views) {
+        const gpu::Viewport box = display->skin().boxViewport;
+        for (const View& view : views) {
+            SCOPED_TRACE(testing::Message() << "yaw " << view.yaw << " pitch " << view.pitch
+                                            << " roll " << view.roll << " zoom " << view.zoomSteps);
+            const float eyeZ = display->cameraEye.z;
+            Look(view);
+            const Picture expected = Frame([&] { DrawEverySquare(); });
+            const Picture drawn =
+                Frame([&] { renderer.DrawBox(*display, shell.spaceBlock(), true); });
+            int differing = 0;
+            int covered = 0;
+            for (int y = box.y; y < box.y + box.height; ++y) {
+                for (int x = box.x; x < box.x + box.width; ++x) {
+                    const std::size_t at = static_cast<std::size_t>(y * width + x) * 4;
+                    int difference = 0;
+                    for (int channel = 0; channel < 3; ++channel) {
+                        difference = std::max(difference, std::abs(expected.pixels[at + channel] -
+                                                                   drawn.pixels[at + channel]));
+                    }
+                    differing += difference > 2 ? 1 : 0;
+                    covered += expected.pixels[at] + expected.pixels[at + 1] +
+                                       expected.pixels[at + 2] >
+                                   0
+                               ? 1
+                               : 0;
+                }
+            }
+            const int area = box.width * box.height;
+            EXPECT_LE(differing, area / 2000);
+            EXPECT_GT(covered, area / 100);
+            while (display->cameraEye.z > eyeZ) {
+                display->ZoomOut();
+            }
+            while (display->cameraEye.z < eyeZ) {
+                display->ZoomIn();
+            }
+        }
+    }
+
+    BoxShell shell;
+    PuzzleGeometry geometry;
+    PuzzleRenderer renderer;
+    std::array<std::unique_ptr<gpu::Texture>, SideCount> referenceTextures;
+    std::array<std::unique_ptr<gpu::VertexBuffer>, SideCount> referenceBuffers;
+};
+
+// Straight on, turned to show three sides, slanted free turns, from behind and below, side on,
+// and nearly straight on from close by, where the gaps show the most of the squares between.
+const std::vector<View> views = {
+    {0.0f, 0.0f, 0.0f, 0},      {0.5f, 0.4f, 0.0f, 0},     {2.6f, -0.9f, 0.3f, 1},
+    {-1.2f, 2.0f, -0.7f, -5},   {1.5707964f, 0.0f, 0.0f, 1}, {0.05f, 0.02f, 0.0f, 1},
+    {3.3f, 0.7f, 1.9f, -2},     {-0.3f, -1.3f, 0.4f, 0},
+};
+
+TEST_F(BoxDrawingTest, LargestBoxLooksTheSameWithOnlyTheSquaresFacingTheEye) {
+    // The space at the middle of Front, its hole showing the squares behind it.
+    Load(16, 16, 16, 8 * 16 + 7);
+    ExpectSamePictures(views);
+}
+
+TEST_F(BoxDrawingTest, SlidBlocksAreDrawnWhereTheyNowStand) {
+    // An uneven box, the space exchanged with blocks all over it, near and on far sides, so
+    // that blocks stand in other layers than their own.
+    Load(4, 7, 3, 13);
+    for (const std::int32_t moved : {14, 10, 2, 30, 45, 5, 70, 52, 61, 33}) {
+        Swap(moved);
+    }
+    ExpectSamePictures(views);
+}
+
+} // namespace
+} // namespace kradin
