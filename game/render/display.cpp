@@ -58,6 +58,15 @@ Result<std::unique_ptr<Display>> Display::Create(GameWindow& window, const Skin&
     }
     display->skin_ = skin;
     display->grid_ = BuildBackgroundGrid(window.width(), window.height());
+    display->gridBuffer_ =
+        display->device_->CreateVertexBuffer(gridFormat, display->grid_.size());
+    if (display->gridBuffer_) {
+        std::memcpy(display->gridBuffer_->data().data(), display->grid_.data(),
+                    display->grid_.size() * sizeof(GridVertex));
+        if (!display->gridBuffer_->UploadAll()) {
+            display->gridBuffer_.reset();
+        }
+    }
     display->SetFixedStates();
     display->SetProjection(firstFarPlane);
     display->SetView();
@@ -102,8 +111,13 @@ bool Display::DrawBackgroundGrid() {
     // The lines take their own colour, untextured.
     device_->SetColorArg1(gpu::ColorArg::Diffuse);
     device_->SetColorOp(gpu::ColorOp::SelectArg1);
-    device_->DrawPrimitiveUp(gpu::PrimitiveType::LineList, static_cast<int>(grid_.size() / 2),
-                             grid_.data(), gpu::XyzRhw | gpu::Diffuse);
+    const auto lines = static_cast<int>(grid_.size() / 2);
+    if (gridBuffer_) {
+        device_->SetStreamSource(gridBuffer_.get());
+        device_->DrawPrimitive(gpu::PrimitiveType::LineList, 0, lines);
+    } else {
+        device_->DrawPrimitiveUp(gpu::PrimitiveType::LineList, lines, grid_.data(), gridFormat);
+    }
     device_->SetColorOp(gpu::ColorOp::Modulate);
     device_->SetColorArg1(gpu::ColorArg::Texture);
     return true;

@@ -26,6 +26,7 @@ struct GridVertex {
     std::uint32_t colour;
 };
 static_assert(sizeof(GridVertex) == 20);
+inline constexpr std::uint32_t gridFormat = gpu::XyzRhw | gpu::Diffuse;
 
 inline constexpr std::uint32_t gridColour = 0xFF8F0000;
 inline constexpr int gridSpacing = 60;
@@ -90,6 +91,8 @@ private:
     std::unique_ptr<gpu::Device> device_;
     Skin skin_{};
     std::vector<GridVertex> grid_;
+    // The grid's lines on the GPU, copied once; drawn from memory if the driver had no room.
+    std::unique_ptr<gpu::VertexBuffer> gridBuffer_;
     std::vector<FontSlot> fonts_;
     TextLayoutCache textLayouts_;
     std::vector<std::byte> textVertices_;
