@@ -4,6 +4,7 @@
 // present). The bare program draws the same squares, those facing the eye, with one plain
 // shader, buffers made once and no state of its own to keep. Prints BUDGET lines for
 // scripts/bench.sh; KRADIN_BENCH_QUICK=1 makes it a short run.
+// Usage: kradin_frame_budget [TEXT]   only the figures whose name holds TEXT
 
 #include "formats/puzzle_file.h"
 #include "game/play/play_session.h"
@@ -23,6 +24,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <functional>
 #include <memory>
 #include <random>
@@ -33,16 +35,15 @@ namespace kradin {
 namespace {
 
 struct Settings {
-    int rounds;        // alternate game and bare runs, the median taken
-    double blockTime;  // seconds of frames per run
+    int rounds;       // alternate game and bare runs, the median taken
+    double blockTime; // seconds of frames per run
+    std::string only; // the figures whose name holds this
 };
 
-Settings ChooseSettings() {
+Settings ChooseSettings(const char* only) {
     const char* quick = std::getenv("KRADIN_BENCH_QUICK");
-    if (quick != nullptr && std::string(quick) == "1") {
-        return {1, 0.0};
-    }
-    return {7, 0.3};
+    const bool short_run = quick != nullptr && std::string(quick) == "1";
+    return {short_run ? 1 : 7, short_run ? 0.0 : 0.3, only != nullptr ? only : ""};
 }
 
 // Six pictures of noise, each with its own tint, as PNG records.
@@ -294,14 +295,26 @@ private:
     std::array<std::array<GLuint, 2>, SideCount> buffers_{};
 };
 
+// Processor time of the whole process (every llvmpipe thread included), in seconds.
+double ProcessorSeconds() {
+    timespec time{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &time);
+    return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_nsec) * 1e-9;
+}
+
 double Seconds() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
         .count();
 }
 
-// Milliseconds per frame over a run of frames long enough to last `blockTime`.
-double TimeFrames(const std::function<void()>& frame, const std::function<void()>& finish,
-                  double blockTime) {
+struct FrameTime {
+    double wall;      // milliseconds per frame
+    double processor; // processor milliseconds per frame, all threads
+};
+
+// Time per frame over a run of frames long enough to last `blockTime`.
+FrameTime TimeFrames(const std::function<void()>& frame, const std::function<void()>& finish,
+                     double blockTime) {
     frame();
     finish();
     const double start = Seconds();
@@ -311,11 +324,13 @@ double TimeFrames(const std::function<void()>& frame, const std::function<void()
     const double estimate = (Seconds() - start) / 2.0;
     const int frames = std::max(2, static_cast<int>(blockTime / std::max(estimate, 1e-4)));
     const double begin = Seconds();
+    const double beginProcessor = ProcessorSeconds();
     for (int i = 0; i < frames; ++i) {
         frame();
     }
     finish();
-    return (Seconds() - begin) * 1000.0 / frames;
+    return {(Seconds() - begin) * 1000.0 / frames,
+            (ProcessorSeconds() - beginProcessor) * 1000.0 / frames};
 }
 
 double Median(std::vector<double> values) {
@@ -328,23 +343,35 @@ void PrintBudget(const std::string& name, double game, double bare, double allow
     std::fflush(stdout);
 }
 
-// Game and bare frames, alternately, the median of each.
+// Game and bare frames, alternately, the median of each. The processor time per frame goes to
+// the standard error as well: on a busy machine it shows the work better than the clock.
 void Compare(const std::string& name, double allowed, const Settings& settings, GameWindow& window,
              const std::function<void()>& gameFrame, BareRenderer& bare,
              const std::function<void()>& bareFrame) {
+    if (name.find(settings.only) == std::string::npos) {
+        return;
+    }
     std::vector<double> game;
     std::vector<double> reference;
+    std::vector<double> gameProcessor;
+    std::vector<double> referenceProcessor;
     for (int round = 0; round < settings.rounds; ++round) {
         window.MakeCurrent();
-        game.push_back(TimeFrames(gameFrame, [] { glFinish(); }, settings.blockTime));
+        const FrameTime ours = TimeFrames(gameFrame, [] { glFinish(); }, settings.blockTime);
         bare.MakeCurrent();
-        reference.push_back(TimeFrames(bareFrame, [&] { bare.Finish(); }, settings.blockTime));
+        const FrameTime theirs = TimeFrames(bareFrame, [&] { bare.Finish(); }, settings.blockTime);
+        game.push_back(ours.wall);
+        gameProcessor.push_back(ours.processor);
+        reference.push_back(theirs.wall);
+        referenceProcessor.push_back(theirs.processor);
     }
+    std::fprintf(stderr, "%-40s processor ms per frame: game %.3f, bare %.3f\n", name.c_str(),
+                 Median(gameProcessor), Median(referenceProcessor));
     PrintBudget(name, Median(game), Median(reference), allowed);
 }
 
-int Run() {
-    const Settings settings = ChooseSettings();
+int Run(const char* only) {
+    const Settings settings = ChooseSettings(only);
     const auto records = SideRecords();
     for (const auto& [width, height] : {std::pair{800, 600}, std::pair{1024, 768}}) {
         auto madeWindow = GameWindow::Create({.width = width, .height = height, .vsync = false});
@@ -424,6 +451,6 @@ int Run() {
 } // namespace
 } // namespace kradin
 
-int main() {
-    return kradin::Run();
+int main(int argc, char** argv) {
+    return kradin::Run(argc > 1 ? argv[1] : nullptr);
 }

@@ -331,7 +331,16 @@ void Device::Clear(std::uint32_t argb, float depth) {
     glClearColor(channel(16), channel(8), channel(0), channel(24));
     glClearDepth(depth);
     glDepthMask(GL_TRUE);
+    // A clear of the whole buffer needs no scissor, and the driver clears faster without.
+    const bool whole = viewport_.x == 0 && viewport_.y == 0 && viewport_.width == width_ &&
+                       viewport_.height == height_;
+    if (whole) {
+        glDisable(GL_SCISSOR_TEST);
+    }
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (whole) {
+        glEnable(GL_SCISSOR_TEST);
+    }
 }
 
 bool Device::BeginScene() {
