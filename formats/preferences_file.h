@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kradin {
+
+// The player's preferences beyond the original settings, in a text file of their own beside
+// config.ini, which keeps its bytes.
+inline constexpr const char* preferencesFileName = "kradin.ini";
+
+enum class MouseMode {
+    Turn,  // the mouse turns the box, its pointer hidden and re-centred
+    Point, // the pointer is shown; a click slides, a drag turns, the wheel zooms
+};
+
+inline constexpr int maxSlideAnimationMs = 300;
+
+struct Preferences {
+    MouseMode mouse = MouseMode::Turn;
+    int slideAnimationMs = 0; // 0: a slide is a jump
+    bool gamepad = true;
+    bool operator==(const Preferences&) const = default;
+};
+
+// kradin.ini as `key = value` lines with `#` comments. Reading never fails: a missing key or a
+// value that is not one of the key's own gives that key's default. Rewriting keeps every line it
+// does not set (comments, blank lines, keys it does not know) as it was, in its place.
+class PreferencesFile {
+public:
+    static PreferencesFile Parse(std::span<const std::uint8_t> bytes);
+    // The file in the folder; an empty one when it is missing or unreadable.
+    static PreferencesFile Read(const std::filesystem::path& folder);
+
+    Preferences Values() const;
+    // Sets every key to the given value: its lines get the new value (the last of them counts
+    // when read) and a key the file lacks is added at the end.
+    void Set(const Preferences& preferences);
+    std::string Text() const;
+    // Replaces the folder's kradin.ini safely; false when it cannot be written (the old file
+    // is then untouched).
+    bool Write(const std::filesystem::path& folder) const;
+
+private:
+    void SetValue(std::string_view key, const std::string& value);
+    std::vector<std::string> lines_;
+};
+
+} // namespace kradin

@@ -1,0 +1,71 @@
+#include "formats/preferences_file.h"
+#include "tests/support/scratch_folder.h"
+
+#include <gtest/gtest.h>
+
+namespace kradin {
+namespace {
+
+PreferencesFile FromText(std::string_view text) {
+    return PreferencesFile::Parse(
+        {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
+}
+
+TEST(PreferencesFile, ReadsEachKeyAndTakesTheDefaultForWhatIsMissingOrBad) {
+    const Preferences defaults;
+    struct Case {
+        const char* text;
+        Preferences expected;
+    };
+    const Case cases[] = {
+        {"", defaults},
+        {"mouse = point\nslide_animation_ms = 120\ngamepad = off\n",
+         {MouseMode::Point, 120, false}},
+        // Spacing, case of the values, CRLF, comments and keys of others.
+        {"# mine\r\n  mouse=Point  \r\nvolume = 3\r\nGAMEPAD = off\r\n",
+         {MouseMode::Point, 0, true}},
+        // The last line of a key counts, also when it is bad.
+        {"mouse = point\nmouse = turn\n", defaults},
+        {"mouse = point\nmouse = sideways\n", defaults},
+        {"slide_animation_ms = 300\n", {MouseMode::Turn, 300, true}},
+        {"slide_animation_ms = 301\n", defaults},
+        {"slide_animation_ms = -5\n", defaults},
+        {"slide_animation_ms = 12ms\n", defaults},
+        {"slide_animation_ms = 99999999999999999999\n", defaults},
+        {"gamepad = yes\n", defaults},
+        // No '=' and no end of line.
+        {"mouse point\ngamepad = off", {MouseMode::Turn, 0, false}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(FromText(c.text).Values(), c.expected) << c.text;
+    }
+}
+
+TEST(PreferencesFile, RewritingKeepsEveryLineItDoesNotSet) {
+    PreferencesFile file =
+        FromText("# Kradin\r\nmouse = turn\r\n\r\ntheme = dark # mine\r\nmouse = turn\r\n");
+    file.Set({MouseMode::Point, 80, true});
+    EXPECT_EQ(file.Text(), "# Kradin\r\nmouse = point\r\n\r\ntheme = dark # mine\r\n"
+                           "mouse = point\r\nslide_animation_ms = 80\ngamepad = on\n");
+    EXPECT_EQ(FromText(file.Text()).Values(), (Preferences{MouseMode::Point, 80, true}));
+}
+
+TEST(PreferencesFile, WrittenToTheGameFolderAndReadBack) {
+    test::ScratchFolder folder;
+    EXPECT_EQ(PreferencesFile::Read(folder.path()).Values(), Preferences{});
+
+    PreferencesFile file = PreferencesFile::Read(folder.path());
+    file.Set({MouseMode::Point, 150, false});
+    ASSERT_TRUE(file.Write(folder.path()));
+    EXPECT_EQ(PreferencesFile::Read(folder.path()).Values(),
+              (Preferences{MouseMode::Point, 150, false}));
+
+    // A folder that cannot take the file: refused, nothing changes.
+    std::filesystem::create_directory(folder / "gone");
+    std::filesystem::create_directory(folder / "gone" / preferencesFileName);
+    EXPECT_FALSE(file.Write(folder / "gone"));
+    EXPECT_TRUE(std::filesystem::is_directory(folder / "gone" / preferencesFileName));
+}
+
+} // namespace
+} // namespace kradin
