@@ -6,6 +6,7 @@
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
+#include <wx/choice.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -33,7 +34,8 @@ enum class Kind {
     CheckBox,
     FixedCheckBox,
     Number,
-    KeyName
+    KeyName,
+    Choice
 };
 
 struct ControlTemplate {
@@ -42,12 +44,15 @@ struct ControlTemplate {
     const char* text;
     int x, y, width, height;
     bool ToolValues::*flag = nullptr;
-    int ToolValues::*number = nullptr;
-    int minSide = 0; // of a resolution entry
+    int ToolValues::*number = nullptr; // of a number entry or a choice
+    int minValue = 0;                  // of a number entry
+    int maxValue = 0;
 };
 
 constexpr int dialogWidth = 316;
-constexpr int dialogHeight = 197;
+constexpr int dialogHeight = 246;
+
+const char* const mouseModeChoices[] = {"Turn the box", "Point and click"};
 
 constexpr ControlTemplate dialogTemplate[] = {
     {Kind::DefaultButton, wxID_OK, "Save", 252, 162, 50, 12},
@@ -60,10 +65,10 @@ constexpr ControlTemplate dialogTemplate[] = {
     {Kind::GroupBox, wxID_ANY, "Graphics Configuration", 90, 6, 138, 66},
     {Kind::Label, wxID_ANY, "Horizontal Resolution:", 96, 18, 72, 12},
     {Kind::Number, idScreenWidth, "", 174, 18, 48, 12, nullptr, &ToolValues::screenWidth,
-     minScreenWidth},
+     minScreenWidth, maxScreenSide},
     {Kind::Label, wxID_ANY, "Vertical Resolution:", 96, 30, 72, 12},
     {Kind::Number, idScreenHeight, "", 174, 30, 48, 12, nullptr, &ToolValues::screenHeight,
-     minScreenHeight},
+     minScreenHeight, maxScreenSide},
     {Kind::CheckBox, idFullScreen, "Fullscreen Mode", 96, 54, 66, 12, &ToolValues::fullScreen},
     {Kind::GroupBox, wxID_ANY, "Sound Configuration", 234, 6, 78, 30},
     {Kind::CheckBox, idPlaySound, "Play Sound", 240, 18, 66, 12, &ToolValues::playSound},
@@ -98,36 +103,45 @@ constexpr ControlTemplate dialogTemplate[] = {
      &ToolValues::flipMouseX},
     {Kind::FixedCheckBox, idFlipMouseY, "Flip Mouse Y Axis", 126, 174, 72, 12,
      &ToolValues::flipMouseY},
+    {Kind::GroupBox, wxID_ANY, "More settings", 6, 198, 306, 42},
+    {Kind::Label, wxID_ANY, "Mouse:", 12, 210, 48, 12},
+    {Kind::Choice, idMouseMode, "", 60, 210, 78, 12, nullptr, &ToolValues::mouseMode},
+    {Kind::Label, wxID_ANY, "Slide Animation (ms):", 150, 210, 72, 12},
+    {Kind::Number, idSlideAnimation, "", 228, 210, 36, 12, nullptr, &ToolValues::slideAnimationMs,
+     0, maxSlideAnimationMs},
+    {Kind::CheckBox, idGamepad, "Gamepad", 12, 224, 66, 12, &ToolValues::gamepad},
 };
 
 int KeyNameCommand(int id) {
     return id < idConfirmKey ? id - idMoveUpKey : movementKeyCount + id - idConfirmKey;
 }
 
-std::optional<int> ParseScreenSide(const wxString& text, int minSide) {
+std::optional<int> ParseInRange(const wxString& text, int minValue, int maxValue) {
     const std::string digits = text.ToStdString();
     int value = 0;
     const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
     if (digits.empty() || error != std::errc() || end != digits.data() + digits.size() ||
-        value < minSide || value > maxScreenSide) {
+        value < minValue || value > maxValue) {
         return std::nullopt;
     }
     return value;
 }
 
-// What a resolution entry gets when it is not a side the game can draw with.
-wxString ScreenSideMessage(int minSide) {
-    return wxString::Format("Please enter an integer between %d and %d.", minSide, maxScreenSide);
+// What a number entry gets when it holds no value the game can use.
+wxString RangeMessage(int minValue, int maxValue) {
+    return wxString::Format("Please enter an integer between %d and %d.", minValue, maxValue);
 }
 
-// A resolution entry: digits only while typing, and on saving a screen side the game can use.
-class ScreenSideValidator : public wxTextValidator {
+// A number entry (a screen side, the slide animation's time): digits only while typing, and on
+// saving a value the game can use.
+class RangeValidator : public wxTextValidator {
 public:
-    ScreenSideValidator(int* value, int minSide)
-        : wxTextValidator(wxFILTER_DIGITS), value_(value), minSide_(minSide) {}
-    ScreenSideValidator(const ScreenSideValidator&) = default;
+    RangeValidator(int* value, int minValue, int maxValue)
+        : wxTextValidator(wxFILTER_DIGITS), value_(value), minValue_(minValue),
+          maxValue_(maxValue) {}
+    RangeValidator(const RangeValidator&) = default;
 
-    wxObject* Clone() const override { return new ScreenSideValidator(*this); }
+    wxObject* Clone() const override { return new RangeValidator(*this); }
 
     bool TransferToWindow() override {
         GetTextEntry()->ChangeValue(wxString::Format("%d", *value_));
@@ -135,33 +149,37 @@ public:
     }
 
     bool TransferFromWindow() override {
-        const auto side = ParseScreenSide(GetTextEntry()->GetValue(), minSide_);
-        if (side) {
-            *value_ = *side;
+        const auto value = ParseInRange(GetTextEntry()->GetValue(), minValue_, maxValue_);
+        if (value) {
+            *value_ = *value;
         }
-        return side.has_value();
+        return value.has_value();
     }
 
     bool Validate(wxWindow* parent) override {
-        if (ParseScreenSide(GetTextEntry()->GetValue(), minSide_)) {
+        if (ParseInRange(GetTextEntry()->GetValue(), minValue_, maxValue_)) {
             return true;
         }
         GetWindow()->SetFocus();
-        ShowToolMessage(parent, ScreenSideMessage(minSide_));
+        ShowToolMessage(parent, RangeMessage(minValue_, maxValue_));
         return false;
     }
 
 private:
     int* value_;
-    int minSide_;
+    int minValue_;
+    int maxValue_;
 };
 
 std::uint8_t Flag(bool on) {
     return on ? 1 : 0;
 }
 
-ToolValues ValuesOf(const GameConfig& config) {
+ToolValues ValuesOf(const GameConfig& config, const Preferences& preferences) {
     ToolValues values;
+    values.mouseMode = preferences.mouse == MouseMode::Point ? 1 : 0;
+    values.slideAnimationMs = preferences.slideAnimationMs;
+    values.gamepad = preferences.gamepad;
     values.freeRotation = config.options.freeRotation != 0;
     values.showSpace = config.options.showSpace != 0;
     values.moveSpace = config.options.moveSpace != 0;
@@ -189,7 +207,8 @@ CConfigToolDlg::CConfigToolDlg(wxWindow* parent, std::filesystem::path configPat
     : wxDialog(parent, wxID_ANY, "Kradin Configuration Tool", wxDefaultPosition, wxDefaultSize,
                wxCAPTION | wxSYSTEM_MENU | wxMINIMIZE_BOX | wxCLOSE_BOX),
       configPath_(std::move(configPath)), stored_(LoadStoredConfig(configPath_)),
-      values_(ValuesOf(RepairConfig(stored_))) {
+      preferences_(PreferencesFile::Read(configPath_.parent_path())),
+      values_(ValuesOf(RepairConfig(stored_), preferences_.Values())) {
     SetIcons(AppIcons());
     CreateControls();
     SetClientSize(TemplateLayout(this).Size(dialogWidth, dialogHeight));
@@ -231,8 +250,18 @@ void CConfigToolDlg::CreateControls() {
         }
         case Kind::Number:
             new wxTextCtrl(this, control.id, "", position, size, 0,
-                           ScreenSideValidator(&(values_.*control.number), control.minSide));
+                           RangeValidator(&(values_.*control.number), control.minValue,
+                                          control.maxValue));
             break;
+        case Kind::Choice: {
+            wxArrayString choices;
+            for (const char* choice : mouseModeChoices) {
+                choices.Add(choice);
+            }
+            new wxChoice(this, control.id, position, size, choices, 0,
+                         wxGenericValidator(&(values_.*control.number)));
+            break;
+        }
         case Kind::KeyName:
             (new wxTextCtrl(this, control.id, "", position, size, 0,
                             wxGenericValidator(&values_.keyNames[KeyNameCommand(control.id)])))
@@ -251,6 +280,11 @@ GameConfig CConfigToolDlg::EditedConfig() const {
     return edited;
 }
 
+Preferences CConfigToolDlg::EditedPreferences() const {
+    return {values_.mouseMode == 1 ? MouseMode::Point : MouseMode::Turn, values_.slideAnimationMs,
+            values_.gamepad};
+}
+
 void CConfigToolDlg::OnSave(wxCommandEvent&) {
     // A rejected resolution entry has been reported and keeps the dialog open, with nothing
     // written.
@@ -261,6 +295,16 @@ void CConfigToolDlg::OnSave(wxCommandEvent&) {
     if (!SaveConfig(configPath_, stored_, EditedConfig(), messageText)) {
         ShowToolMessage(this, toolSaveError);
         return;
+    }
+    const Preferences edited = EditedPreferences();
+    if (edited != preferences_.Values()) {
+        PreferencesFile rewritten = preferences_;
+        rewritten.Set(edited);
+        if (!rewritten.Write(configPath_.parent_path())) {
+            ShowToolMessage(this, preferencesSaveError);
+            return;
+        }
+        preferences_ = std::move(rewritten);
     }
     EndModal(wxID_OK);
 }

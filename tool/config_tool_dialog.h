@@ -1,6 +1,7 @@
 #pragma once
 
 #include "formats/config_file.h"
+#include "formats/preferences_file.h"
 
 #include <wx/dialog.h>
 #include <wx/string.h>
@@ -11,6 +12,8 @@
 namespace kradin {
 
 inline constexpr const char* toolSaveError = "Error: Cannot open config.ini file for writing!";
+inline constexpr const char* preferencesSaveError =
+    "Error: Cannot open kradin.ini file for writing!";
 
 // Control ids of the dialog. The key-name edits follow the game commands: 1008 MoveUp to 1015
 // RotateRight, then 1021 Confirm to 1025 ZoomOut.
@@ -27,6 +30,9 @@ enum ToolControl : int {
     idConfirmKey = 1021,
     idFlipMouseX = 1026,
     idFlipMouseY = 1027,
+    idMouseMode = 1028,
+    idSlideAnimation = 1029,
+    idGamepad = 1030,
 };
 
 int KeyNameControl(int command);
@@ -44,12 +50,17 @@ struct ToolValues {
     int screenWidth = 0;
     int screenHeight = 0;
     std::array<wxString, bindableCommandCount> keyNames;
+    // The preferences of kradin.ini.
+    int mouseMode = 0; // the choice's item: turn, point
+    int slideAnimationMs = 0;
+    bool gamepad = true;
 };
 
 // The configuration tool's one dialog. It edits the game options, the screen size, full screen
 // and sound, shows the key bindings and mouse flips without changing them, and on "Save" writes
 // the whole settings file with every byte it does not edit exactly as it was read, even one the
-// game would repair.
+// game would repair. Below, "More settings" edits the preferences of kradin.ini in the same
+// folder, which is written only when one of them changed.
 class CConfigToolDlg : public wxDialog {
 public:
     // Reads the settings from `configPath`, or takes the defaults when there is no such file. The
@@ -60,9 +71,11 @@ private:
     void CreateControls();
     void OnSave(wxCommandEvent& event);
     GameConfig EditedConfig() const;
+    Preferences EditedPreferences() const;
 
     std::filesystem::path configPath_;
     GameConfig stored_; // as read, unrepaired
+    PreferencesFile preferences_;
     ToolValues values_;
 
     wxDECLARE_EVENT_TABLE();

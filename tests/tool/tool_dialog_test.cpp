@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/checkbox.h>
+#include <wx/choice.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 #include <wx/uiaction.h>
@@ -136,6 +137,19 @@ public:
 
     wxCheckBox& CheckBox(int id) { return *static_cast<wxCheckBox*>(dialog_.FindWindow(id)); }
     wxTextCtrl& Edit(int id) { return *static_cast<wxTextCtrl*>(dialog_.FindWindow(id)); }
+    wxChoice& Choice(int id) { return *static_cast<wxChoice*>(dialog_.FindWindow(id)); }
+
+    // Opens a choice with a click and picks the item below the one shown with the keyboard.
+    bool ChooseNext(int id) {
+        const int before = Choice(id).GetSelection();
+        Click(id);
+        wxMilliSleep(300);
+        wxYield();
+        simulator_.Char(WXK_DOWN);
+        wxYield();
+        simulator_.Char(WXK_RETURN);
+        return WaitFor([&] { return Choice(id).GetSelection() == before + 1; });
+    }
 
     // Clicks a control: a check box on its box, anything else in its middle.
     void Click(int id) {
@@ -337,6 +351,38 @@ TEST_F(ToolDialog, MissingFileShowsTheDefaultsAndIsWrittenWhole) {
     GameConfig expected = DefaultConfig();
     expected.media.playSound = 0;
     ExpectSameBytes(ReadBytes(ConfigPath()), Encoded(expected));
+    EXPECT_FALSE(std::filesystem::exists(folder / preferencesFileName))
+        << "untouched preferences leave no kradin.ini";
+}
+
+TEST_F(ToolDialog, MoreSettingsAreWrittenToKradinIniKeepingItsOtherLines) {
+    WriteFixture();
+    const std::string mine = "# my settings\nmouse = turn\ntheme = dark\n";
+    WriteBytes(folder / preferencesFileName, Bytes(mine.begin(), mine.end()));
+    const int result = Run([&](Person& person, CConfigToolDlg& dialog) {
+        EXPECT_EQ(person.Choice(idMouseMode).GetStringSelection(), "Turn the box");
+        EXPECT_EQ(person.Edit(idSlideAnimation).GetValue(), "0");
+        EXPECT_TRUE(person.CheckBox(idGamepad).GetValue());
+        ASSERT_TRUE(person.ChooseNext(idMouseMode));
+        EXPECT_EQ(person.Choice(idMouseMode).GetStringSelection(), "Point and click");
+        ASSERT_TRUE(person.Toggle(idGamepad));
+
+        // The animation takes 0 to 300 milliseconds.
+        ASSERT_TRUE(person.TypeInto(idSlideAnimation, "301", "301"));
+        person.Click(wxID_OK);
+        ASSERT_TRUE(person.WaitFor([&] { return !messages.empty(); }));
+        EXPECT_EQ(messages.back().text, "Please enter an integer between 0 and 300.");
+        EXPECT_TRUE(dialog.IsModal());
+        messages.clear();
+        ASSERT_TRUE(person.TypeInto(idSlideAnimation, "150", "150"));
+        EXPECT_TRUE(SavedWithoutMessages(person));
+    });
+    EXPECT_EQ(result, wxID_OK);
+    const Bytes written = ReadBytes(folder / preferencesFileName);
+    EXPECT_EQ(std::string(written.begin(), written.end()),
+              "# my settings\nmouse = point\ntheme = dark\nslide_animation_ms = 150\n"
+              "gamepad = off\n");
+    ExpectSameBytes(ReadBytes(ConfigPath()), FixtureAsSaved());
 }
 
 TEST_F(ToolDialog, RejectedResolutionIsReportedAndWritesNothing) {
