@@ -124,10 +124,14 @@ void PuzzleGeometry::Build(const BoxShell& solvedShell, SpacePulse pulse) {
     }
 }
 
+float PuzzleGeometry::CubeStart(int axis, int index) const {
+    return static_cast<float>(index) * (cellSize_ + cubeletGap) - centre_[axis];
+}
+
 float PuzzleGeometry::SquarePlane(int side, int layer) const {
     const SideAxis facing = sideAxes[side];
-    const float near = static_cast<float>(layer) * (cellSize_ + cubeletGap) - centre_[facing.axis];
-    return facing.positive ? near + cellSize_ : near;
+    const float start = CubeStart(facing.axis, layer);
+    return facing.positive ? start + cellSize_ : start;
 }
 
 void PuzzleGeometry::Arrange(std::span<const std::int32_t> stateVector) {

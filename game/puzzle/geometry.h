@@ -67,6 +67,8 @@ public:
     // Where a block's square facing `side` lies on that side's axis, for a block in cube
     // `layer` along the axis.
     float SquarePlane(int side, int layer) const;
+    // Where cube `index` along an axis begins; it ends a cell further.
+    float CubeStart(int axis, int index) const;
     const std::vector<PuzzleVertex>& side(int side) const { return sides_[side]; }
     const std::array<PuzzleVertex, 6 * squareVertices>& hintBox() const { return hint_; }
     SpacePulse pulse() const { return pulse_; }

@@ -1,6 +1,7 @@
 #include "platform/math/matrix.h"
 
 #include <cmath>
+#include <utility>
 
 namespace kradin {
 
@@ -138,6 +139,48 @@ Matrix MatrixPerspectiveFovLH(float fovY, float aspect, float zNear, float zFar)
     result.m[2][3] = 1.0f;
     result.m[3][2] = -zNear * zFar / (zFar - zNear);
     return result;
+}
+
+std::optional<Matrix> MatrixInverse(const Matrix& matrix) {
+    // Gauss-Jordan elimination with partial pivoting on [matrix | identity].
+    float work[4][8] = {};
+    for (int row = 0; row < 4; ++row) {
+        for (int column = 0; column < 4; ++column) {
+            work[row][column] = matrix.m[row][column];
+        }
+        work[row][4 + row] = 1.0f;
+    }
+    for (int column = 0; column < 4; ++column) {
+        int pivot = column;
+        for (int row = column + 1; row < 4; ++row) {
+            if (std::fabs(work[row][column]) > std::fabs(work[pivot][column])) {
+                pivot = row;
+            }
+        }
+        if (work[pivot][column] == 0.0f) {
+            return std::nullopt;
+        }
+        std::swap(work[pivot], work[column]);
+        const float scale = 1.0f / work[column][column];
+        for (float& value : work[column]) {
+            value *= scale;
+        }
+        for (int row = 0; row < 4; ++row) {
+            const float factor = work[row][column];
+            if (row != column && factor != 0.0f) {
+                for (int k = 0; k < 8; ++k) {
+                    work[row][k] -= factor * work[column][k];
+                }
+            }
+        }
+    }
+    Matrix inverse;
+    for (int row = 0; row < 4; ++row) {
+        for (int column = 0; column < 4; ++column) {
+            inverse.m[row][column] = work[row][4 + column];
+        }
+    }
+    return inverse;
 }
 
 Vec3 PointMappedToOrigin(const Matrix& affine) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 namespace kradin {
 
 // Direct3D's conventions throughout: left-handed coordinates, row vectors (v' = v x M), matrices
@@ -34,6 +36,8 @@ Matrix MatrixRotationYawPitchRoll(float yaw, float pitch, float roll);
 Matrix MatrixLookAtLH(const Vec3& eye, const Vec3& at, const Vec3& up);
 // Depth lands in [0, 1].
 Matrix MatrixPerspectiveFovLH(float fovY, float aspect, float zNear, float zFar);
+// The inverse of a matrix; nothing when it has none.
+std::optional<Matrix> MatrixInverse(const Matrix& matrix);
 // The point an affine transform (rotation, scale, translation) takes to the origin: for world x
 // view, where the eye stands in the model's own coordinates. The origin itself when the
 // transform cannot be undone.

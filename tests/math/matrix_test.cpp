@@ -8,10 +8,10 @@ namespace {
 constexpr float HalfPi = 1.5707964f;
 constexpr float Tolerance = 1e-6f;
 
-void ExpectVec3Near(const Vec3& actual, const Vec3& expected) {
-    EXPECT_NEAR(actual.x, expected.x, Tolerance);
-    EXPECT_NEAR(actual.y, expected.y, Tolerance);
-    EXPECT_NEAR(actual.z, expected.z, Tolerance);
+void ExpectVec3Near(const Vec3& actual, const Vec3& expected, float tolerance = Tolerance) {
+    EXPECT_NEAR(actual.x, expected.x, tolerance);
+    EXPECT_NEAR(actual.y, expected.y, tolerance);
+    EXPECT_NEAR(actual.z, expected.z, tolerance);
 }
 
 void ExpectMatrixNear(const Matrix& actual, const Matrix& expected) {
@@ -137,6 +137,18 @@ TEST(MathMatrix, PointMappedToOriginIsTheEyeInModelCoordinates) {
     ExpectVec3Near(Vec3TransformCoord(PointMappedToOrigin(worldView), worldView), {0, 0, 0});
     // A transform that flattens space has no such single point.
     ExpectVec3Near(PointMappedToOrigin(Matrix{}), {0, 0, 0});
+}
+
+TEST(MathMatrix, InverseUndoesTheGamesTransformsAndRefusesASingularMatrix) {
+    const Matrix all = MatrixMultiply(
+        MatrixMultiply(MatrixRotationYawPitchRoll(0.7f, -0.4f, 0.2f),
+                       MatrixLookAtLH({0, 0, -4}, {0, 0, 0}, {0, 1, 0})),
+        MatrixPerspectiveFovLH(0.7853982f, 1.3f, 0.1f, 10.0f));
+    const auto inverse = MatrixInverse(all);
+    ASSERT_TRUE(inverse.has_value());
+    const Vec3 point{0.3f, -0.2f, 0.5f};
+    ExpectVec3Near(Vec3TransformCoord(Vec3TransformCoord(point, all), *inverse), point, 1e-5f);
+    EXPECT_FALSE(MatrixInverse(Matrix{}).has_value());
 }
 
 TEST(MathVector, DotCrossAndNormalize) {
