@@ -81,8 +81,10 @@ void PuzzleGeometry::Build(const BoxShell& solvedShell, SpacePulse pulse) {
     centre_ = {centre.x, centre.y, centre.z};
     homeCubes_.assign(static_cast<std::size_t>(blockCount_), Cubelet{});
     positions_.resize(static_cast<std::size_t>(blockCount_));
+    blocks_.resize(static_cast<std::size_t>(blockCount_));
     for (std::int32_t block = 0; block < blockCount_; ++block) {
         positions_[block] = block;
+        blocks_[block] = block;
     }
     // Every block sits at the cube its home cells show; its squares face all six sides.
     for (int side = 0; side < SideCount; ++side) {
@@ -128,6 +130,14 @@ float PuzzleGeometry::CubeStart(int axis, int index) const {
     return static_cast<float>(index) * (cellSize_ + cubeletGap) - centre_[axis];
 }
 
+Vec3 PuzzleGeometry::Offset(std::int32_t from, std::int32_t to) const {
+    const float step = cellSize_ + cubeletGap;
+    const Cubelet& a = homeCubes_[from];
+    const Cubelet& b = homeCubes_[to];
+    return {static_cast<float>(b.x - a.x) * step, static_cast<float>(b.y - a.y) * step,
+            static_cast<float>(b.z - a.z) * step};
+}
+
 float PuzzleGeometry::SquarePlane(int side, int layer) const {
     const SideAxis facing = sideAxes[side];
     const float start = CubeStart(facing.axis, layer);
@@ -139,6 +149,7 @@ void PuzzleGeometry::Arrange(std::span<const std::int32_t> stateVector) {
         const std::int32_t block = stateVector[k];
         if (block >= 0 && block < blockCount_) {
             positions_[block] = static_cast<std::int32_t>(k);
+            blocks_[k] = block;
         }
     }
     for (auto& array : sides_) {
@@ -174,6 +185,8 @@ void PuzzleGeometry::ApplySlide(std::int32_t spaceBlock, std::int32_t movedBlock
     }
     SetSquareColour(spaceBlock, slidSpaceColour);
     std::swap(positions_[spaceBlock], positions_[movedBlock]);
+    blocks_[positions_[spaceBlock]] = spaceBlock;
+    blocks_[positions_[movedBlock]] = movedBlock;
     for (auto& array : sides_) {
         for (int v = 0; v < squareVertices; ++v) {
             PuzzleVertex& space = array[spaceBlock * squareVertices + v];

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/puzzle/box_shell.h"
+#include "platform/math/matrix.h"
 
 #include <array>
 #include <cstdint>
@@ -63,6 +64,9 @@ public:
     const std::array<int, 3>& cubes() const { return cubes_; }
     // Positions are the blocks' home cubes (position k is block k's home); where a block is now.
     std::int32_t position(std::int32_t block) const { return positions_[block]; }
+    std::int32_t BlockAt(std::int32_t position) const { return blocks_[position]; }
+    // How far a block moves going from one position's cube to another's.
+    Vec3 Offset(std::int32_t from, std::int32_t to) const;
     const Cubelet& positionCube(std::int32_t position) const { return homeCubes_[position]; }
     // Where a block's square facing `side` lies on that side's axis, for a block in cube
     // `layer` along the axis.
@@ -79,6 +83,7 @@ private:
     std::array<std::vector<PuzzleVertex>, SideCount> sides_;
     std::vector<Cubelet> homeCubes_;
     std::vector<std::int32_t> positions_;
+    std::vector<std::int32_t> blocks_;
     std::array<int, 3> cubes_{};
     std::array<float, 3> centre_{};
     std::array<PuzzleVertex, 6 * squareVertices> hint_{};

@@ -115,20 +115,35 @@ void PuzzleRenderer::UploadSquare(const PuzzleGeometry& geometry, std::int32_t b
     }
 }
 
-void PuzzleRenderer::DrawRun(gpu::Device& device, SlotRun run, std::int32_t spaceSlot) {
-    const auto draw = [&](std::int32_t first, std::int32_t end) {
-        device.DrawIndexedPrimitive(gpu::PrimitiveType::TriangleList, first * squareVertices,
-                                    2 * (end - first));
-    };
-    if (spaceSlot >= run.first && spaceSlot < run.end) {
-        draw(run.first, spaceSlot);
-        draw(spaceSlot + 1, run.end);
-    } else {
-        draw(run.first, run.end);
+void PuzzleRenderer::DrawRun(gpu::Device& device, SlotRun run,
+                             std::array<std::int32_t, 2> leftOut) {
+    std::sort(leftOut.begin(), leftOut.end());
+    std::int32_t first = run.first;
+    for (const std::int32_t slot : leftOut) {
+        if (slot >= first && slot < run.end) {
+            device.DrawIndexedPrimitive(gpu::PrimitiveType::TriangleList, first * squareVertices,
+                                        2 * (slot - first));
+            first = slot + 1;
+        }
     }
+    device.DrawIndexedPrimitive(gpu::PrimitiveType::TriangleList, first * squareVertices,
+                                2 * (run.end - first));
 }
 
-void PuzzleRenderer::DrawBox(Display& display, std::int32_t spaceBlock, bool showSpace) {
+void PuzzleRenderer::DrawMovingBlock(gpu::Device& device, const MovingBlock& moving) {
+    const Matrix world = device.GetTransform(gpu::TransformKind::World);
+    device.SetTransform(gpu::TransformKind::World,
+                        MatrixMultiply(MatrixTranslation(moving.offset), world));
+    for (int side = 0; side < SideCount; ++side) {
+        device.SetTexture(sideTextures_[static_cast<std::size_t>(side)].get());
+        device.SetStreamSource(sideVertexBuffers_[static_cast<std::size_t>(side)].get());
+        device.DrawPrimitive(gpu::PrimitiveType::TriangleList, squareVertices * moving.block, 2);
+    }
+    device.SetTransform(gpu::TransformKind::World, world);
+}
+
+void PuzzleRenderer::DrawBox(Display& display, std::int32_t spaceBlock, bool showSpace,
+                             const MovingBlock& moving) {
     if (!order_ || spaceBlock < 0 || spaceBlock >= blockCount_) {
         return;
     }
@@ -139,6 +154,8 @@ void PuzzleRenderer::DrawBox(Display& display, std::int32_t spaceBlock, bool sho
     const auto runs = order_->Facing(PointMappedToOrigin(worldView));
     // The sides' own layers hide most of what lies behind them: drawn first, the depth test
     // then spares the rest most of its work.
+    const bool isMoving = moving.block >= 0 && moving.block < blockCount_ &&
+                          moving.block != spaceBlock;
     for (const SlotRun FacingRuns::*pass : {&FacingRuns::outward, &FacingRuns::inner}) {
         for (int side = 0; side < SideCount; ++side) {
             const SlotRun run = runs[static_cast<std::size_t>(side)].*pass;
@@ -148,8 +165,12 @@ void PuzzleRenderer::DrawBox(Display& display, std::int32_t spaceBlock, bool sho
             device.SetTexture(sideTextures_[static_cast<std::size_t>(side)].get());
             device.SetStreamSource(sideVertexBuffers_[static_cast<std::size_t>(side)].get());
             device.SetIndices(sideIndexBuffers_[static_cast<std::size_t>(side)].get());
-            DrawRun(device, run, order_->SlotOfBlock(side, spaceBlock));
+            const std::int32_t space = order_->SlotOfBlock(side, spaceBlock);
+            DrawRun(device, run, {space, isMoving ? order_->SlotOfBlock(side, moving.block) : space});
         }
+    }
+    if (isMoving) {
+        DrawMovingBlock(device, moving);
     }
     if (showSpace) {
         // The missing block's tiles, translucent with the space's own alpha.

@@ -23,6 +23,12 @@ inline constexpr const char* cannotCreatePuzzleBuffer =
 inline constexpr const char* lockVertexBufferMessage =
     "Error: Failed to lock puzzle vertex buffer!";
 
+// A block drawn away from its place by an offset in the box's coordinates: a slide on its way.
+struct MovingBlock {
+    std::int32_t block = -1;
+    Vec3 offset;
+};
+
 // The loaded puzzle on the GPU: the six side pictures as textures, a vertex buffer per side
 // kept equal to the geometry's arrays, and the hint box's buffer; and the drawing of the box
 // from them. One is made whole for each puzzle before it replaces the one in use.
@@ -46,9 +52,10 @@ public:
     void UploadSquare(const PuzzleGeometry& geometry, std::int32_t block);
 
     // The box in the skin's box viewport: the squares of every block but the space that face
-    // the eye, the sides' own layers first, then, when shown, the space translucent with its
-    // pulsing alpha.
-    void DrawBox(Display& display, std::int32_t spaceBlock, bool showSpace);
+    // the eye, the sides' own layers first, the moving block where it is on its way, then, when
+    // shown, the space translucent with its pulsing alpha.
+    void DrawBox(Display& display, std::int32_t spaceBlock, bool showSpace,
+                 const MovingBlock& moving = {});
     // The solved box with the six whole pictures, turned as the player has turned the puzzle.
     void DrawHintBox(Display& display);
 
@@ -58,8 +65,9 @@ public:
     void ReleaseSideBuffers();
 
 private:
-    // Draws a run of the current side's slots, leaving out the space's slot.
-    static void DrawRun(gpu::Device& device, SlotRun run, std::int32_t spaceSlot);
+    // Draws a run of the current side's slots, leaving out the given ones.
+    static void DrawRun(gpu::Device& device, SlotRun run, std::array<std::int32_t, 2> leftOut);
+    void DrawMovingBlock(gpu::Device& device, const MovingBlock& moving);
 
     std::array<std::unique_ptr<gpu::Texture>, SideCount> sideTextures_;
     std::array<std::unique_ptr<gpu::VertexBuffer>, SideCount> sideVertexBuffers_;

@@ -53,6 +53,14 @@ Matrix MatrixMultiply(const Matrix& a, const Matrix& b) {
     return result;
 }
 
+Matrix MatrixTranslation(const Vec3& offset) {
+    Matrix result = MatrixIdentity();
+    result.m[3][0] = offset.x;
+    result.m[3][1] = offset.y;
+    result.m[3][2] = offset.z;
+    return result;
+}
+
 Matrix MatrixRotationX(float angle) {
     const float c = std::cos(angle);
     const float s = std::sin(angle);

@@ -28,6 +28,7 @@ Vec3 Vec3TransformCoord(const Vec3& v, const Matrix& matrix);
 Matrix MatrixIdentity();
 // a x b: a acts first.
 Matrix MatrixMultiply(const Matrix& a, const Matrix& b);
+Matrix MatrixTranslation(const Vec3& offset);
 Matrix MatrixRotationX(float angle);
 Matrix MatrixRotationY(float angle);
 Matrix MatrixRotationZ(float angle);

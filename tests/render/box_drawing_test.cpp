@@ -136,11 +136,37 @@ protected:
         }
     }
 
-    // Compares both ways of drawing the box at every view: at most 0.05 % of the box's pixels
-    // may differ by more than 2 levels (where texture sampling or a depth tie goes the other
-    // way), and the box must cover some of its viewport.
-    void ExpectSamePictures(const std::vector<View>& views) {
+    // Pixels of the box's viewport that differ by more than 2 levels (where texture sampling or
+    // a depth tie goes the other way), and how many the first picture covers at all.
+    struct Difference {
+        int differing = 0;
+        int covered = 0;
+        int area = 0;
+    };
+    Difference Compare(const Picture& expected, const Picture& drawn) const {
         const gpu::Viewport box = display->skin().boxViewport;
+        Difference result;
+        result.area = box.width * box.height;
+        for (int y = box.y; y < box.y + box.height; ++y) {
+            for (int x = box.x; x < box.x + box.width; ++x) {
+                const std::size_t at = static_cast<std::size_t>(y * width + x) * 4;
+                int difference = 0;
+                int sum = 0;
+                for (int channel = 0; channel < 3; ++channel) {
+                    difference = std::max(difference, std::abs(expected.pixels[at + channel] -
+                                                               drawn.pixels[at + channel]));
+                    sum += expected.pixels[at + channel];
+                }
+                result.differing += difference > 2 ? 1 : 0;
+                result.covered += sum > 0 ? 1 : 0;
+            }
+        }
+        return result;
+    }
+
+    // Compares both ways of drawing the box at every view: at most 0.05 % of the box's pixels
+    // may differ, and the box must cover some of its viewport.
+    void ExpectSamePictures(const std::vector<View>& views) {
         for (const View& view : views) {
             SCOPED_TRACE(testing::Message() << "yaw " << view.yaw << " pitch " << view.pitch
                                             << " roll " << view.roll << " zoom " << view.zoomSteps);
@@ -149,27 +175,9 @@ protected:
             const Picture expected = Frame([&] { DrawEverySquare(); });
             const Picture drawn =
                 Frame([&] { renderer.DrawBox(*display, shell.spaceBlock(), true); });
-            int differing = 0;
-            int covered = 0;
-            for (int y = box.y; y < box.y + box.height; ++y) {
-                for (int x = box.x; x < box.x + box.width; ++x) {
-                    const std::size_t at = static_cast<std::size_t>(y * width + x) * 4;
-                    int difference = 0;
-                    for (int channel = 0; channel < 3; ++channel) {
-                        difference = std::max(difference, std::abs(expected.pixels[at + channel] -
-                                                                   drawn.pixels[at + channel]));
-                    }
-                    differing += difference > 2 ? 1 : 0;
-                    covered += expected.pixels[at] + expected.pixels[at + 1] +
-                                       expected.pixels[at + 2] >
-                                   0
-                               ? 1
-                               : 0;
-                }
-            }
-            const int area = box.width * box.height;
-            EXPECT_LE(differing, area / 2000);
-            EXPECT_GT(covered, area / 100);
+            const Difference difference = Compare(expected, drawn);
+            EXPECT_LE(difference.differing, difference.area / 2000);
+            EXPECT_GT(difference.covered, difference.area / 100);
             while (display->cameraEye.z > eyeZ) {
                 display->ZoomOut();
             }
@@ -208,6 +216,34 @@ TEST_F(BoxDrawingTest, SlidBlocksAreDrawnWhereTheyNowStand) {
         Swap(moved);
     }
     ExpectSamePictures(views);
+}
+
+} // namespace
+} // namespace kradin
+
+namespace kradin {
+namespace {
+
+TEST_F(BoxDrawingTest, ABlockOnItsWayIsDrawnWhereItIsNotWhereTheModelPutsIt) {
+    Load(4, 7, 3, 13);
+    Look({0.4f, 0.3f, 0.0f, 1});
+    const std::int32_t space = shell.spaceBlock();
+    const std::int32_t moved = 14; // beside the space on Front
+    const Picture before = Frame([&] { renderer.DrawBox(*display, space, false); });
+    Swap(moved);
+    const Picture slid = Frame([&] { renderer.DrawBox(*display, space, false); });
+    // Drawn back at its old place, the slide has not happened yet; half way, it is in neither.
+    const Vec3 back = geometry.Offset(geometry.position(moved), geometry.position(space));
+    const Vec3 half{back.x / 2, back.y / 2, back.z / 2};
+    const Picture atStart =
+        Frame([&] { renderer.DrawBox(*display, space, false, {moved, back}); });
+    const Picture halfWay =
+        Frame([&] { renderer.DrawBox(*display, space, false, {moved, half}); });
+    const Difference start = Compare(before, atStart);
+    EXPECT_LE(start.differing, start.area / 2000);
+    EXPECT_GT(Compare(before, slid).differing, 100);
+    EXPECT_GT(Compare(before, halfWay).differing, 100);
+    EXPECT_GT(Compare(slid, halfWay).differing, 100);
 }
 
 } // namespace
