@@ -14,8 +14,13 @@ namespace {
 using Bytes = std::span<const std::uint8_t>;
 using Rgba = std::array<std::uint8_t, 4>;
 
-constexpr std::size_t FileHeaderSize = 14;
-constexpr std::size_t InfoHeaderAt = FileHeaderSize;
+// Where the fields lie, counted from the start of the file: the file header holds the offset of
+// the pixel data, the info header follows it.
+constexpr std::size_t PixelsOffsetAt = 10;
+constexpr std::size_t InfoHeaderAt = 14;
+constexpr std::size_t CompressionAt = 30;
+constexpr std::size_t ColoursUsedAt = 46;
+constexpr std::size_t MasksAt = 54;
 
 constexpr std::uint32_t BiRgb = 0;
 constexpr std::uint32_t BiRle8 = 1;
@@ -73,8 +78,8 @@ Failure<std::string> HeaderFailure(const std::string& reason) {
     return Failure("unreadable image header: " + reason);
 }
 
-Failure<std::string> DataFailure(const std::string& reason) {
-    return Failure("cannot decode image: " + reason);
+std::string DataError(const std::string& reason) {
+    return "cannot decode image: " + reason;
 }
 
 std::uint64_t RowStride(const BmpLayout& layout) {
@@ -124,7 +129,6 @@ bool IsContiguous(std::uint32_t mask) {
 Result<std::size_t> ReadMasks(Bytes data, std::uint32_t headerSize, std::uint32_t compression,
                               BmpLayout& layout) {
     std::size_t headerEnd = InfoHeaderAt + headerSize;
-    const std::size_t masksAt = InfoHeaderAt + InfoHeaderSize;
     std::size_t maskCount = headerSize >= 56 ? 4 : 3;
     if (headerSize == InfoHeaderSize) {
         maskCount = compression == BiAlphaBitFields ? 4 : 3;
@@ -134,7 +138,7 @@ Result<std::size_t> ReadMasks(Bytes data, std::uint32_t headerSize, std::uint32_
         }
     }
     for (std::size_t i = 0; i < maskCount; ++i) {
-        layout.masks[i] = Le32(data, masksAt + 4 * i);
+        layout.masks[i] = Le32(data, MasksAt + 4 * i);
     }
     return headerEnd;
 }
@@ -187,6 +191,7 @@ LayoutResult ReadLayout(Bytes data) {
     BmpLayout layout;
     std::int64_t height = 0;
     if (headerSize == CoreHeaderSize) {
+        // OS/2 1.x: 16-bit sizes, always bottom-up.
         layout.width = Le16(data, 18);
         height = Le16(data, 20);
         layout.bitsPerPixel = static_cast<int>(Le16(data, 24));
@@ -201,7 +206,7 @@ LayoutResult ReadLayout(Bytes data) {
         return Failure(std::move(*refusal));
     }
 
-    const std::uint32_t compression = headerSize >= 20 ? Le32(data, 30) : BiRgb;
+    const std::uint32_t compression = headerSize >= 20 ? Le32(data, CompressionAt) : BiRgb;
     const std::optional<Packing> packing = PackingOf(compression, layout.bitsPerPixel, kind->os2);
     if (!packing) {
         return HeaderFailure("BMP compression " + std::to_string(compression) + " at " +
@@ -221,7 +226,7 @@ LayoutResult ReadLayout(Bytes data) {
         SetPlainMasks(layout);
     }
 
-    layout.pixelsAt = Le32(data, 10);
+    layout.pixelsAt = Le32(data, PixelsOffsetAt);
     if (layout.pixelsAt < headerEnd) {
         return HeaderFailure("the BMP pixel data would begin inside the header or its masks");
     }
@@ -229,10 +234,10 @@ LayoutResult ReadLayout(Bytes data) {
         return HeaderFailure("a BMP colour mask has gaps between its bits");
     }
     if (layout.pixelsAt > data.size()) {
-        return DataFailure("the BMP pixel data lies beyond the end of the file");
+        return Failure(DataError("the BMP pixel data lies beyond the end of the file"));
     }
     if (layout.bitsPerPixel <= 8) {
-        const std::uint32_t coloursUsed = headerSize >= 36 ? Le32(data, 46) : 0;
+        const std::uint32_t coloursUsed = headerSize >= 36 ? Le32(data, ColoursUsedAt) : 0;
         PlacePalette(headerEnd, headerSize, coloursUsed, layout);
     }
     return layout;
@@ -324,7 +329,7 @@ std::optional<std::string> CheckPlainRowsPresent(Bytes data, const BmpLayout& la
     const std::uint64_t needed =
         RowStride(layout) * static_cast<std::uint64_t>(layout.height - 1) + lastRowBytes;
     if (data.size() - layout.pixelsAt < needed) {
-        return "cannot decode image: the BMP pixel data ends early";
+        return DataError("the BMP pixel data ends early");
     }
     return std::nullopt;
 }
@@ -397,11 +402,11 @@ unsigned Nibble(std::uint8_t byte, std::size_t i) {
 }
 
 // A stream of two-byte codes: a count and a colour index (two alternating indices at 4 bits), or
-// zero and an escape: end of line, end of picture, a move right and up, or a count of indices
-// stored as they are, padded to a whole 16-bit word.
+// zero and an escape: end of line, end of picture, a move right and some rows on, or a count of
+// indices stored as they are, padded to a whole 16-bit word.
 std::optional<std::string> DecodeRunLength(Bytes data, const BmpLayout& layout,
                                            RunLengthCanvas& canvas) {
-    const std::string outside = "cannot decode image: BMP run-length data runs outside the picture";
+    const std::string outside = DataError("the BMP run-length data runs outside the picture");
     const bool nibbles = layout.packing == Packing::Rle4;
     std::size_t at = layout.pixelsAt;
     while (data.size() - at >= 2) {
@@ -444,7 +449,7 @@ std::optional<std::string> DecodeRunLength(Bytes data, const BmpLayout& layout,
     if (canvas.PastLastRow()) {
         return std::nullopt;
     }
-    return "cannot decode image: the BMP run-length data ends before the picture does";
+    return DataError("the BMP run-length data ends before the picture does");
 }
 
 // Skipped pixels of a run-length picture keep the palette's first colour, as in a bitmap of
