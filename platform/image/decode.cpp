@@ -1,9 +1,10 @@
 #include "platform/image/image.h"
 
+#include "platform/image/bmp_decode.h"
+
 #include <stb_image.h>
 
 #include <climits>
-#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <memory>
@@ -53,20 +54,8 @@ std::optional<std::string> CheckHeader(std::span<const std::uint8_t> data) {
     if (stbi_info_from_memory(data.data(), static_cast<int>(data.size()), &x, &y, &channels) == 0) {
         return "unreadable image header: " + StbReason();
     }
-    // stb hands 32-bit unsigned header fields back through int, and a top-down BMP gives its
-    // height negative.
-    const std::int64_t width = static_cast<std::uint32_t>(x);
-    const std::int64_t height = std::abs(static_cast<std::int64_t>(y));
-    if (width == 0 || height == 0) {
-        return "picture has zero size (" + std::to_string(width) + " x " + std::to_string(height) +
-               " pixels)";
-    }
-    if (!IsAllowedPictureSize(width, height)) {
-        return "picture of " + std::to_string(width) + " x " + std::to_string(height) +
-               " pixels is larger than the limit of " + std::to_string(MaxPictureArea / 1'000'000) +
-               " megapixels";
-    }
-    return std::nullopt;
+    // stb hands 32-bit unsigned header fields back through int.
+    return PictureSizeRefusal(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y));
 }
 
 bool AnyTransparentPixel(const std::vector<std::uint8_t>& rgba) {
@@ -93,6 +82,9 @@ PictureResult Decode(std::span<const std::uint8_t> data) {
     if (format == ImageFormat::Unknown) {
         return Failure("not a BMP, GIF, JPEG or PNG image");
     }
+    if (format == ImageFormat::Bmp) {
+        return DecodeBmp(data);
+    }
     if (auto error = CheckHeader(data)) {
         return Failure(std::move(*error));
     }
@@ -111,9 +103,8 @@ PictureResult Decode(std::span<const std::uint8_t> data) {
     picture.height = height;
     const std::size_t byteCount = static_cast<std::size_t>(width) * height * 4;
     picture.pixels.assign(decoded.get(), decoded.get() + byteCount);
-    // stb reports four channels for every GIF and for 32-bit BMPs whose fourth byte may be mere
-    // padding; for those, transparency shows only in the pixels.
-    if (format == ImageFormat::Gif || format == ImageFormat::Bmp) {
+    // stb reports four channels for every GIF; its transparency shows only in the pixels.
+    if (format == ImageFormat::Gif) {
         picture.hasAlpha = AnyTransparentPixel(picture.pixels);
     } else {
         picture.hasAlpha = channels == 2 || channels == 4;
@@ -146,6 +137,19 @@ PictureResult ReadAndDecode(const std::filesystem::path& path) {
 }
 
 } // namespace
+
+std::optional<std::string> PictureSizeRefusal(std::int64_t width, std::int64_t height) {
+    if (width == 0 || height == 0) {
+        return "picture has zero size (" + std::to_string(width) + " x " + std::to_string(height) +
+               " pixels)";
+    }
+    if (!IsAllowedPictureSize(width, height)) {
+        return "picture of " + std::to_string(width) + " x " + std::to_string(height) +
+               " pixels is larger than the limit of " + std::to_string(MaxPictureArea / 1'000'000) +
+               " megapixels";
+    }
+    return std::nullopt;
+}
 
 PictureResult DecodePicture(std::span<const std::uint8_t> data) {
     try {

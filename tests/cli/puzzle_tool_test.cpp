@@ -235,6 +235,44 @@ TEST(PuzzleTool, PackTakesAPanoramaOfAnyShapeUpToTheAreaLimit) {
     EXPECT_EQ(front->pixels[0], (250 >> 3 << 3) | (250 >> 5));
 }
 
+// Old paint programs saved BMPs run-length compressed by default.
+TEST(PuzzleTool, PackTakesARunLengthCompressedBmp) {
+    ScratchFolder folder;
+    auto args = PackArguments(folder, (folder / "old.kdp").string());
+    // 128 x 128, red above blue, in runs of 64 pixels; rows are stored from the bottom.
+    std::vector<std::uint8_t> stream;
+    for (int row = 0; row < 128; ++row) {
+        const std::uint8_t index = row < 64 ? 0 : 1;
+        stream.insert(stream.end(), {64, index, 64, index, 0, 0});
+    }
+    stream.insert(stream.end(), {0, 1});
+    WriteBytes(folder / "old.bmp", test::MakeBmpFile({.width = 128,
+                                                      .height = 128,
+                                                      .bitsPerPixel = 8,
+                                                      .compression = 1,
+                                                      .palette = {{0, 0, 255}, {255, 0, 0}},
+                                                      .pixels = stream}));
+    args.erase(args.begin() + 5, args.begin() + 7); // drop the first --front
+    args.insert(args.end(),
+                {"--front", (folder / "old.bmp").string(), "--resolution", "128x128x128"});
+    const ToolRun pack = RunTool(args);
+    ASSERT_EQ(pack.exitCode, toolSuccess) << pack.err;
+
+    const PuzzleReadResult read = ReadPuzzleForGame(folder / "old.kdp");
+    ASSERT_TRUE(read.ok()) << read.error().message;
+    const PictureResult front = DecodePicture(read->sidePictures[0]);
+    ASSERT_TRUE(front);
+    std::vector<std::uint8_t> expected;
+    for (int i = 0; i < 128 * 128; ++i) {
+        if (i < 128 * 64) {
+            expected.insert(expected.end(), {255, 0, 0, 255});
+        } else {
+            expected.insert(expected.end(), {0, 0, 255, 255});
+        }
+    }
+    EXPECT_EQ(front->pixels, expected);
+}
+
 TEST(PuzzleTool, BadArgumentsAreRefusedWithoutWritingAnything) {
     ScratchFolder folder;
     WriteBytes(folder / "notes.txt", {'h', 'i'});

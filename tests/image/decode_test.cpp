@@ -57,9 +57,25 @@ std::vector<DecodeCase> DecodeCases() {
     std::vector<std::uint8_t> gifWithHole = gifColours;
     gifWithHole[3 * 4 + 3] = 0;
 
+    // The six colours as a palette, indexed in their order; rows stored bottom-up.
+    const std::vector<test::Rgb> sixPalette{{255, 0, 0},  {0, 255, 0},     {0, 0, 255},
+                                            {10, 20, 30}, {200, 150, 100}, {255, 255, 255}};
+    const auto runLengthBmp = [&](std::uint16_t bits, std::uint32_t compression, Bytes stream) {
+        return test::MakeBmpFile({.width = 3,
+                                  .height = 2,
+                                  .bitsPerPixel = bits,
+                                  .compression = compression,
+                                  .palette = sixPalette,
+                                  .pixels = std::move(stream)});
+    };
+
     return {
         {"BmpBottomUp", test::MakeBmp(six, false), 3, 2, sixColours, false, 0},
         {"BmpTopDown", test::MakeBmp(six, true), 3, 2, sixColours, false, 0},
+        {"BmpRunLength8", runLengthBmp(8, 1, {0, 3, 3, 4, 5, 0, 0, 0, 1, 0, 1, 1, 1, 2, 0, 1}), 3,
+         2, sixColours, false, 0},
+        {"BmpRunLength4", runLengthBmp(4, 2, {0, 3, 0x34, 0x50, 0, 0, 2, 0x01, 1, 0x20, 0, 1}), 3,
+         2, sixColours, false, 0},
         {"GifOpaque", test::MakeGif(2, 2, gifPalette, {0, 1, 2, 3}, std::nullopt), 2, 2, gifColours,
          false, 0},
         {"GifTransparentIndex", test::MakeGif(2, 2, gifPalette, {0, 1, 2, 3}, 3), 2, 2, gifWithHole,

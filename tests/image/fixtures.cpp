@@ -1,5 +1,6 @@
 #include "tests/image/fixtures.h"
 
+#include <stb_image.h>
 #include <stb_image_write.h>
 #include <zlib.h>
 
@@ -35,25 +36,6 @@ void AppendBe32(Bytes& bytes, std::uint32_t value) {
 
 std::size_t BmpRowBytes(int width) {
     return (static_cast<std::size_t>(width) * 3 + 3) / 4 * 4;
-}
-
-void AppendBmpHeader(Bytes& bytes, std::int32_t width, std::int32_t height,
-                     std::size_t pixelBytes) {
-    Append(bytes, "BM");
-    AppendLe32(bytes, static_cast<std::uint32_t>(54 + pixelBytes));
-    AppendLe32(bytes, 0);  // reserved
-    AppendLe32(bytes, 54); // pixel data offset
-    AppendLe32(bytes, 40); // BITMAPINFOHEADER
-    AppendLe32(bytes, static_cast<std::uint32_t>(width));
-    AppendLe32(bytes, static_cast<std::uint32_t>(height));
-    AppendLe16(bytes, 1);  // planes
-    AppendLe16(bytes, 24); // bits per pixel
-    AppendLe32(bytes, 0);  // no compression
-    AppendLe32(bytes, static_cast<std::uint32_t>(pixelBytes));
-    AppendLe32(bytes, 2835); // 72 dpi
-    AppendLe32(bytes, 2835);
-    AppendLe32(bytes, 0); // colours used
-    AppendLe32(bytes, 0); // colours important
 }
 
 // GIF image data as 3-bit codes with a clear code after every second pixel, so that the code
@@ -133,25 +115,86 @@ Picture MakeGreyPicture(int width, int height, const std::vector<std::uint8_t>& 
 
 Bytes MakeBmp(const Picture& picture, bool topDown) {
     const std::size_t rowBytes = BmpRowBytes(picture.width);
-    Bytes bytes;
-    AppendBmpHeader(bytes, picture.width, topDown ? -picture.height : picture.height,
-                    rowBytes * picture.height);
+    BmpSpec spec{.width = picture.width, .height = topDown ? -picture.height : picture.height};
     for (int i = 0; i < picture.height; ++i) {
         const int row = topDown ? i : picture.height - 1 - i;
         const std::uint8_t* pixel =
             picture.pixels.data() + static_cast<std::size_t>(row) * picture.width * 4;
         for (int x = 0; x < picture.width; ++x, pixel += 4) {
-            bytes.insert(bytes.end(), {pixel[2], pixel[1], pixel[0]});
+            spec.pixels.insert(spec.pixels.end(), {pixel[2], pixel[1], pixel[0]});
         }
-        bytes.resize(bytes.size() + rowBytes - static_cast<std::size_t>(picture.width) * 3);
+        spec.pixels.resize(spec.pixels.size() + rowBytes -
+                           static_cast<std::size_t>(picture.width) * 3);
+    }
+    return MakeBmpFile(spec);
+}
+
+Bytes MakeBmpHeader(std::int32_t width, std::int32_t height) {
+    return MakeBmpFile({.width = width, .height = height});
+}
+
+Bytes MakeBmpFile(const BmpSpec& spec) {
+    const std::size_t masksAfterHeader = spec.headerSize == 40 ? spec.masks.size() * 4 : 0;
+    const std::size_t pixelsAt =
+        14 + spec.headerSize + masksAfterHeader + spec.palette.size() * 4 + spec.gapBeforePixels;
+    Bytes bytes;
+    Append(bytes, "BM");
+    AppendLe32(bytes, static_cast<std::uint32_t>(pixelsAt + spec.pixels.size()));
+    AppendLe32(bytes, 0); // reserved
+    AppendLe32(bytes, static_cast<std::uint32_t>(pixelsAt));
+    AppendLe32(bytes, spec.headerSize);
+    AppendLe32(bytes, static_cast<std::uint32_t>(spec.width));
+    AppendLe32(bytes, static_cast<std::uint32_t>(spec.height));
+    AppendLe16(bytes, 1); // planes
+    AppendLe16(bytes, spec.bitsPerPixel);
+    AppendLe32(bytes, spec.compression);
+    AppendLe32(bytes, static_cast<std::uint32_t>(spec.pixels.size()));
+    AppendLe32(bytes, 2835); // 72 dpi
+    AppendLe32(bytes, 2835);
+    AppendLe32(bytes, spec.coloursUsed);
+    AppendLe32(bytes, 0); // colours important
+    const std::size_t headerEnd = 14 + spec.headerSize;
+    for (std::uint32_t mask : spec.masks) {
+        AppendLe32(bytes, mask);
+    }
+    if (bytes.size() < headerEnd) {
+        bytes.resize(headerEnd);
+    }
+    for (const Rgb& colour : spec.palette) {
+        bytes.insert(bytes.end(), {colour.blue, colour.green, colour.red, 0});
+    }
+    bytes.resize(pixelsAt);
+    bytes.insert(bytes.end(), spec.pixels.begin(), spec.pixels.end());
+    return bytes;
+}
+
+Bytes PackIndexRows(int bitsPerPixel, const std::vector<std::vector<int>>& rows) {
+    Bytes bytes;
+    for (const std::vector<int>& row : rows) {
+        const std::size_t rowAt = bytes.size();
+        const std::size_t bits = row.size() * static_cast<std::size_t>(bitsPerPixel);
+        bytes.resize(rowAt + (bits + 31) / 32 * 4);
+        for (std::size_t x = 0; x < row.size(); ++x) {
+            const std::size_t bit = x * static_cast<std::size_t>(bitsPerPixel);
+            const int shift = 8 - bitsPerPixel - static_cast<int>(bit % 8);
+            bytes[rowAt + bit / 8] |= static_cast<std::uint8_t>(row[x] << shift);
+        }
     }
     return bytes;
 }
 
-Bytes MakeBmpHeader(std::int32_t width, std::int32_t height) {
-    Bytes bytes;
-    AppendBmpHeader(bytes, width, height, 0);
-    return bytes;
+Picture StbDecode(const Bytes& file) {
+    int width = 0;
+    int height = 0;
+    int channels = 0;
+    stbi_uc* pixels = stbi_load_from_memory(file.data(), static_cast<int>(file.size()), &width,
+                                            &height, &channels, 4);
+    if (pixels == nullptr) {
+        return {};
+    }
+    std::vector<std::uint8_t> rgba(pixels, pixels + static_cast<std::size_t>(width) * height * 4);
+    stbi_image_free(pixels);
+    return MakePicture(width, height, std::move(rgba), false);
 }
 
 Bytes MakeGif(int width, int height, const std::array<Rgb, 4>& palette,

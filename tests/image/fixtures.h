@@ -28,6 +28,29 @@ Bytes MakeBmp(const Picture& picture, bool topDown);
 // The 54 header bytes of a 24-bit BMP claiming the given size, with no pixel data after them.
 Bytes MakeBmpHeader(std::int32_t width, std::int32_t height);
 
+// Any Windows BMP, its pixel data given as stored (rows or a run-length stream).
+struct BmpSpec {
+    std::int32_t width = 0;
+    std::int32_t height = 0; // negative: rows stored top-down
+    std::uint16_t bitsPerPixel = 24;
+    std::uint32_t compression = 0;
+    // 40, or 56 and more with the colour masks inside the header.
+    std::uint32_t headerSize = 40;
+    // Written after a 40-byte header, inside a larger one.
+    std::vector<std::uint32_t> masks{};
+    std::vector<Rgb> palette{};
+    std::uint32_t coloursUsed = 0;
+    std::size_t gapBeforePixels = 0;
+    Bytes pixels{};
+};
+Bytes MakeBmpFile(const BmpSpec& spec);
+// Rows of palette indices packed as a plain BMP stores them, each padded to 4 bytes; `rows` are
+// in the order they are stored.
+Bytes PackIndexRows(int bitsPerPixel, const std::vector<std::vector<int>>& rows);
+// The picture stb reads from a BMP, a reader independent of the one under test (RGBA, no alpha
+// flag); empty when stb cannot read it.
+Picture StbDecode(const Bytes& file);
+
 // A GIF89a with a four-colour table whose image holds the given colour indices (fewer than
 // width x height only for headers that are refused before decoding); a transparent index adds a
 // graphic control extension.
