@@ -60,6 +60,7 @@ bool LoadGameFiles(GameContext& context) {
     context.clock.Start(static_cast<std::int64_t>(SDL_GetPerformanceFrequency()),
                         [] { return static_cast<std::int64_t>(SDL_GetPerformanceCounter()); });
     context.config = LoadConfig(context.gameFolder / configFileName);
+    context.preferences = PreferencesFile::Read(context.gameFolder).Values();
     context.bestTimes = LoadBestTimes(context.gameFolder);
     const OptionsBlock& options = context.config.options;
     context.skin = LoadSkin(context.gameFolder, options.screenWidth, options.screenHeight);

@@ -14,6 +14,10 @@ namespace kradin {
 
 void GameplayScreen::HandleCommand(GameCommand command) {
     LoadedPuzzle& puzzle = context.puzzle;
+    // A command during a slide's animation ends it at once, so that nothing waits or reorders.
+    if (command != GameCommand::None) {
+        animation_.Finish();
+    }
     if (puzzle.flags.recheckAllSides != 0) {
         puzzle.shell.UpdateWholeSides(puzzle.flags);
         puzzle.flags.recheckAllSides = 0;
@@ -23,9 +27,12 @@ void GameplayScreen::HandleCommand(GameCommand command) {
 
 bool GameplayScreen::HandleBoxCommand(GameCommand command) {
     if (IsMoveCommand(command)) {
+        const LoadedPuzzle& puzzle = context.puzzle;
+        const std::int32_t spacePosition = puzzle.geometry.position(puzzle.spaceBlock());
         const SlideOutcome outcome = SlideBlock(context, command);
         if (outcome != SlideOutcome::Refused) {
             PlayEffect(SfxPuzzleSlide);
+            Animate(spacePosition);
         }
         if (outcome == SlideOutcome::Completed) {
             Complete();
@@ -46,6 +53,15 @@ void GameplayScreen::Complete() {
     owner.Push(ScreenId::Completion);
 }
 
+void GameplayScreen::Animate(std::int32_t spacePositionBefore) {
+    const PuzzleGeometry& geometry = context.puzzle.geometry;
+    const std::int32_t moved = geometry.BlockAt(spacePositionBefore);
+    const std::int32_t cameFrom = geometry.position(context.puzzle.spaceBlock());
+    animation_ = SlideAnimation(context.preferences.slideAnimationMs);
+    animation_.Start(moved, geometry.Offset(spacePositionBefore, cameFrom),
+                     SlideAnimation::Clock::now());
+}
+
 void GameplayScreen::DrawScene() {
     PuzzleRenderer* renderer = context.puzzleRenderer;
     if (renderer == nullptr) {
@@ -54,7 +70,8 @@ void GameplayScreen::DrawScene() {
     LoadedPuzzle& puzzle = context.puzzle;
     puzzle.geometry.PulseSpace(puzzle.spaceBlock());
     renderer->UploadSquare(puzzle.geometry, puzzle.spaceBlock());
-    renderer->DrawBox(*context.display, puzzle.spaceBlock(), context.config.options.showSpace != 0);
+    renderer->DrawBox(*context.display, puzzle.spaceBlock(), context.config.options.showSpace != 0,
+                      animation_.At(SlideAnimation::Clock::now()).value_or(MovingBlock{}));
 }
 
 void GameplayScreen::Draw() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/play/box_screen.h"
+#include "game/play/slide_animation.h"
 
 namespace kradin {
 
@@ -18,6 +19,10 @@ private:
     bool ClockRuns() const override { return true; }
     void DrawScene() override;
     void Complete();
+    // Shows the slide just made as the block moving, when the player asked for that.
+    void Animate(std::int32_t spacePositionBefore);
+
+    SlideAnimation animation_;
 };
 
 } // namespace kradin

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "formats/config_file.h"
+#include "formats/preferences_file.h"
 #include "game/render/skin_parameters.h"
 #include "game/shell/frame_clock.h"
 #include "platform/input/keys.h"
@@ -22,6 +23,8 @@ class SoundSystem;
 struct ShellContext {
     std::filesystem::path gameFolder = ".";
     GameConfig config{};
+    // The preferences of kradin.ini; their defaults play as the original does.
+    Preferences preferences{};
     // While set, the next key press is captured as it is instead of being matched to a command.
     bool keyCaptureActive = false;
     KeyPress lastKeyMessage;
