@@ -32,8 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
 
-    const std::filesystem::path path =
-        kradin::fuzz::WriteInput(data, size, std::filesystem::path(kradin::puzzleFolderName) / "Fuzz.kdp");
+    const std::filesystem::path path = kradin::fuzz::WriteInput(
+        data, size, std::filesystem::path(kradin::puzzleFolderName) / "Fuzz.kdp");
     LoadForGame(path);
     (void)kradin::ReadPuzzleHeaderForGame(path);
     (void)kradin::BuildCatalogue(kradin::fuzz::InputFolder());

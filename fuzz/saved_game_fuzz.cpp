@@ -11,7 +11,9 @@
 
 namespace {
 
-int Side(std::uint8_t byte) { return 2 + byte % 15; }
+int Side(std::uint8_t byte) {
+    return 2 + byte % 15;
+}
 
 } // namespace
 
