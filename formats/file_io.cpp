@@ -1,5 +1,6 @@
 #include "formats/file_io.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
@@ -11,6 +12,50 @@ namespace kradin {
 
 namespace {
 
+class SystemSteps final : public WriteSteps {
+public:
+    int OpenInPlace(const char* path) override {
+        return ::open(path, O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+    }
+    int CreateTemporary(char* pattern) override { return ::mkstemp(pattern); }
+    ssize_t Write(int fd, const std::uint8_t* bytes, std::size_t size) override {
+        return ::write(fd, bytes, size);
+    }
+    int SetMode(int fd, mode_t mode) override { return ::fchmod(fd, mode); }
+    int Sync(int fd) override { return ::fsync(fd); }
+    int Close(int fd) override { return ::close(fd); }
+    int Rename(const char* from, const char* to) override { return std::rename(from, to); }
+    int SyncFolder(const char* folder) override {
+        const int fd = ::open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0) {
+            return -1;
+        }
+        const int synced = ::fsync(fd);
+        ::close(fd);
+        return synced;
+    }
+};
+
+WriteSteps* currentSteps = nullptr;
+
+WriteSteps& Steps() {
+    return currentSteps != nullptr ? *currentSteps : SystemWriteSteps();
+}
+
+// A file being read, closed when it goes.
+struct ReadDescriptor {
+    explicit ReadDescriptor(int descriptor) : fd(descriptor) {}
+    ReadDescriptor(const ReadDescriptor&) = delete;
+    ReadDescriptor& operator=(const ReadDescriptor&) = delete;
+    ~ReadDescriptor() {
+        if (fd >= 0) {
+            ::close(fd);
+        }
+    }
+    int fd;
+};
+
+// A file being written, closed through the write steps.
 class FileDescriptor {
 public:
     explicit FileDescriptor(int fd) : fd_(fd) {}
@@ -18,7 +63,7 @@ public:
     FileDescriptor& operator=(const FileDescriptor&) = delete;
     ~FileDescriptor() {
         if (fd_ >= 0) {
-            ::close(fd_);
+            Steps().Close(fd_);
         }
     }
     int get() const { return fd_; }
@@ -26,7 +71,7 @@ public:
     bool Close() {
         const int fd = fd_;
         fd_ = -1;
-        return ::close(fd) == 0;
+        return Steps().Close(fd) == 0;
     }
 
 private:
@@ -35,7 +80,7 @@ private:
 
 bool WriteAll(int fd, const std::uint8_t* bytes, std::size_t size) {
     while (size > 0) {
-        const ssize_t written = ::write(fd, bytes, size);
+        const ssize_t written = Steps().Write(fd, bytes, size);
         if (written < 0) {
             if (errno == EINTR) {
                 continue;
@@ -60,19 +105,23 @@ mode_t ReplacementMode(const struct stat* existing) {
 
 // True when the file could be opened for writing where it is, as a plain writer would.
 bool CanOpenForWriting(const std::filesystem::path& path, bool exists) {
-    FileDescriptor probe(::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666));
+    FileDescriptor probe(Steps().OpenInPlace(path.c_str()));
     if (!probe.valid()) {
         return false;
     }
-    probe.Close();
+    const bool closed = probe.Close();
     if (!exists) {
         ::unlink(path.c_str());
     }
-    return true;
+    return closed;
 }
 
-// Writes the bytes to a new file beside `path`, with the mode the replacement is to have, and
-// names it in `staged`.
+std::filesystem::path FolderOf(const std::filesystem::path& path) {
+    return path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+}
+
+// Writes the bytes to a new file beside `path`, with the mode the replacement is to have, flushes
+// it to disk and names it in `staged`.
 WriteFileError Stage(const FileWrite& file, std::string& staged) {
     const std::filesystem::path& path = file.path;
     struct stat existing {};
@@ -81,17 +130,15 @@ WriteFileError Stage(const FileWrite& file, std::string& staged) {
         return WriteFileError::CannotOpen;
     }
 
-    const std::filesystem::path folder =
-        path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
-    std::string pattern = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
-    FileDescriptor temp(::mkstemp(pattern.data()));
+    std::string pattern = (FolderOf(path) / ("." + path.filename().string() + ".XXXXXX")).string();
+    FileDescriptor temp(Steps().CreateTemporary(pattern.data()));
     if (!temp.valid()) {
         return WriteFileError::CannotOpen;
     }
     const bool complete =
         WriteAll(temp.get(), file.bytes.data(), file.bytes.size()) &&
-        ::fchmod(temp.get(), ReplacementMode(exists ? &existing : nullptr)) == 0 &&
-        ::fsync(temp.get()) == 0 && temp.Close();
+        Steps().SetMode(temp.get(), ReplacementMode(exists ? &existing : nullptr)) == 0 &&
+        Steps().Sync(temp.get()) == 0 && temp.Close();
     if (!complete) {
         ::unlink(pattern.c_str());
         return WriteFileError::CannotWrite;
@@ -106,13 +153,34 @@ void RemoveAll(std::span<const std::string> staged) {
     }
 }
 
+// Flushes each folder a file was renamed into, once.
+void SyncFolders(std::span<const FileWrite> files) {
+    std::vector<std::filesystem::path> folders;
+    for (const FileWrite& file : files) {
+        const std::filesystem::path folder = FolderOf(file.path);
+        if (std::find(folders.begin(), folders.end(), folder) == folders.end()) {
+            folders.push_back(folder);
+            Steps().SyncFolder(folder.c_str());
+        }
+    }
+}
+
 } // namespace
+
+WriteSteps& SystemWriteSteps() {
+    static SystemSteps steps;
+    return steps;
+}
+
+void UseWriteSteps(WriteSteps* steps) {
+    currentSteps = steps;
+}
 
 std::optional<std::vector<std::uint8_t>> ReadFileBytes(const std::filesystem::path& path,
                                                        std::size_t maxBytes) {
-    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    const ReadDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     struct stat info {};
-    if (!file.valid() || ::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode)) {
+    if (file.fd < 0 || ::fstat(file.fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         return std::nullopt;
     }
     std::vector<std::uint8_t> bytes;
@@ -120,7 +188,7 @@ std::optional<std::vector<std::uint8_t>> ReadFileBytes(const std::filesystem::pa
     std::uint8_t buffer[65536];
     while (bytes.size() < maxBytes) {
         const std::size_t want = std::min(sizeof buffer, maxBytes - bytes.size());
-        const ssize_t got = ::read(file.get(), buffer, want);
+        const ssize_t got = ::read(file.fd, buffer, want);
         if (got < 0) {
             if (errno == EINTR) {
                 continue;
@@ -152,11 +220,12 @@ WriteFileError WriteFilesReplacing(std::span<const FileWrite> files, std::size_t
         }
     }
     for (failed = 0; failed < files.size(); ++failed) {
-        if (std::rename(staged[failed].c_str(), files[failed].path.c_str()) != 0) {
+        if (Steps().Rename(staged[failed].c_str(), files[failed].path.c_str()) != 0) {
             RemoveAll(std::span(staged).subspan(failed));
             return WriteFileError::CannotWrite;
         }
     }
+    SyncFolders(files);
     return WriteFileError::None;
 }
 

@@ -1,16 +1,19 @@
-// skin.cfg as read: any 144 bytes must give a skin the layout can be computed from.
+// skin.cfg as the game reads it at start: any file must give a skin the layout can be computed
+// from, at the smallest and a large back buffer.
+#include "fuzz/fuzz_input.h"
 #include "game/render/layout.h"
 #include "game/render/skin_parameters.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
+#include <utility>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    kradin::SkinParameters parameters;
-    std::memset(&parameters, 0, sizeof parameters);
-    std::memcpy(&parameters, data, size < sizeof parameters ? size : sizeof parameters);
-    const kradin::Skin skin = kradin::DeriveSkin(parameters, 800, 600);
-    kradin::ComputeLayout(800, 600, skin.parameters);
+    kradin::fuzz::WriteInput(data, size, kradin::skinFileName);
+    for (const auto& [width, height] :
+         {std::pair{320, 240}, std::pair{800, 600}, std::pair{1920, 1080}}) {
+        const kradin::Skin skin = kradin::LoadSkin(kradin::fuzz::InputFolder(), width, height);
+        kradin::ComputeLayout(width, height, skin.parameters);
+    }
     return 0;
 }

@@ -11,6 +11,7 @@ packages=(
     libstb-dev libpng-dev zlib1g-dev
     libwxgtk3.2-dev libgsf-1-dev
     libgtest-dev libgmock-dev libbenchmark-dev libglm-dev valgrind
+    clang libclang-rt-14-dev
 )
 
 missing=()

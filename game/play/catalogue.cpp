@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstring>
 
 namespace kradin {
 
@@ -48,8 +47,9 @@ CatalogueResult BuildCatalogue(const std::filesystem::path& gameFolder) {
         if (!bytes) {
             return Failure(unreadableHeaderMessage);
         }
+        // A file shorter than a header (an empty one has no bytes at all) reads as zeros beyond.
         std::uint8_t header[puzzleHeaderSize] = {};
-        std::memcpy(header, bytes->data(), bytes->size());
+        std::copy(bytes->begin(), bytes->end(), header);
         catalogue.catalogueNames.push_back(name);
         catalogue.catalogueHeaders.push_back(DecodePuzzleHeader(header));
     }

@@ -2,6 +2,7 @@
 
 #include "formats/file_io.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cmath>
@@ -117,7 +118,8 @@ Skin LoadSkin(const std::filesystem::path& folder, int width, int height) {
     SkinParameters parameters;
     std::memset(&parameters, 0, sizeof parameters);
     if (const auto bytes = ReadFileBytes(path, sizeof parameters)) {
-        std::memcpy(&parameters, bytes->data(), bytes->size());
+        // A short file (an empty one has no bytes at all) leaves the rest of the skin zero.
+        std::copy(bytes->begin(), bytes->end(), reinterpret_cast<std::uint8_t*>(&parameters));
     } else {
         parameters = DefaultSkinParameters();
         const auto* raw = reinterpret_cast<const std::uint8_t*>(&parameters);

@@ -4,6 +4,7 @@
 #include "platform/image/image.h"
 #include "tests/image/fixtures.h"
 #include "tests/support/bytes.h"
+#include "tests/support/failing_write_steps.h"
 #include "tests/support/puzzle_fixtures.h"
 #include "tests/support/scratch_folder.h"
 
@@ -11,10 +12,12 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
 #include <functional>
 #include <spawn.h>
+#include <sstream>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -82,6 +85,14 @@ Picture SolidPicture(int width, int height, std::uint8_t red, bool alpha) {
 
 void SavePicture(const std::filesystem::path& path, const Picture& picture) {
     WriteBytes(path, *EncodePng(picture));
+}
+
+// The tool run inside this process, where a test's write steps reach it.
+ToolRun RunToolHere(const std::vector<std::string>& args) {
+    std::ostringstream out;
+    std::ostringstream err;
+    const int exitCode = RunPuzzleTool(args, out, err);
+    return {exitCode, out.str(), err.str()};
 }
 
 // Six picture files side0.png .. side5.png of differing sizes and colours.
@@ -427,6 +438,36 @@ TEST(PuzzleTool, UnpackWritesAllSixPicturesOrNone) {
     EXPECT_EQ(unpack.exitCode, toolFailure);
     EXPECT_NE(unpack.err.find("back.png: cannot write this file"), std::string::npos) << unpack.err;
     EXPECT_EQ(EntriesOf(out), (std::vector<std::string>{"back.png", "front.png"}));
+    EXPECT_EQ(ReadBytes(out / "front.png"), (std::vector<std::uint8_t>{'o', 'l', 'd'}));
+}
+
+// A disk that gives out while pack or unpack writes keeps what was there, and says so.
+TEST(PuzzleTool, WritesTheDiskRefusesKeepWhatWasThere) {
+    ScratchFolder folder;
+    const auto made = folder / "made.kdp";
+    ASSERT_EQ(RunTool(PackArguments(folder, made.string())).exitCode, toolSuccess);
+    const auto puzzle = ReadBytes(made);
+    {
+        test::FailingWriteSteps steps(test::WriteFault{test::WriteStep::Sync, EIO});
+        const ToolRun pack = RunToolHere(PackArguments(folder, made.string()));
+        EXPECT_EQ(pack.exitCode, toolFailure);
+        EXPECT_NE(pack.err.find("Error: Cannot save puzzle file!"), std::string::npos) << pack.err;
+    }
+    EXPECT_EQ(ReadBytes(made), puzzle);
+
+    const auto out = folder / "out";
+    std::filesystem::create_directory(out);
+    WriteBytes(out / "front.png", {'o', 'l', 'd'});
+    {
+        // The third picture's new file cannot be made.
+        test::FailingWriteSteps steps(
+            test::WriteFault{test::WriteStep::CreateTemporary, ENOSPC, 2});
+        const ToolRun unpack = RunToolHere({"unpack", made.string(), out.string()});
+        EXPECT_EQ(unpack.exitCode, toolFailure);
+        EXPECT_NE(unpack.err.find("back.png: cannot write this file"), std::string::npos)
+            << unpack.err;
+    }
+    EXPECT_EQ(EntriesOf(out), std::vector<std::string>{"front.png"});
     EXPECT_EQ(ReadBytes(out / "front.png"), (std::vector<std::uint8_t>{'o', 'l', 'd'}));
 }
 

@@ -1,10 +1,12 @@
 #include "formats/config_file.h"
 
 #include "tests/support/bytes.h"
+#include "tests/support/failing_write_steps.h"
 #include "tests/support/scratch_folder.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstring>
 #include <functional>
 
@@ -146,6 +148,29 @@ TEST(ConfigFile, FailedSaveLeavesFileAndMemoryAsTheyWere) {
     message.clear();
     EXPECT_FALSE(SaveConfig(folder / "gone" / "config.ini", config, edited, message));
     EXPECT_EQ(message, "Error: Cannot open config.ini file!");
+}
+
+// A full disk while the settings screens or KradinTool save: the settings on disk and in memory
+// stay, and the next save goes through.
+TEST(ConfigFile, ASaveTheDiskRefusesKeepsTheSettingsFile) {
+    ScratchFolder folder;
+    const auto path = folder / "config.ini";
+    GameConfig config = DefaultConfig();
+    WriteBytes(path, Bytes(config));
+    GameConfig edited = config;
+    edited.media.playSound = 1;
+    std::string message;
+    {
+        test::FailingWriteSteps steps(test::WriteFault{test::WriteStep::Sync, ENOSPC});
+        EXPECT_FALSE(SaveConfig(path, config, edited, message));
+    }
+    EXPECT_EQ(message, "Error: Cannot open config.ini file!");
+    EXPECT_EQ(ReadBytes(path), Bytes(DefaultConfig()));
+    EXPECT_EQ(Bytes(config), Bytes(DefaultConfig()));
+    EXPECT_EQ(folder.Entries(), std::vector<std::string>{"config.ini"});
+
+    EXPECT_TRUE(SaveConfig(path, config, edited, message));
+    EXPECT_EQ(ReadBytes(path), Bytes(edited));
 }
 
 TEST(ConfigFile, ShortFileKeepsTheBlocksItHoldsWhole) {

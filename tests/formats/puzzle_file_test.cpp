@@ -2,10 +2,12 @@
 #include "formats/puzzle_file.h"
 
 #include "tests/support/bytes.h"
+#include "tests/support/failing_write_steps.h"
 #include "tests/support/scratch_folder.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -52,6 +54,21 @@ std::vector<std::uint8_t> WriteSample(const ScratchFolder& folder, const PuzzleI
     const auto path = folder / "sample.kdp";
     EXPECT_TRUE(WritePuzzleFile(path, info, SampleRecords(), error)) << error;
     return ReadBytes(path);
+}
+
+// The editor and kradin-puzzle save through WritePuzzleFile: a write the disk refuses halfway
+// keeps the puzzle that was there.
+TEST(PuzzleFormat, ASaveThatFailsHalfwayKeepsTheOldPuzzle) {
+    ScratchFolder folder;
+    const std::vector<std::uint8_t> old = WriteSample(folder, PuzzleInfo{});
+    std::string error;
+    {
+        test::FailingWriteSteps steps(test::WriteFault{test::WriteStep::Write, EIO, 2});
+        EXPECT_FALSE(WritePuzzleFile(folder / "sample.kdp", PuzzleInfo{}, SampleRecords(), error));
+    }
+    EXPECT_EQ(error, "Error: Cannot save puzzle file!");
+    EXPECT_EQ(ReadBytes(folder / "sample.kdp"), old);
+    EXPECT_EQ(folder.Entries(), std::vector<std::string>{"sample.kdp"});
 }
 
 TEST(PuzzleFormat, BlockCountMatchesTheSurfaceOfTheBox) {

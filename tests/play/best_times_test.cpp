@@ -1,10 +1,12 @@
 #include "game/play/best_times.h"
 
 #include "tests/support/bytes.h"
+#include "tests/support/failing_write_steps.h"
 #include "tests/support/scratch_folder.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -174,6 +176,19 @@ TEST(PlayBestTimes, AFailedWriteStillUpdatesTheTable) {
               BestTimeOutcome::Added);
     EXPECT_EQ(BestSeconds(table, castleId, Difficulty::Easy), 12);
     EXPECT_TRUE(folder.Entries().empty());
+
+    // A rename the disk refuses keeps the times recorded before; the next completion writes both.
+    ASSERT_EQ(RecordBestTime(table, folder.path(), castleId, Difficulty::Easy, 5, 12.0f),
+              BestTimeOutcome::NotBetter);
+    const std::vector<std::uint8_t> recorded = test::ReadBytes(folder / "scores.kds");
+    {
+        test::FailingWriteSteps steps(test::WriteFault{test::WriteStep::Rename, EIO});
+        EXPECT_EQ(RecordBestTime(table, folder.path(), castleId, Difficulty::Hard, 1, 30.0f),
+                  BestTimeOutcome::Added);
+    }
+    EXPECT_EQ(BestSeconds(table, castleId, Difficulty::Hard), 30);
+    EXPECT_EQ(test::ReadBytes(folder / "scores.kds"), recorded);
+    EXPECT_EQ(folder.Entries(), std::vector<std::string>{"scores.kds"});
 }
 
 TEST(PlayBestTimes, TimesAreShownAsHoursMinutesSeconds) {

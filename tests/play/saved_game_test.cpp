@@ -1,10 +1,12 @@
 #include "game/play/saved_game.h"
 
 #include "tests/support/bytes.h"
+#include "tests/support/failing_write_steps.h"
 #include "tests/support/scratch_folder.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <ctime>
@@ -212,6 +214,29 @@ TEST(PlaySavedGame, ASaveThatCannotBeCreatedIsReported) {
                                 shell, 0, 0.0f, message));
     EXPECT_EQ(message, "Error: Cannot create save file!");
     EXPECT_TRUE(folder.Entries().empty());
+}
+
+// A disk that fills up during a save keeps the game saved before, and the game plays on to save
+// again.
+TEST(PlaySavedGame, ASaveCutShortKeepsTheGameSavedBefore) {
+    test::ScratchFolder folder;
+    std::filesystem::create_directory(folder / "Saves");
+    const auto path = SaveFilePath(folder.path(), "cube.kdp", Difficulty::Easy);
+    const PuzzleHeader header = Header(castleId, 2, 2, 2);
+    BoxShell shell;
+    ASSERT_TRUE(shell.Create(2, 2, 2, 0));
+    std::string message;
+    ASSERT_TRUE(WriteSavedGame(path, header, shell, 3, 4.0f, message));
+    const std::vector<std::uint8_t> before = test::ReadBytes(path);
+    {
+        test::FailingWriteSteps steps(test::WriteFault{test::WriteStep::ShortWrite, ENOSPC});
+        EXPECT_FALSE(WriteSavedGame(path, header, shell, 9, 60.0f, message));
+    }
+    EXPECT_EQ(message, "Error: Cannot create save file!");
+    EXPECT_EQ(test::ReadBytes(path), before);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder / "Saves"), {}), 1)
+        << "no temporary file is left";
+    EXPECT_TRUE(WriteSavedGame(path, header, shell, 9, 60.0f, message));
 }
 
 } // namespace

@@ -1,10 +1,12 @@
 #include "game/render/display.h"
 #include "game/render/skin_parameters.h"
 
+#include "tests/support/failing_write_steps.h"
 #include "tests/support/scratch_folder.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -62,6 +64,15 @@ TEST(Skin, MissingFileIsWrittenWithTheDefaults) {
     std::memcpy(&third, bytes.data() + 68, 4);
     EXPECT_EQ(third, 0.33333334f);
     EXPECT_EQ(skin.parameters.smallFontHeight, 23);
+}
+
+TEST(Skin, DefaultsThatCannotBeWrittenAreStillUsed) {
+    ScratchFolder folder;
+    {
+        test::FailingWriteSteps steps(test::WriteFault{test::WriteStep::CreateTemporary, EACCES});
+        EXPECT_EQ(LoadSkin(folder.path(), 800, 600).parameters.smallFontHeight, 23);
+    }
+    EXPECT_TRUE(folder.Entries().empty());
 }
 
 TEST(Skin, FileIsUsedAsReadButNothingCanBreakDrawing) {
