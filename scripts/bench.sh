@@ -40,6 +40,7 @@ fi
 
 steps=(
     "bash $top/bench/shuffle_instructions.sh $build"
+    "bash $top/bench/thumbnail_time.sh $build"
 )
 
 results=$(mktemp)
