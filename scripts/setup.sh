@@ -11,6 +11,7 @@ packages=(
     libstb-dev libpng-dev zlib1g-dev
     libwxgtk3.2-dev libgsf-1-dev
     libgtest-dev libgmock-dev libbenchmark-dev libglm-dev valgrind
+    scdoc desktop-file-utils appstream shared-mime-info libglib2.0-bin man-db lintian
 )
 
 missing=()
