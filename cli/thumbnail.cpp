@@ -253,8 +253,11 @@ void BoxThumbnail::SetPicture(Face face, const Picture& picture) {
     const auto& quad = quads_[face];
     const double across = std::max(Distance(quad[0], quad[1]), Distance(quad[3], quad[2]));
     const double down = std::max(Distance(quad[0], quad[3]), Distance(quad[1], quad[2]));
-    textures_[face] = Reduce(picture, std::max(1, static_cast<int>(picture.width / across)),
-                             std::max(1, static_cast<int>(picture.height / down)));
+    // Pixels of the picture to one of the thumbnail, however thin the face shows.
+    const auto shrink = [](int pixels, double shown) {
+        return static_cast<int>(std::clamp(pixels / std::max(shown, 1.0), 1.0, double(pixels)));
+    };
+    textures_[face] = Reduce(picture, shrink(picture.width, across), shrink(picture.height, down));
 }
 
 Picture BoxThumbnail::Draw() const {
