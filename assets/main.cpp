@@ -3,6 +3,8 @@
 //   OUTDIR/puzzle-sides/<puzzle>/{front,right,back,left,top,bottom}.png and
 //   OUTDIR/puzzles.tsv, one line a bundled puzzle for kradin-puzzle pack:
 //   file, WxHxD, RWxRHxRD, name, description (tab separated).
+// kradin-make-assets --icon SIZE OUT: writes the programs' icon for the desktop, SIZE pixels
+//   square as PNG, or as SVG when SIZE is "scalable"; the very picture the windows carry.
 // The output is the same, byte for byte, at every run.
 
 #include "assets/bundled_puzzles.h"
@@ -10,9 +12,11 @@
 #include "assets/skin.h"
 #include "assets/sounds.h"
 #include "formats/file_io.h"
+#include "platform/icon/app_icon.h"
 
 #include <atomic>
 #include <cctype>
+#include <charconv>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -166,10 +170,27 @@ bool MakeAssets(const fs::path& fontPath, const fs::path& out, std::string& erro
     return error.empty() && Write(out / "puzzles.tsv", PuzzleList(), error);
 }
 
+// The icon at one size in pixels, or scalable.
+bool MakeIcon(std::string_view size, const fs::path& out, std::string& error) {
+    if (size == "scalable") {
+        const std::string svg = ScalableAppIcon();
+        return Write(out, std::vector<std::uint8_t>(svg.begin(), svg.end()), error);
+    }
+    int pixels = 0;
+    const auto [end, problem] = std::from_chars(size.data(), size.data() + size.size(), pixels);
+    if (problem != std::errc() || end != size.data() + size.size() || pixels < 1 || pixels > 1024) {
+        error = "the icon size must be 1..1024 pixels or \"scalable\", not " + std::string(size);
+        return false;
+    }
+    return WritePicture(out, AppIcon(pixels), error);
+}
+
 void PrintUsage(std::FILE* stream) {
     std::fputs("Usage: kradin-make-assets --font FONT OUTDIR\n"
-               "Writes skin.png, logo.png, Sounds/, puzzle-sides/ and puzzles.tsv into OUTDIR;\n"
-               "FONT is the title font (an OpenType or TrueType file).\n",
+               "       kradin-make-assets --icon SIZE OUT\n"
+               "The first writes skin.png, logo.png, Sounds/, puzzle-sides/ and puzzles.tsv into\n"
+               "OUTDIR; FONT is the title font (an OpenType or TrueType file). The second writes\n"
+               "the programs' icon, SIZE pixels square as PNG, or as SVG when SIZE is scalable.\n",
                stream);
 }
 
@@ -177,12 +198,14 @@ void PrintUsage(std::FILE* stream) {
 
 int main(int argc, char** argv) {
     const std::vector<std::string_view> args(argv + 1, argv + argc);
-    if (args.size() != 3 || args[0] != "--font") {
+    if (args.size() != 3 || (args[0] != "--font" && args[0] != "--icon")) {
         PrintUsage(stderr);
         return exitUsage;
     }
     std::string error;
-    if (!MakeAssets(fs::path(args[1]), fs::path(args[2]), error)) {
+    const bool made = args[0] == "--icon" ? MakeIcon(args[1], fs::path(args[2]), error)
+                                          : MakeAssets(fs::path(args[1]), fs::path(args[2]), error);
+    if (!made) {
         std::fprintf(stderr, "kradin-make-assets: %s\n", error.c_str());
         return exitFailure;
     }

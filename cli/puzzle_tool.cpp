@@ -1,9 +1,11 @@
 #include "cli/puzzle_tool.h"
 
+#include "cli/thumbnail.h"
 #include "document/legacy_storage.h"
 #include "document/puzzle_document.h"
 #include "formats/file_io.h"
 #include "formats/western_text.h"
+#include "platform/command_line/command_line.h"
 
 #include <algorithm>
 #include <array>
@@ -12,6 +14,7 @@
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <future>
 #include <map>
 #include <optional>
 
@@ -27,6 +30,8 @@ constexpr const char* usageText =
     "  kradin-puzzle info [--json] FILE\n"
     "  kradin-puzzle unpack FILE DIR\n"
     "  kradin-puzzle check FILE\n"
+    "  kradin-puzzle thumbnail [--size N] FILE OUT.png\n"
+    "  kradin-puzzle --help | --version\n"
     "\n"
     "pack     makes a puzzle from six pictures (BMP, GIF, JPEG or PNG), fitting each to its\n"
     "         side as the editor does; resolutions default to 512x512x512\n"
@@ -34,7 +39,10 @@ constexpr const char* usageText =
     "         record and picture size\n"
     "unpack   writes the six pictures as front.png, right.png, back.png, left.png, top.png\n"
     "         and bottom.png\n"
-    "check    exits 0 when the game can play the puzzle, 1 with the reason otherwise\n";
+    "check    exits 0 when the game can play the puzzle, 1 with the reason otherwise\n"
+    "thumbnail\n"
+    "         draws the solved box seen from above its front right corner as a PNG file,\n"
+    "         N pixels square (default 256) on a clear ground\n";
 
 std::string LowerSideName(int side) {
     std::string name = SideName(static_cast<PuzzleSide>(side));
@@ -453,6 +461,103 @@ int RunCheck(const std::vector<std::string>& args, std::ostream& out, std::ostre
     return toolSuccess;
 }
 
+constexpr int defaultThumbnailSize = 256;
+constexpr int minThumbnailSize = 8;
+constexpr int maxThumbnailSize = 4096;
+
+// The sides a thumbnail shows, in the order of its faces; all it reads of a flat file.
+constexpr std::array<PuzzleSide, BoxThumbnail::FaceCount> thumbnailSides = {SideFront, SideRight,
+                                                                            SideTop};
+
+// The puzzle a thumbnail shows: a flat file the game can play, or a legacy one whose box the
+// game could build.
+std::optional<PuzzleFile> ReadForThumbnail(const std::string& path, std::ostream& err) {
+    const bool legacy = IsCompoundFile(path);
+    PuzzleReadResult read =
+        legacy ? ReadLegacyStorage(path) : ReadPuzzleSidesForGame(path, thumbnailSides);
+    if (!read.ok()) {
+        err << "kradin-puzzle: " << path << ": " << read.error().message << "\n";
+        return std::nullopt;
+    }
+    const PuzzleHeader& header = read->header;
+    for (const std::int32_t dimension : {header.width, header.height, header.depth}) {
+        if (dimension < minDimension || dimension > maxDimension) {
+            err << "kradin-puzzle: " << path << ": a box of " << header.width << "x"
+                << header.height << "x" << header.depth << " cubelets cannot be built\n";
+            return std::nullopt;
+        }
+    }
+    return std::move(*read);
+}
+
+// Decodes the sides a thumbnail shows and gives them to it, each side on a thread of its own.
+// Gives why the first side that cannot be decoded cannot.
+std::optional<std::string> GiveThumbnailSides(const PuzzleFile& puzzle, BoxThumbnail& thumbnail) {
+    std::array<std::future<std::optional<std::string>>, BoxThumbnail::FaceCount> work;
+    for (std::size_t face = 0; face < work.size(); ++face) {
+        work[face] = std::async(std::launch::async, [&puzzle, &thumbnail, face] {
+            const PuzzleSide side = thumbnailSides[face];
+            const PictureResult picture =
+                DecodePicture(puzzle.sidePictures[static_cast<std::size_t>(side)]);
+            if (!picture) {
+                return std::optional<std::string>(std::string("the ") + SideName(side) +
+                                                  " picture cannot be decoded (" + picture.error() +
+                                                  ")");
+            }
+            thumbnail.SetPicture(static_cast<BoxThumbnail::Face>(face), *picture);
+            return std::optional<std::string>();
+        });
+    }
+    std::optional<std::string> problem;
+    for (auto& face : work) {
+        std::optional<std::string> found = face.get();
+        if (!problem) {
+            problem = std::move(found);
+        }
+    }
+    return problem;
+}
+
+int RunThumbnail(const std::vector<std::string>& args, std::ostream&, std::ostream& err) {
+    std::string problem;
+    const auto parsed = ParseArguments(args, {"--size"}, {}, problem);
+    if (!parsed) {
+        return UsageError(err, problem);
+    }
+    if (parsed->words.size() != 2) {
+        return UsageError(err, "thumbnail takes a puzzle file and the PNG file to write");
+    }
+    int size = defaultThumbnailSize;
+    if (const auto found = parsed->options.find("--size"); found != parsed->options.end()) {
+        const std::string& text = found->second;
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), size);
+        if (error != std::errc() || end != text.data() + text.size() || size < minThumbnailSize ||
+            size > maxThumbnailSize) {
+            return UsageError(err, "--size must be " + std::to_string(minThumbnailSize) + ".." +
+                                       std::to_string(maxThumbnailSize) + " pixels, not " + text);
+        }
+    }
+    const std::string& input = parsed->words[0];
+    const std::string& output = parsed->words[1];
+    const auto puzzle = ReadForThumbnail(input, err);
+    if (!puzzle) {
+        return toolFailure;
+    }
+    const PuzzleHeader& header = puzzle->header;
+    BoxThumbnail thumbnail(header.width, header.height, header.depth, size);
+    if (const auto undecoded = GiveThumbnailSides(*puzzle, thumbnail)) {
+        return Failure(err, input + ": " + *undecoded);
+    }
+    const PngResult png = EncodePng(thumbnail.Draw());
+    if (!png) {
+        return Failure(err, output + ": " + png.error());
+    }
+    if (WriteFileReplacing(output, png->data(), png->size()) != WriteFileError::None) {
+        return Failure(err, output + ": cannot write this file");
+    }
+    return toolSuccess;
+}
+
 } // namespace
 
 int RunPuzzleTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -465,9 +570,16 @@ int RunPuzzleTool(const std::vector<std::string>& args, std::ostream& out, std::
         out << usageText;
         return toolSuccess;
     }
+    if (command == "--version") {
+        out << VersionText("kradin-puzzle");
+        return toolSuccess;
+    }
     using Command = int (*)(const std::vector<std::string>&, std::ostream&, std::ostream&);
-    static const std::map<std::string, Command> commands = {
-        {"pack", RunPack}, {"info", RunInfo}, {"unpack", RunUnpack}, {"check", RunCheck}};
+    static const std::map<std::string, Command> commands = {{"pack", RunPack},
+                                                            {"info", RunInfo},
+                                                            {"unpack", RunUnpack},
+                                                            {"check", RunCheck},
+                                                            {"thumbnail", RunThumbnail}};
     const auto found = commands.find(command);
     if (found == commands.end()) {
         return UsageError(err, "unknown command " + command);

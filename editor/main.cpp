@@ -1,6 +1,12 @@
 #include "editor/editor_dlg.h"
+#include "platform/command_line/command_line.h"
 
 #include <wx/app.h>
+
+#include <array>
+#include <iostream>
+#include <optional>
+#include <string>
 
 namespace kradin {
 
@@ -8,20 +14,47 @@ namespace kradin {
 // is one; the program ends when the window closes.
 class CEditorApp : public wxApp {
 public:
+    explicit CEditorApp(std::optional<std::string> puzzle) : puzzle_(std::move(puzzle)) {}
+
     bool OnInit() override {
         SetVendorName("Bramblewick");
         SetAppName("KradinEditor");
         auto* dialog = new CEditorDlg;
         SetTopWindow(dialog);
-        if (argc > 1) {
-            dialog->SetFileName(argv[1]);
+        if (puzzle_) {
+            // Named as the framework names its own arguments.
+            dialog->SetFileName(wxString(puzzle_->c_str(), wxConvLocal));
         }
         dialog->InitDialog();
         dialog->Show();
         return true;
     }
+
+private:
+    std::optional<std::string> puzzle_;
 };
 
+namespace {
+
+constexpr std::array<ProgramOption, 2> editorOptions = {helpOption, versionOption};
+
+} // namespace
 } // namespace kradin
 
-wxIMPLEMENT_APP(kradin::CEditorApp);
+// The command line is read before the window system is touched, so help and version need no
+// display.
+int main(int argc, char** argv) {
+    using namespace kradin;
+    const ProgramCommandLine program = {ProgramName(argv[0]), "[PUZZLE.kdp]", 1,
+                                        "Makes and edits Kradin puzzles.", editorOptions};
+    const auto parsed = AnswerCommandLine(Arguments(argc, argv), program, std::cout, std::cerr);
+    if (!parsed) {
+        return parsed.error();
+    }
+    std::optional<std::string> puzzle;
+    if (!parsed->operands.empty()) {
+        puzzle = parsed->operands.front();
+    }
+    wxApp::SetInstance(new CEditorApp(std::move(puzzle)));
+    return wxEntry(argc, argv);
+}

@@ -5,9 +5,15 @@
 #include "formats/file_io.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
+#include <cerrno>
 #include <cstddef>
 #include <cstring>
+#include <fcntl.h>
+#include <span>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace kradin {
 
@@ -246,22 +252,22 @@ PuzzleReadResult ParseHeader(const std::uint8_t* bytes, std::size_t size, Puzzle
     return file;
 }
 
-} // namespace
-
-PuzzleReadResult ParsePuzzle(const std::uint8_t* bytes, std::size_t size, PuzzleReader reader) {
-    PuzzleReadResult result = ParseHeader(bytes, size, reader);
-    if (!result) {
-        return result;
-    }
+// Walks the six records that follow the header in a file of `size` bytes, checking that each
+// lies inside the file, and keeps those of the sides in `kept`. `fetch(offset, count, into)`
+// copies bytes of the file; nothing is fetched or allocated beyond what the file holds.
+template <typename Fetch>
+PuzzleReadResult WalkRecords(PuzzleReadResult result, std::size_t size, Fetch fetch,
+                             std::span<const PuzzleSide> kept) {
     std::size_t offset = puzzleHeaderSize;
     for (int side = 0; side < SideCount; ++side) {
         const std::string sideName = SideName(static_cast<PuzzleSide>(side));
-        if (size - offset < sizeof(std::int32_t)) {
+        std::uint8_t lengthBytes[sizeof(std::int32_t)];
+        if (size - offset < sizeof lengthBytes || !fetch(offset, sizeof lengthBytes, lengthBytes)) {
             return Refusal(PuzzleReadError::RecordMissing,
                            "the file ends before the " + sideName + " picture");
         }
-        const std::int32_t length = ReadInt32(bytes + offset);
-        offset += sizeof(std::int32_t);
+        const std::int32_t length = ReadInt32(lengthBytes);
+        offset += sizeof lengthBytes;
         if (length <= 0) {
             return Refusal(PuzzleReadError::RecordBadLength, "the " + sideName +
                                                                  " picture has a byte count of " +
@@ -272,10 +278,70 @@ PuzzleReadResult ParsePuzzle(const std::uint8_t* bytes, std::size_t size, Puzzle
                            "the " + sideName + " picture's " + std::to_string(length) +
                                " bytes run past the end of the file");
         }
-        result->sidePictures[static_cast<std::size_t>(side)].assign(bytes + offset,
-                                                                    bytes + offset + length);
+        if (std::find(kept.begin(), kept.end(), side) != kept.end()) {
+            auto& record = result->sidePictures[static_cast<std::size_t>(side)];
+            record.resize(static_cast<std::size_t>(length));
+            if (!fetch(offset, record.size(), record.data())) {
+                return Refusal(PuzzleReadError::CannotOpen, "Error: Cannot open puzzle file!");
+            }
+        }
         offset += static_cast<std::size_t>(length);
     }
+    return result;
+}
+
+constexpr std::array<PuzzleSide, SideCount> allSides = {SideFront, SideRight, SideBack,
+                                                        SideLeft,  SideTop,   SideBottom};
+
+} // namespace
+
+PuzzleReadResult ParsePuzzle(const std::uint8_t* bytes, std::size_t size, PuzzleReader reader) {
+    PuzzleReadResult result = ParseHeader(bytes, size, reader);
+    if (!result) {
+        return result;
+    }
+    const auto copy = [bytes](std::size_t offset, std::size_t count, std::uint8_t* into) {
+        std::memcpy(into, bytes + offset, count);
+        return true;
+    };
+    return WalkRecords(std::move(result), size, copy, allSides);
+}
+
+PuzzleReadResult ReadPuzzleSidesForGame(const std::filesystem::path& path,
+                                        std::span<const PuzzleSide> sides) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat info {};
+    if (fd < 0 || ::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        if (fd >= 0) {
+            ::close(fd);
+        }
+        return Refusal(PuzzleReadError::CannotOpen, "Error: Cannot open puzzle file!");
+    }
+    const auto fetch = [fd](std::size_t offset, std::size_t count, std::uint8_t* into) {
+        while (count > 0) {
+            const ssize_t got = ::pread(fd, into, count, static_cast<off_t>(offset));
+            if (got < 0 && errno == EINTR) {
+                continue;
+            }
+            if (got <= 0) {
+                return false;
+            }
+            into += got;
+            offset += static_cast<std::size_t>(got);
+            count -= static_cast<std::size_t>(got);
+        }
+        return true;
+    };
+    const auto size = static_cast<std::size_t>(info.st_size);
+    std::uint8_t header[puzzleHeaderSize];
+    PuzzleReadResult result = fetch(0, std::min(size, sizeof header), header)
+                                  ? ParseHeader(header, size, PuzzleReader::Game)
+                                  : PuzzleReadResult(Refusal(PuzzleReadError::CannotOpen,
+                                                             "Error: Cannot open puzzle file!"));
+    if (result) {
+        result = WalkRecords(std::move(result), size, fetch, sides);
+    }
+    ::close(fd);
     return result;
 }
 

@@ -10,6 +10,7 @@
 #include <ctime>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -138,6 +139,11 @@ using PuzzleReadResult = Result<PuzzleFile, PuzzleReadFailure>;
 // blockCount as the formula gives, six records inside the file). Nothing after the sixth record
 // is read.
 PuzzleReadResult ReadPuzzleForGame(const std::filesystem::path& path);
+
+// The game's reader for a look at some sides: the whole file is checked as ReadPuzzleForGame
+// checks it, but only the records of `sides` are read; the others stay empty.
+PuzzleReadResult ReadPuzzleSidesForGame(const std::filesystem::path& path,
+                                        std::span<const PuzzleSide> sides);
 
 // The catalogue's reader: the header alone, with the same checks on it as the game's reader.
 PuzzleReadResult ReadPuzzleHeaderForGame(const std::filesystem::path& path);

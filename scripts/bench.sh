@@ -41,6 +41,7 @@ fi
 steps=(
     "$build/bench/kradin_frame_budget"
     "bash $top/bench/shuffle_instructions.sh $build"
+    "bash $top/bench/thumbnail_time.sh $build"
 )
 
 results=$(mktemp)

@@ -1,13 +1,11 @@
 #!/usr/bin/env bash
-# Sets up a fresh machine, builds Kradin, fills the game folder and starts the game on its
-# bundled puzzles. The game folder is $KRADIN_GAME_FOLDER, by default
-# ${XDG_DATA_HOME:-~/.local/share}/kradin; what a player keeps there is never overwritten.
+# Sets up a fresh machine, builds Kradin and starts the game on its bundled puzzles in the game
+# folder $KRADIN_GAME_FOLDER, by default ${XDG_DATA_HOME:-~/.local/share}/kradin, which the game
+# makes or completes first; what a player keeps there is never overwritten.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/setup.sh"
 "$top/scripts/build.sh"
 build="${KRADIN_BUILD_DIR:-$top/build}"
 folder="${KRADIN_GAME_FOLDER:-${XDG_DATA_HOME:-$HOME/.local/share}/kradin}"
-"$top/scripts/make-game-folder.sh" "$folder"
-cd "$folder"
-exec "$build/game/KradinWin"
+exec "$build/game/KradinWin" --folder "$folder"

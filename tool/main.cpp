@@ -1,6 +1,13 @@
+#include "formats/game_folder.h"
+#include "platform/command_line/command_line.h"
 #include "tool/config_tool_dialog.h"
 
 #include <wx/app.h>
+
+#include <array>
+#include <filesystem>
+#include <iostream>
+#include <system_error>
 
 namespace kradin {
 
@@ -22,6 +29,62 @@ public:
     }
 };
 
+namespace {
+
+// KradinTool edits the settings of the folder it is started in; kradin-settings, the tool as
+// installed, those of the player's game folder.
+#ifdef KRADIN_PLAYER_FOLDER_START
+constexpr StartFolder bareStart = StartFolder::Player;
+#else
+constexpr StartFolder bareStart = StartFolder::Working;
+#endif
+
+constexpr int cannotMakeFolderExitCode = 1;
+
+constexpr std::array<ProgramOption, 3> toolOptions = {{
+    {"--folder", "DIR", "edit the settings of the game folder DIR, made when missing"},
+    helpOption,
+    versionOption,
+}};
+
+// Reads the command line and enters the folder whose settings are edited; the exit code when
+// the tool is to end at once. Everything here runs before the window system is touched, so help
+// and version need no display.
+std::optional<int> EnterSettingsFolder(int argc, char** argv) {
+    const ProgramCommandLine program = {ProgramName(argv[0]), "", 0,
+                                        "Edits the settings of the Kradin game.", toolOptions};
+    const auto parsed = AnswerCommandLine(Arguments(argc, argv), program, std::cout, std::cerr);
+    if (!parsed) {
+        return parsed.error();
+    }
+    // None: the folder the tool is started in.
+    const auto folder = ChooseGameFolder(parsed->Value("--folder"), bareStart);
+    if (folder && !*folder) {
+        return std::nullopt;
+    }
+    std::error_code code;
+    if (folder) {
+        std::filesystem::create_directories(**folder, code);
+        std::filesystem::current_path(**folder, code);
+        if (!code) {
+            return std::nullopt;
+        }
+    }
+    std::cerr << program.program << ": "
+              << (folder ? "cannot work in " + (*folder)->string() + ": " + code.message()
+                         : folder.error())
+              << "\n";
+    return cannotMakeFolderExitCode;
+}
+
+} // namespace
 } // namespace kradin
 
-wxIMPLEMENT_APP(kradin::CConfigToolApp);
+wxIMPLEMENT_APP_NO_MAIN(kradin::CConfigToolApp);
+
+int main(int argc, char** argv) {
+    if (const auto exitCode = kradin::EnterSettingsFolder(argc, argv)) {
+        return *exitCode;
+    }
+    return wxEntry(argc, argv);
+}

@@ -1,3 +1,4 @@
+#include "game/app/command_line.h"
 #include "game/app/game_screens.h"
 #include "game/play/catalogue.h"
 #include "game/play/game_context.h"
@@ -139,7 +140,18 @@ int RunGame() {
 } // namespace
 } // namespace kradin
 
-int main() {
+// KradinWin plays in the folder it is started in; kradin, the game as installed, in the player's
+// game folder.
+#ifdef KRADIN_PLAYER_FOLDER_START
+constexpr kradin::StartFolder bareStart = kradin::StartFolder::Player;
+#else
+constexpr kradin::StartFolder bareStart = kradin::StartFolder::Working;
+#endif
+
+int main(int argc, char** argv) {
+    if (const auto exitCode = kradin::EnterGameFolder(argc, argv, bareStart)) {
+        return *exitCode;
+    }
     const int code = kradin::RunGame();
     SDL_Quit();
     return code;

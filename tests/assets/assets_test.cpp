@@ -38,8 +38,7 @@ int MakeAssets(const fs::path& out) {
 }
 
 int MakeGameFolder(const fs::path& game) {
-    return RunCommand("KRADIN_BUILD_DIR=" + Quoted(KRADIN_BINARY_DIR) +
-                      " KRADIN_TITLE_FONT=" + Quoted(KRADIN_TITLE_FONT) + " bash " +
+    return RunCommand("KRADIN_BUILD_DIR=" + Quoted(KRADIN_BINARY_DIR) + " bash " +
                       Quoted(KRADIN_GAME_FOLDER_SCRIPT) + " " + Quoted(game) + " >/dev/null");
 }
 

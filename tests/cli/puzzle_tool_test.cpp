@@ -523,6 +523,87 @@ TEST(PuzzleTool, LegacyCompoundFilesAreReadAsTheEditorReadsThem) {
     EXPECT_FALSE(std::filesystem::exists(folder / "headless"));
 }
 
+PictureResult DecodedFile(const std::filesystem::path& path) {
+    return DecodePicture(ReadBytes(path));
+}
+
+TEST(PuzzleTool, ThumbnailDrawsAPuzzleOfEitherFormAtTheAskedSize) {
+    ScratchFolder folder;
+    ASSERT_EQ(RunTool(PackArguments(folder, (folder / "flat.kdp").string())).exitCode, toolSuccess);
+    PuzzleInfo stored;
+    stored.width = 4;
+    test::WriteCompoundFile(folder / "legacy.kdp",
+                            test::LegacyStreams(stored, test::SidePictures(300, 200)));
+    struct Case {
+        const char* file;
+        std::vector<std::string> size;
+        int pixels;
+    };
+    for (const Case& c : {Case{"flat.kdp", {}, 256}, Case{"flat.kdp", {"--size", "64"}, 64},
+                          Case{"legacy.kdp", {"--size=100"}, 100}}) {
+        SCOPED_TRACE(c.file + std::string(" at ") + std::to_string(c.pixels));
+        const auto out = folder / "thumbnail.png";
+        std::vector<std::string> args = {"thumbnail"};
+        args.insert(args.end(), c.size.begin(), c.size.end());
+        args.insert(args.end(), {(folder / c.file).string(), out.string()});
+        const ToolRun run = RunTool(args);
+        ASSERT_EQ(run.exitCode, toolSuccess) << run.err;
+        EXPECT_EQ(run.out + run.err, "");
+        const PictureResult thumbnail = DecodedFile(out);
+        ASSERT_TRUE(thumbnail) << thumbnail.error();
+        EXPECT_EQ(thumbnail->width, c.pixels);
+        EXPECT_EQ(thumbnail->height, c.pixels);
+        EXPECT_TRUE(thumbnail->hasAlpha);
+        EXPECT_EQ(thumbnail->pixels[3], 0) << "a clear ground";
+        const std::size_t middle = (static_cast<std::size_t>(c.pixels / 2) * c.pixels +
+                                    static_cast<std::size_t>(c.pixels / 2)) *
+                                   4;
+        EXPECT_EQ(thumbnail->pixels[middle + 3], 255) << "the box in the middle";
+    }
+}
+
+TEST(PuzzleTool, ThumbnailRefusesADamagedPuzzleAndWritesNothing) {
+    ScratchFolder folder;
+    const auto made = folder / "made.kdp";
+    ASSERT_EQ(RunTool(PackArguments(folder, made.string())).exitCode, toolSuccess);
+    const auto good = ReadBytes(made);
+    WriteBytes(folder / "truncated.kdp", std::vector<std::uint8_t>(good.begin(), good.end() - 10));
+    auto badTop = good;
+    badTop[RecordOffset(good, 4) + 4 + 1] = 'X';
+    WriteBytes(folder / "bad-top.kdp", badTop);
+    auto badBack = good;
+    badBack[RecordOffset(good, 2) + 4 + 1] = 'X';
+    WriteBytes(folder / "bad-back.kdp", badBack);
+
+    struct Case {
+        std::vector<std::string> args;
+        int exitCode;
+        const char* reason;
+    };
+    const std::string out = (folder / "out.png").string();
+    const std::string in = made.string();
+    for (const Case& c : {
+             Case{{(folder / "truncated.kdp").string(), out}, toolFailure, "past the end"},
+             Case{{(folder / "bad-top.kdp").string(), out},
+                  toolFailure,
+                  "the Top picture cannot be decoded"},
+             Case{{(folder / "absent.kdp").string(), out}, toolFailure, "Cannot open"},
+             Case{{"--size", "0", in, out}, toolUsage, "--size must be 8..4096 pixels, not 0"},
+             Case{{"--size", "64px", in, out}, toolUsage, "--size must be"},
+             Case{{in}, toolUsage, "thumbnail takes a puzzle file and the PNG file"},
+         }) {
+        std::vector<std::string> args = {"thumbnail"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const ToolRun run = RunTool(args);
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.reason;
+        EXPECT_NE(run.err.find(c.reason), std::string::npos) << run.err;
+        EXPECT_FALSE(std::filesystem::exists(out)) << c.reason;
+    }
+    // Only the three sides that show are read as pictures.
+    EXPECT_EQ(RunTool({"thumbnail", (folder / "bad-back.kdp").string(), out}).exitCode,
+              toolSuccess);
+}
+
 TEST(PuzzleTool, TheProgramRunsFromTheCommandLine) {
     ScratchFolder folder;
     std::string command = KRADIN_PUZZLE_TOOL;
@@ -535,6 +616,9 @@ TEST(PuzzleTool, TheProgramRunsFromTheCommandLine) {
     EXPECT_EQ(std::system(check.c_str()), 0);
     const std::string bad = std::string(KRADIN_PUZZLE_TOOL) + " pack 2>/dev/null";
     EXPECT_EQ(WEXITSTATUS(std::system(bad.c_str())), toolUsage);
+    const ToolRun version = RunTool({"--version"});
+    EXPECT_EQ(version.exitCode, toolSuccess);
+    EXPECT_EQ(version.out.rfind("kradin-puzzle (Kradin) ", 0), 0u) << version.out;
 }
 
 } // namespace

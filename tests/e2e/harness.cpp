@@ -134,9 +134,15 @@ void MakeGameFolder(const std::filesystem::path& folder, const GameFolderOptions
 }
 
 GameProcess::GameProcess(const std::filesystem::path& gameFolder,
-                         const std::vector<std::string>& environment) {
+                         const std::vector<std::string>& environment)
+    : GameProcess(GameLaunch{std::filesystem::path(KRADIN_BINARY_DIR) / "game" / "KradinWin",
+                             {},
+                             gameFolder,
+                             environment}) {}
+
+GameProcess::GameProcess(const GameLaunch& launch) {
     // The first setting of a name wins: the test's own, then the quiet defaults, then ours.
-    std::vector<std::string> variables = environment;
+    std::vector<std::string> variables = launch.environment;
     // Tests run without a sound card; the game must not wait for one.
     variables.emplace_back("SDL_AUDIODRIVER=dummy");
     for (char** variable = environ; *variable != nullptr; ++variable) {
@@ -148,14 +154,19 @@ GameProcess::GameProcess(const std::filesystem::path& gameFolder,
     }
     envp.push_back(nullptr);
 
-    const std::string program = std::string(KRADIN_BINARY_DIR) + "/game/KradinWin";
-    const std::string folder = gameFolder.string();
+    std::vector<std::string> words = {launch.program.string()};
+    words.insert(words.end(), launch.args.begin(), launch.args.end());
+    std::vector<char*> argv;
+    for (std::string& word : words) {
+        argv.push_back(word.data());
+    }
+    argv.push_back(nullptr);
+    const std::string folder = launch.workingFolder.string();
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    // The game works in its game folder.
+    // KradinWin works in the folder it is started in.
     posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
-    char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
-    if (posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv, envp.data()) != 0) {
+    if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) {
         pid_ = -1;
     }
     posix_spawn_file_actions_destroy(&actions);

@@ -38,11 +38,21 @@ void WriteSamplePuzzle(const std::filesystem::path& path, const std::string& nam
 // Runs a command line through the shell and returns its standard output.
 std::string RunCommand(const std::string& command);
 
+// How a game program is started: which program, with which arguments, in which folder, and with
+// which settings of the environment over the test's own (the first setting of a name wins).
+struct GameLaunch {
+    std::filesystem::path program;
+    std::vector<std::string> args;
+    std::filesystem::path workingFolder;
+    std::vector<std::string> environment;
+};
+
 // The real game, started in its game folder, driven as a player would through the X server.
 class GameProcess {
 public:
     explicit GameProcess(const std::filesystem::path& gameFolder,
                          const std::vector<std::string>& environment = {});
+    explicit GameProcess(const GameLaunch& launch);
     ~GameProcess();
     GameProcess(const GameProcess&) = delete;
     GameProcess& operator=(const GameProcess&) = delete;

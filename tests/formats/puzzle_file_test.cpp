@@ -249,10 +249,23 @@ TEST(PuzzleFormat, WrittenFileReadsBackInBothReaders) {
         EXPECT_EQ(result->sidePictures, SampleRecords());
     }
     EXPECT_TRUE(ReadPuzzleHeaderForGame(folder / "sample.kdp").ok());
+
+    const PuzzleSide shown[] = {SideTop, SideFront};
+    const PuzzleReadResult some = ReadPuzzleSidesForGame(folder / "sample.kdp", shown);
+    ASSERT_TRUE(some.ok()) << some.error().message;
+    EXPECT_EQ(InfoFromHeader(some->header).name, "Lanterns");
+    for (int side = 0; side < SideCount; ++side) {
+        const bool kept = side == SideTop || side == SideFront;
+        EXPECT_EQ(some->sidePictures[static_cast<std::size_t>(side)],
+                  kept ? SampleRecords()[static_cast<std::size_t>(side)]
+                       : std::vector<std::uint8_t>{})
+            << SideName(static_cast<PuzzleSide>(side));
+    }
 }
 
 TEST(PuzzleFormat, DamagedFilesAreRefusedWithAReason) {
     ScratchFolder folder;
+    const PuzzleSide firstSide[] = {SideFront};
     const auto good = WriteSample(folder, PuzzleInfo{});
     const std::size_t firstRecord = puzzleHeaderSize;
     const std::size_t thirdRecord = firstRecord + (4 + 10) + (4 + 11);
@@ -305,6 +318,10 @@ TEST(PuzzleFormat, DamagedFilesAreRefusedWithAReason) {
         EXPECT_EQ(Refusal(game), c.game) << c.what << ": " << game.error().message;
         EXPECT_EQ(Refusal(editor), c.editor) << c.what << ": " << editor.error().message;
         EXPECT_EQ(game.ok(), game.error().message.empty()) << c.what;
+        // Reading a few sides refuses exactly what the game refuses, for the same reason.
+        const PuzzleReadResult some = ReadPuzzleSidesForGame(folder / "damaged.kdp", firstSide);
+        EXPECT_EQ(Refusal(some), c.game) << c.what;
+        EXPECT_EQ(some.error().message, game.error().message) << c.what;
     }
 }
 

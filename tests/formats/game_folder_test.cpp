@@ -1,0 +1,162 @@
+#include "formats/game_folder.h"
+
+#include "tests/support/scratch_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace kradin {
+namespace {
+
+namespace fs = std::filesystem;
+using test::ReadBytes;
+using test::ScratchFolder;
+
+void WriteText(const fs::path& path, const std::string& text) {
+    fs::create_directories(path.parent_path());
+    test::WriteBytes(path, {text.begin(), text.end()});
+}
+
+std::string TextOf(const fs::path& path) {
+    const auto bytes = ReadBytes(path);
+    return {bytes.begin(), bytes.end()};
+}
+
+TEST(GameFolder, ThePlayersFolderLiesInTheXdgDataFolder) {
+    struct Case {
+        const char* xdgDataHome;
+        const char* home;
+        const char* folder; // nullptr: refused
+    };
+    const Case cases[] = {
+        {"/data", "/home/ann", "/data/kradin"},
+        {nullptr, "/home/ann", "/home/ann/.local/share/kradin"},
+        {"", "/home/ann", "/home/ann/.local/share/kradin"},
+        {"relative/data", "/home/ann", "/home/ann/.local/share/kradin"},
+        {"/data", nullptr, "/data/kradin"},
+        {nullptr, nullptr, nullptr},
+        {"", "not/absolute", nullptr},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(std::string(test.xdgDataHome ? test.xdgDataHome : "(unset)") + ", " +
+                     (test.home ? test.home : "(unset)"));
+        const auto folder = PlayerGameFolder(test.xdgDataHome, test.home);
+        if (test.folder == nullptr) {
+            EXPECT_FALSE(folder);
+        } else {
+            ASSERT_TRUE(folder) << folder.error();
+            EXPECT_EQ(*folder, fs::path(test.folder));
+        }
+    }
+}
+
+TEST(GameFolder, AProgramWorksInTheFolderNamedElseWhereItsStartSays) {
+    ASSERT_EQ(setenv("XDG_DATA_HOME", "/data", 1), 0);
+    struct Case {
+        std::optional<std::string> named;
+        StartFolder bare;
+        std::optional<fs::path> folder; // none: where it is started
+        bool refused = false;
+    };
+    const Case cases[] = {
+        {"/games/mine", StartFolder::Working, "/games/mine"},
+        {"relative", StartFolder::Player, "relative"},
+        {std::nullopt, StartFolder::Working, std::nullopt},
+        {std::nullopt, StartFolder::Player, "/data/kradin"},
+        {"", StartFolder::Player, std::nullopt, true},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.named.value_or("(none)"));
+        const auto folder = ChooseGameFolder(test.named, test.bare);
+        ASSERT_EQ(folder.ok(), !test.refused);
+        if (folder) {
+            EXPECT_EQ(*folder, test.folder);
+        }
+    }
+}
+
+// Data laid out as the install holds it, and the title font beside it.
+struct GameData {
+    ScratchFolder scratch;
+    fs::path data = scratch / "share";
+    fs::path font = scratch / "title.otf";
+
+    GameData() {
+        WriteText(data / "skin.png", "skin");
+        WriteText(data / "Sounds" / "error.wav", "error");
+        WriteText(data / "Puzzles" / "01-bundled.kdp", "bundled");
+        WriteText(font, "font");
+    }
+};
+
+TEST(GameFolder, CompletingCopiesWhatIsMissingAndRefreshesOnlyTheGamesOwnFiles) {
+    GameData game;
+    const fs::path folder = game.scratch / "home" / "kradin";
+    std::string error;
+    ASSERT_TRUE(CompleteGameFolder(game.data, game.font, folder, error)) << error;
+    EXPECT_TRUE(fs::is_directory(folder / "Saves"));
+    EXPECT_EQ(TextOf(folder / "skin.png"), "skin");
+    EXPECT_EQ(TextOf(folder / "Sounds" / "error.wav"), "error");
+    EXPECT_EQ(TextOf(folder / "Puzzles" / "01-bundled.kdp"), "bundled");
+    EXPECT_EQ(TextOf(folder / "k-title.ttf"), "font");
+
+    // A newer install, and a player who has played: the bundled puzzle they have keeps its
+    // identity, the game's own files follow the install, and their own files stay.
+    WriteText(game.data / "skin.png", "new skin");
+    WriteText(game.data / "Puzzles" / "01-bundled.kdp", "bundled again");
+    WriteText(game.data / "Puzzles" / "02-new.kdp", "new puzzle");
+    WriteText(game.font, "new font");
+    for (const char* mine : {"config.ini", "scores.kds", "skin.cfg", "Saves/0123.sve",
+                             "Puzzles/my-own.kdp", "Sounds/mine.wav"}) {
+        WriteText(folder / mine, mine);
+    }
+    ASSERT_TRUE(CompleteGameFolder(game.data, game.font, folder, error)) << error;
+    EXPECT_EQ(TextOf(folder / "skin.png"), "new skin");
+    EXPECT_EQ(TextOf(folder / "k-title.ttf"), "new font");
+    EXPECT_EQ(TextOf(folder / "Puzzles" / "01-bundled.kdp"), "bundled");
+    EXPECT_EQ(TextOf(folder / "Puzzles" / "02-new.kdp"), "new puzzle");
+    for (const char* mine : {"config.ini", "scores.kds", "skin.cfg", "Saves/0123.sve",
+                             "Puzzles/my-own.kdp", "Sounds/mine.wav"}) {
+        EXPECT_EQ(TextOf(folder / mine), mine);
+    }
+    // Only whole files are ever put in place; nothing half written is left beside them.
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        EXPECT_NE(entry.path().filename().string().front(), '.') << entry.path();
+    }
+}
+
+TEST(GameFolder, CompletingSaysWhyItCannot) {
+    struct Case {
+        const char* what;
+        std::function<void(GameData&, fs::path& folder)> spoil;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"no data", [](GameData& game, fs::path&) { fs::remove_all(game.data); },
+         "the game's data is missing: "},
+        {"no font", [](GameData& game, fs::path&) { fs::remove(game.font); }, "cannot read "},
+        {"a file where the folder goes",
+         [](GameData&, fs::path& folder) { WriteText(folder, "in the way"); },
+         "cannot make the folder "},
+        {"a folder where a file goes",
+         [](GameData&, fs::path& folder) { fs::create_directories(folder / "skin.png"); },
+         "cannot write "},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        GameData game;
+        fs::path folder = game.scratch / "kradin";
+        test.spoil(game, folder);
+        std::string error;
+        EXPECT_FALSE(CompleteGameFolder(game.data, game.font, folder, error));
+        EXPECT_EQ(error.rfind(test.reason, 0), 0u) << error;
+    }
+}
+
+} // namespace
+} // namespace kradin
