@@ -2,8 +2,10 @@
 
 #include "game/render/display.h"
 #include "platform/image/image.h"
+#include "platform/image/parallel_jobs.h"
 
 #include <cstring>
+#include <optional>
 
 namespace kradin {
 
@@ -27,14 +29,22 @@ bool CopyVertices(gpu::VertexBuffer* buffer, const PuzzleVertex* vertices, std::
 bool PuzzleRenderer::CreateTextures(
     gpu::Device& device, const std::array<std::vector<std::uint8_t>, SideCount>& sidePictures,
     std::string& messageText) {
-    for (int side = 0; side < SideCount; ++side) {
-        auto& texture = sideTextures_[static_cast<std::size_t>(side)];
-        const PictureResult picture = DecodePicture(sidePictures[static_cast<std::size_t>(side)]);
+    // The pictures decode on the other cores while this thread, which alone may touch the
+    // device, makes each texture as soon as its picture is ready.
+    std::array<std::optional<PictureResult>, SideCount> pictures;
+    ParallelJobs decoding(SideCount, [&](std::size_t side) {
+        pictures[side].emplace(DecodePicture(sidePictures[side]));
+    });
+    for (std::size_t side = 0; side < SideCount; ++side) {
+        decoding.Wait(side);
+        const PictureResult& picture = *pictures[side];
+        auto& texture = sideTextures_[side];
         texture = picture ? device.CreateTexture(*picture) : nullptr;
         if (!texture) {
             messageText = cannotCreatePuzzleTexture;
             return false;
         }
+        pictures[side].reset();
     }
     return true;
 }
