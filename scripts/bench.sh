@@ -40,6 +40,8 @@ fi
 
 steps=(
     "bash $top/bench/shuffle_instructions.sh $build"
+    "$build/bench/kradin_load_bench"
+    "bash $top/bench/photo_pack.sh $build"
 )
 
 results=$(mktemp)
