@@ -77,7 +77,7 @@ double Median(std::vector<double> values) {
 int Run() {
     const bool quick = std::getenv("KRADIN_BENCH_QUICK") != nullptr &&
                        std::string(std::getenv("KRADIN_BENCH_QUICK")) == "1";
-    const int rounds = quick ? 2 : 15;
+    const int rounds = quick ? 3 : 15;
 
     const std::filesystem::path folder =
         std::filesystem::temp_directory_path() / ("kradin-load-bench-" + std::to_string(getpid()));
@@ -140,7 +140,8 @@ int Run() {
         return screen.device().CaptureBackBuffer().width == width;
     };
 
-    bool ok = true;
+    // A first round, not counted, compiles the drawing's shaders and warms the caches.
+    bool ok = decodeAlone() && loadToFirstFrame();
     std::vector<double> baseline;
     std::vector<double> figure;
     for (int round = 0; round < rounds && ok; ++round) {
