@@ -93,21 +93,23 @@ bool LoadSidePicture(PuzzleDocument& document, PuzzleSide side, const std::files
 
 bool FitPicturesToSides(PuzzleDocument& document, std::string& message) {
     const PuzzleInfo& info = document.info;
+    const auto sideSize = [&](std::size_t side) {
+        return SidePictureSize(static_cast<PuzzleSide>(side), info.resolutionWidth,
+                               info.resolutionHeight, info.resolutionDepth);
+    };
     // Fitted apart first, a side a job over the cores: the held pictures are replaced only once
     // every side has fitted.
     std::array<std::optional<Picture>, SideCount> fitted;
     RunParallelJobs(SideCount, [&](std::size_t side) {
         const auto& picture = document.pictures[side];
-        const PixelSize size = SidePictureSize(static_cast<PuzzleSide>(side), info.resolutionWidth,
-                                               info.resolutionHeight, info.resolutionDepth);
+        const PixelSize size = sideSize(side);
         if (picture && (picture->width != size.width || picture->height != size.height)) {
             fitted[side].emplace(FitPictureToSize(*picture, size.width, size.height));
         }
     });
-    for (int side = 0; side < SideCount; ++side) {
-        const auto& result = fitted[static_cast<std::size_t>(side)];
-        const PixelSize size = SidePictureSize(static_cast<PuzzleSide>(side), info.resolutionWidth,
-                                               info.resolutionHeight, info.resolutionDepth);
+    for (std::size_t side = 0; side < SideCount; ++side) {
+        const auto& result = fitted[side];
+        const PixelSize size = sideSize(side);
         if (result && (result->width != size.width || result->height != size.height)) {
             message = "Error: Cannot fit the " +
                       std::string(SideName(static_cast<PuzzleSide>(side))) + " picture to " +

@@ -29,8 +29,8 @@ bool CopyVertices(gpu::VertexBuffer* buffer, const PuzzleVertex* vertices, std::
 bool PuzzleRenderer::CreateTextures(
     gpu::Device& device, const std::array<std::vector<std::uint8_t>, SideCount>& sidePictures,
     std::string& messageText) {
-    // The pictures decode on the other cores while this thread, which alone may touch the
-    // device, makes each texture as soon as its picture is ready.
+    // The pictures decode over the cores, this thread among them while it waits; it alone may
+    // touch the device, and makes each texture as soon as its picture is ready.
     std::array<std::optional<PictureResult>, SideCount> pictures;
     ParallelJobs decoding(SideCount, [&](std::size_t side) {
         pictures[side].emplace(DecodePicture(sidePictures[side]));
