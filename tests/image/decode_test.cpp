@@ -298,6 +298,20 @@ TEST(ImageDecode, SurvivesEveryTruncation) {
     }
 }
 
+// Each scan of a progressive JPEG sends the decoder over the whole picture again: a file of a
+// few more scans than usual decodes, one of hundreds is refused rather than decoded for minutes.
+TEST(ImageDecode, RefusesAProgressiveJpegOfEndlessScans) {
+    const Bytes grey(32 * 16, 120);
+    const PictureResult few = DecodePicture(test::ProgressiveJpegWithScans(32, 16, grey, 20));
+    ASSERT_TRUE(few) << few.error();
+    EXPECT_EQ(few->width, 32);
+    EXPECT_LE(std::abs(few->pixels[0] - 120), 2);
+
+    const PictureResult endless = DecodePicture(test::ProgressiveJpegWithScans(32, 16, grey, 600));
+    EXPECT_FALSE(endless);
+    EXPECT_NE(endless.error().find("more than 500 scans"), std::string::npos) << endless.error();
+}
+
 TEST(ImageDecode, RefusesAPngCutShort) {
     const Bytes png = test::StbPng(3, 2, 3, WithoutAlpha(sixColours));
     // Without its end chunk, or with part of its pixel data missing.

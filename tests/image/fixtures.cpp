@@ -220,7 +220,10 @@ Bytes StbJpeg(int width, int height, const Bytes& rgb) {
     return bytes;
 }
 
-Bytes LibjpegJpeg(int width, int height, JpegInk ink, const Bytes& samples) {
+namespace {
+
+Bytes CompressWithLibjpeg(int width, int height, JpegInk ink, bool progressive,
+                          const Bytes& samples) {
     jpeg_compress_struct compress{};
     jpeg_error_mgr errors{};
     compress.err = jpeg_std_error(&errors);
@@ -235,6 +238,9 @@ Bytes LibjpegJpeg(int width, int height, JpegInk ink, const Bytes& samples) {
     compress.in_color_space = grey ? JCS_GRAYSCALE : JCS_CMYK;
     jpeg_set_defaults(&compress);
     jpeg_set_quality(&compress, 100, TRUE);
+    if (progressive) {
+        jpeg_simple_progression(&compress);
+    }
     jpeg_start_compress(&compress, TRUE);
     const std::size_t stride = static_cast<std::size_t>(width) * compress.input_components;
     while (compress.next_scanline < compress.image_height) {
@@ -245,6 +251,25 @@ Bytes LibjpegJpeg(int width, int height, JpegInk ink, const Bytes& samples) {
     jpeg_destroy_compress(&compress);
     Bytes bytes(buffer, buffer + size);
     std::free(buffer);
+    return bytes;
+}
+
+} // namespace
+
+Bytes LibjpegJpeg(int width, int height, JpegInk ink, const Bytes& samples) {
+    return CompressWithLibjpeg(width, height, ink, false, samples);
+}
+
+Bytes ProgressiveJpegWithScans(int width, int height, const Bytes& grey, int extraScans) {
+    Bytes bytes = CompressWithLibjpeg(width, height, JpegInk::Grey, true, grey);
+    // The last scan runs from its start-of-scan marker to the end-of-image marker.
+    const Bytes startOfScan{0xFF, 0xDA};
+    const auto lastScan =
+        std::find_end(bytes.begin(), bytes.end(), startOfScan.begin(), startOfScan.end());
+    const Bytes scan(lastScan, bytes.end() - 2);
+    for (int i = 0; i < extraScans; ++i) {
+        bytes.insert(bytes.end() - 2, scan.begin(), scan.end());
+    }
     return bytes;
 }
 

@@ -48,5 +48,7 @@ Bytes StbJpeg(int width, int height, const Bytes& rgb);
 // four of CMYK, stored inverted as Adobe's programs store them (255 is no ink).
 enum class JpegInk { Grey, Cmyk };
 Bytes LibjpegJpeg(int width, int height, JpegInk ink, const Bytes& samples);
+// A progressive grey JPEG whose last scan is repeated `extraScans` more times.
+Bytes ProgressiveJpegWithScans(int width, int height, const Bytes& grey, int extraScans);
 
 } // namespace kradin::test
