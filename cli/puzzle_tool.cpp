@@ -6,6 +6,7 @@
 #include "formats/file_io.h"
 #include "formats/western_text.h"
 #include "platform/command_line/command_line.h"
+#include "platform/image/parallel_jobs.h"
 
 #include <algorithm>
 #include <array>
@@ -226,17 +227,30 @@ int RunPack(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         return UsageError(err, "give the output once, with -o or --output");
     }
 
+    std::array<const std::string*, SideCount> files{};
     for (int side = 0; side < SideCount; ++side) {
         const std::string key = "--" + LowerSideName(side);
-        const std::string* file = option(key);
-        if (file == nullptr) {
+        files[static_cast<std::size_t>(side)] = option(key);
+        if (files[static_cast<std::size_t>(side)] == nullptr) {
             return UsageError(err, "pack needs a picture for every side: " + key + " is missing");
         }
-        PictureResult decoded = DecodePictureFile(*file);
-        if (!decoded) {
-            return Failure(err, *file + ": " + decoded.error());
+    }
+    // Each picture is decoded straight to its side's size, a side a job over the cores, so that a
+    // large photograph is never held whole.
+    std::array<std::optional<PictureResult>, SideCount> decoded;
+    RunParallelJobs(SideCount, [&](std::size_t side) {
+        const PixelSize sideSize =
+            SidePictureSize(static_cast<PuzzleSide>(side), document.info.resolutionWidth,
+                            document.info.resolutionHeight, document.info.resolutionDepth);
+        decoded[side].emplace(
+            DecodePictureFileToSize(*files[side], sideSize.width, sideSize.height));
+    });
+    for (std::size_t side = 0; side < SideCount; ++side) {
+        PictureResult& picture = *decoded[side];
+        if (!picture) {
+            return Failure(err, *files[side] + ": " + picture.error());
         }
-        document.pictures[static_cast<std::size_t>(side)] = std::move(*decoded);
+        document.pictures[side] = std::move(*picture);
     }
 
     CrtRandom random;

@@ -1,5 +1,7 @@
 #include "document/puzzle_document.h"
 
+#include "platform/image/parallel_jobs.h"
+
 #include <algorithm>
 
 namespace kradin {
@@ -91,21 +93,24 @@ bool LoadSidePicture(PuzzleDocument& document, PuzzleSide side, const std::files
 
 bool FitPicturesToSides(PuzzleDocument& document, std::string& message) {
     const PuzzleInfo& info = document.info;
-    // Fitted apart first: the held pictures are replaced only once every side has fitted.
+    const auto sideSize = [&](std::size_t side) {
+        return SidePictureSize(static_cast<PuzzleSide>(side), info.resolutionWidth,
+                               info.resolutionHeight, info.resolutionDepth);
+    };
+    // Fitted apart first, a side a job over the cores: the held pictures are replaced only once
+    // every side has fitted.
     std::array<std::optional<Picture>, SideCount> fitted;
-    for (int side = 0; side < SideCount; ++side) {
-        const auto& picture = document.pictures[static_cast<std::size_t>(side)];
-        if (!picture) {
-            continue;
+    RunParallelJobs(SideCount, [&](std::size_t side) {
+        const auto& picture = document.pictures[side];
+        const PixelSize size = sideSize(side);
+        if (picture && (picture->width != size.width || picture->height != size.height)) {
+            fitted[side].emplace(FitPictureToSize(*picture, size.width, size.height));
         }
-        const PixelSize size = SidePictureSize(static_cast<PuzzleSide>(side), info.resolutionWidth,
-                                               info.resolutionHeight, info.resolutionDepth);
-        if (picture->width == size.width && picture->height == size.height) {
-            continue;
-        }
-        Picture& result = fitted[static_cast<std::size_t>(side)].emplace(
-            FitPictureToSize(*picture, size.width, size.height));
-        if (result.width != size.width || result.height != size.height) {
+    });
+    for (std::size_t side = 0; side < SideCount; ++side) {
+        const auto& result = fitted[side];
+        const PixelSize size = sideSize(side);
+        if (result && (result->width != size.width || result->height != size.height)) {
             message = "Error: Cannot fit the " +
                       std::string(SideName(static_cast<PuzzleSide>(side))) + " picture to " +
                       std::to_string(size.width) + " x " + std::to_string(size.height) + " pixels!";
@@ -135,14 +140,17 @@ bool WritePuzzleDocument(PuzzleDocument& document, const std::filesystem::path& 
     document.info.compatible = false;
     document.info.versionNumber = currentVersionNumber;
 
+    std::array<std::optional<PngResult>, SideCount> pngs;
+    RunParallelJobs(SideCount, [&](std::size_t side) {
+        pngs[side].emplace(EncodePng(*document.pictures[side]));
+    });
     std::array<std::vector<std::uint8_t>, SideCount> encoded;
-    for (int side = 0; side < SideCount; ++side) {
-        PngResult png = EncodePng(*document.pictures[static_cast<std::size_t>(side)]);
-        if (!png) {
+    for (std::size_t side = 0; side < SideCount; ++side) {
+        if (!*pngs[side]) {
             message = cannotSavePuzzleMessage;
             return false;
         }
-        encoded[static_cast<std::size_t>(side)] = std::move(*png);
+        encoded[side] = std::move(**pngs[side]);
     }
     PuzzleInfo stored = document.info;
     stored.puzzleId = MakePuzzleId(now, random);
@@ -163,10 +171,9 @@ bool ReadPuzzleDocument(PuzzleDocument& document, const std::filesystem::path& p
         return false;
     }
     std::array<std::optional<Picture>, SideCount> pictures;
-    for (int side = 0; side < SideCount; ++side) {
-        pictures[static_cast<std::size_t>(side)] =
-            DecodePicture(read->sidePictures[static_cast<std::size_t>(side)]).ToOptional();
-    }
+    RunParallelJobs(SideCount, [&](std::size_t side) {
+        pictures[side] = DecodePicture(read->sidePictures[side]).ToOptional();
+    });
     document.info = OpenedPuzzleInfo(read->header);
     document.pictures = std::move(pictures);
     document.fileName = path;

@@ -42,6 +42,8 @@ steps=(
     "$build/bench/kradin_frame_budget"
     "bash $top/bench/shuffle_instructions.sh $build"
     "bash $top/bench/thumbnail_time.sh $build"
+    "$build/bench/kradin_load_bench"
+    "bash $top/bench/photo_pack.sh $build"
 )
 
 results=$(mktemp)

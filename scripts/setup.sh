@@ -8,9 +8,9 @@ packages=(
     libsdl2-dev libgl-dev libgl1-mesa-dri libegl-dev libegl-mesa0
     xvfb xauth xdotool x11-utils libx11-dev openbox imagemagick
     libfreetype-dev fonts-league-spartan fonts-dejavu-core
-    libstb-dev libpng-dev zlib1g-dev
+    libstb-dev libpng-dev zlib1g-dev libjpeg62-turbo-dev
     libwxgtk3.2-dev libgsf-1-dev
-    libgtest-dev libgmock-dev libbenchmark-dev libglm-dev valgrind
+    libgtest-dev libgmock-dev libbenchmark-dev libglm-dev valgrind time
     clang libclang-rt-14-dev
     scdoc desktop-file-utils appstream shared-mime-info libglib2.0-bin man-db lintian
 )

@@ -2,9 +2,11 @@
 
 #include "game/render/display.h"
 #include "platform/image/image.h"
+#include "platform/image/parallel_jobs.h"
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 namespace kradin {
 
@@ -39,14 +41,22 @@ bool CopyIndices(gpu::IndexBuffer* buffer, const std::vector<std::uint16_t>& ind
 bool PuzzleRenderer::CreateTextures(
     gpu::Device& device, const std::array<std::vector<std::uint8_t>, SideCount>& sidePictures,
     std::string& messageText) {
-    for (int side = 0; side < SideCount; ++side) {
-        auto& texture = sideTextures_[static_cast<std::size_t>(side)];
-        const PictureResult picture = DecodePicture(sidePictures[static_cast<std::size_t>(side)]);
+    // The pictures decode over the cores, this thread among them while it waits; it alone may
+    // touch the device, and makes each texture as soon as its picture is ready.
+    std::array<std::optional<PictureResult>, SideCount> pictures;
+    ParallelJobs decoding(SideCount, [&](std::size_t side) {
+        pictures[side].emplace(DecodePicture(sidePictures[side]));
+    });
+    for (std::size_t side = 0; side < SideCount; ++side) {
+        decoding.Wait(side);
+        const PictureResult& picture = *pictures[side];
+        auto& texture = sideTextures_[side];
         texture = picture ? device.CreateTexture(*picture) : nullptr;
         if (!texture) {
             messageText = cannotCreatePuzzleTexture;
             return false;
         }
+        pictures[side].reset();
     }
     return true;
 }

@@ -1,4 +1,6 @@
+#include "platform/image/area_average.h"
 #include "platform/image/image.h"
+#include "platform/image/jpeg_decode.h"
 
 #include "platform/image/bmp_decode.h"
 
@@ -45,9 +47,14 @@ std::string StbReason() {
     return reason != nullptr && *reason != '\0' ? reason : "damaged or incomplete data";
 }
 
-// Reads the size from the header alone, so that an oversized picture is refused before stb
-// allocates anything for its pixels.
-std::optional<std::string> CheckHeader(std::span<const std::uint8_t> data) {
+struct ImageSize {
+    std::int64_t width = 0;
+    std::int64_t height = 0;
+};
+
+// Reads the size from the header alone, so that an oversized picture is refused before anything
+// is allocated for its pixels.
+std::optional<std::string> CheckHeader(std::span<const std::uint8_t> data, ImageSize& size) {
     int x = 0;
     int y = 0;
     int channels = 0;
@@ -55,7 +62,13 @@ std::optional<std::string> CheckHeader(std::span<const std::uint8_t> data) {
         return "unreadable image header: " + StbReason();
     }
     // stb hands 32-bit unsigned header fields back through int.
-    return PictureSizeRefusal(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y));
+    const std::int64_t width = static_cast<std::uint32_t>(x);
+    const std::int64_t height = static_cast<std::uint32_t>(y);
+    if (auto refusal = PictureSizeRefusal(width, height)) {
+        return refusal;
+    }
+    size = {width, height};
+    return std::nullopt;
 }
 
 bool AnyTransparentPixel(const std::vector<std::uint8_t>& rgba) {
@@ -71,7 +84,10 @@ struct StbFree {
     void operator()(stbi_uc* pixels) const { stbi_image_free(pixels); }
 };
 
-PictureResult Decode(std::span<const std::uint8_t> data) {
+// A picture decoded from memory, the JPEG decoder reducing it as it decodes when given a scale
+// target. The image's own size from its header goes to `size`.
+PictureResult Decode(std::span<const std::uint8_t> data, std::optional<JpegScaleTarget> target,
+                     ImageSize& size) {
     if (data.empty()) {
         return Failure("no image data");
     }
@@ -83,10 +99,17 @@ PictureResult Decode(std::span<const std::uint8_t> data) {
         return Failure("not a BMP, GIF, JPEG or PNG image");
     }
     if (format == ImageFormat::Bmp) {
-        return DecodeBmp(data);
+        PictureResult picture = DecodeBmp(data);
+        if (picture) {
+            size = {picture->width, picture->height};
+        }
+        return picture;
     }
-    if (auto error = CheckHeader(data)) {
+    if (auto error = CheckHeader(data, size)) {
         return Failure(std::move(*error));
+    }
+    if (format == ImageFormat::Jpeg) {
+        return DecodeJpeg(data, target);
     }
 
     int width = 0;
@@ -112,7 +135,7 @@ PictureResult Decode(std::span<const std::uint8_t> data) {
     return picture;
 }
 
-PictureResult ReadAndDecode(const std::filesystem::path& path) {
+Result<std::vector<std::uint8_t>> ReadImageFile(const std::filesystem::path& path) {
     std::error_code error;
     if (!std::filesystem::is_regular_file(path, error)) {
         return Failure("not a readable file: " + path.string());
@@ -133,8 +156,39 @@ PictureResult ReadAndDecode(const std::filesystem::path& path) {
     if (file.gcount() != static_cast<std::streamsize>(bytes.size())) {
         return Failure("cannot read " + path.string());
     }
-    return Decode(bytes);
+    return bytes;
 }
+
+PictureResult DecodeWhole(std::span<const std::uint8_t> data) {
+    ImageSize size;
+    return Decode(data, std::nullopt, size);
+}
+
+// A JPEG larger than the target is reduced as it decodes; what the reduction gives is averaged
+// even when it already has the target size, so that every fitted picture has the same levels.
+PictureResult DecodeFitted(std::span<const std::uint8_t> data, int width, int height) {
+    if (!IsAllowedPictureSize(width, height)) {
+        return Failure("cannot fit a picture to " + std::to_string(width) + " x " +
+                       std::to_string(height) + " pixels");
+    }
+    ImageSize size;
+    PictureResult decoded = Decode(data, JpegScaleTarget{width, height}, size);
+    if (!decoded) {
+        return decoded;
+    }
+    const bool reduced = decoded->width != size.width || decoded->height != size.height;
+    if (reduced) {
+        return AverageToSize(*decoded, width, height);
+    }
+    Picture fitted = FitPictureToSize(*decoded, width, height);
+    if (fitted.width != width || fitted.height != height) {
+        return Failure("cannot fit the picture to " + std::to_string(width) + " x " +
+                       std::to_string(height) + " pixels");
+    }
+    return fitted;
+}
+
+const char* const outOfMemoryMessage = "out of memory while decoding an image";
 
 } // namespace
 
@@ -153,9 +207,9 @@ std::optional<std::string> PictureSizeRefusal(std::int64_t width, std::int64_t h
 
 PictureResult DecodePicture(std::span<const std::uint8_t> data) {
     try {
-        return Decode(data);
+        return DecodeWhole(data);
     } catch (const std::bad_alloc&) {
-        return Failure("out of memory while decoding an image");
+        return Failure(outOfMemoryMessage);
     }
 }
 
@@ -168,7 +222,25 @@ PictureResult DecodePicture(const void* data, std::size_t size) {
 
 PictureResult DecodePictureFile(const std::filesystem::path& path) {
     try {
-        return ReadAndDecode(path);
+        const auto bytes = ReadImageFile(path);
+        return bytes ? DecodeWhole(*bytes) : Failure(bytes.error());
+    } catch (const std::bad_alloc&) {
+        return Failure("out of memory while reading " + path.string());
+    }
+}
+
+PictureResult DecodePictureToSize(std::span<const std::uint8_t> data, int width, int height) {
+    try {
+        return DecodeFitted(data, width, height);
+    } catch (const std::bad_alloc&) {
+        return Failure(outOfMemoryMessage);
+    }
+}
+
+PictureResult DecodePictureFileToSize(const std::filesystem::path& path, int width, int height) {
+    try {
+        const auto bytes = ReadImageFile(path);
+        return bytes ? DecodeFitted(*bytes, width, height) : Failure(bytes.error());
     } catch (const std::bad_alloc&) {
         return Failure("out of memory while reading " + path.string());
     }

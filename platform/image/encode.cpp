@@ -1,6 +1,7 @@
 #include "platform/image/image.h"
 
 #include <png.h>
+#include <zlib.h>
 
 #include <csetjmp>
 #include <cstdio>
@@ -50,6 +51,11 @@ bool WriteRows(png_structp png, png_infop info, const Picture& picture) {
     png_set_IHDR(png, info, static_cast<png_uint_32>(picture.width),
                  static_cast<png_uint_32>(picture.height), 8, colourType, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    // Fitted pictures hold 5 bits a channel, so a row less the one above is mostly runs of a few
+    // small values: run-length deflate of the Up filter's rows stores them smaller than the
+    // default search over every filter and match, in a tenth of the time, and decodes faster.
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
+    png_set_compression_strategy(png, Z_RLE);
     png_write_info(png, info);
     if (!picture.hasAlpha) {
         // The rows stay RGBA in memory; libpng drops the fourth byte as it writes.

@@ -1,3 +1,4 @@
+#include "platform/image/area_average.h"
 #include "platform/image/image.h"
 
 #include <algorithm>
@@ -106,7 +107,9 @@ std::uint8_t ToFiveBitLevel(std::uint64_t sum, std::uint64_t totalWeight) {
     return static_cast<std::uint8_t>((level << 3) | (level >> 2));
 }
 
-Picture AreaAverage(const Picture& source, int width, int height) {
+} // namespace
+
+Picture AverageToSize(const Picture& source, int width, int height) {
     const AxisWeights columns = ComputeAxisWeights(source.width, width);
     const AxisWeights rows = ComputeAxisWeights(source.height, height);
     const std::uint64_t totalWeight = static_cast<std::uint64_t>(source.width) * source.height;
@@ -138,6 +141,8 @@ Picture AreaAverage(const Picture& source, int width, int height) {
     return fitted;
 }
 
+namespace {
+
 bool IsValidPicture(const Picture& picture) {
     return IsAllowedPictureSize(picture.width, picture.height) &&
            picture.pixels.size() == static_cast<std::size_t>(picture.width) * picture.height * 4;
@@ -153,7 +158,7 @@ Picture FitPictureToSize(const Picture& picture, int width, int height) {
         if (picture.width == width && picture.height == height) {
             return picture;
         }
-        return AreaAverage(picture, width, height);
+        return AverageToSize(picture, width, height);
     } catch (const std::bad_alloc&) {
         return {};
     }

@@ -45,6 +45,14 @@ PictureResult DecodePicture(std::span<const std::uint8_t> data);
 PictureResult DecodePicture(const void* data, std::size_t size);
 PictureResult DecodePictureFile(const std::filesystem::path& path);
 
+// The picture FitPictureToSize(decoded image, width, height) gives, decoded and fitted in one go.
+// A JPEG larger than that size is reduced as it is decoded, to the smallest of its scales n/8 still
+// at least that size each way, and averaged from there: several times faster and in a fraction of
+// the memory, its levels within a step or two of those the whole decode gives. Refused as
+// DecodePicture refuses, or when the picture cannot be fitted.
+PictureResult DecodePictureToSize(std::span<const std::uint8_t> data, int width, int height);
+PictureResult DecodePictureFileToSize(const std::filesystem::path& path, int width, int height);
+
 // A complete PNG file: RGBA when the picture has alpha, RGB otherwise, 8 bits a channel.
 PngResult EncodePng(const Picture& picture);
 

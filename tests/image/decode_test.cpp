@@ -52,6 +52,27 @@ std::vector<DecodeCase> DecodeCases() {
             twoBlocks.insert(twoBlocks.end(), colour.begin(), colour.end());
         }
     }
+    // The same two blocks in the colour models stb's writer lacks: grey, and CMYK inks (stored
+    // inverted) that make the same light as an RGB picture would.
+    std::vector<std::uint8_t> greyBlocks;
+    std::vector<std::uint8_t> greySamples;
+    std::vector<std::uint8_t> inkBlocks;
+    std::vector<std::uint8_t> inkSamples;
+    for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < 16; ++x) {
+            const std::uint8_t grey = x < 8 ? 40 : 200;
+            greySamples.push_back(grey);
+            greyBlocks.insert(greyBlocks.end(), {grey, grey, grey, 255});
+            // Full black light (255) leaves the inks' own light; half of it halves that.
+            const std::array<std::uint8_t, 4> ink =
+                x < 8 ? std::array<std::uint8_t, 4>{255, 128, 0, 255}
+                      : std::array<std::uint8_t, 4>{200, 255, 100, 128};
+            inkSamples.insert(inkSamples.end(), ink.begin(), ink.end());
+            inkBlocks.insert(inkBlocks.end(),
+                             x < 8 ? std::initializer_list<std::uint8_t>{255, 128, 0, 255}
+                                   : std::initializer_list<std::uint8_t>{100, 128, 50, 255});
+        }
+    }
     const std::vector<std::uint8_t> gifColours{255, 0, 0,   255, 0,   255, 0,   255,
                                                0,   0, 255, 255, 250, 240, 230, 255};
     std::vector<std::uint8_t> gifWithHole = gifColours;
@@ -81,6 +102,10 @@ std::vector<DecodeCase> DecodeCases() {
         {"GifTransparentIndex", test::MakeGif(2, 2, gifPalette, {0, 1, 2, 3}, 3), 2, 2, gifWithHole,
          true, 0},
         {"Jpeg", test::StbJpeg(16, 8, WithoutAlpha(twoBlocks)), 16, 8, twoBlocks, false, 4},
+        {"JpegGrey", test::LibjpegJpeg(16, 8, test::JpegInk::Grey, greySamples), 16, 8, greyBlocks,
+         false, 4},
+        {"JpegCmyk", test::LibjpegJpeg(16, 8, test::JpegInk::Cmyk, inkSamples), 16, 8, inkBlocks,
+         false, 4},
         {"PngRgb", test::StbPng(3, 2, 3, WithoutAlpha(sixColours)), 3, 2, sixColours, false, 0},
         {"PngRgba", test::StbPng(2, 2, 4, translucent), 2, 2, translucent, true, 0},
         {"PngGrey",
@@ -287,6 +312,20 @@ TEST(ImageDecode, SurvivesEveryTruncation) {
             }
         }
     }
+}
+
+// Each scan of a progressive JPEG sends the decoder over the whole picture again: a file of a
+// few more scans than usual decodes, one of hundreds is refused rather than decoded for minutes.
+TEST(ImageDecode, RefusesAProgressiveJpegOfEndlessScans) {
+    const Bytes grey(32 * 16, 120);
+    const PictureResult few = DecodePicture(test::ProgressiveJpegWithScans(32, 16, grey, 20));
+    ASSERT_TRUE(few) << few.error();
+    EXPECT_EQ(few->width, 32);
+    EXPECT_LE(std::abs(few->pixels[0] - 120), 2);
+
+    const PictureResult endless = DecodePicture(test::ProgressiveJpegWithScans(32, 16, grey, 600));
+    EXPECT_FALSE(endless);
+    EXPECT_NE(endless.error().find("more than 500 scans"), std::string::npos) << endless.error();
 }
 
 TEST(ImageDecode, RefusesAPngCutShort) {

@@ -4,7 +4,13 @@
 #include <stb_image_write.h>
 #include <zlib.h>
 
+#include <cstddef>
+#include <cstdio>
+// jpeglib.h needs size_t and FILE declared before it.
+#include <jpeglib.h>
+
 #include <algorithm>
+#include <cstdlib>
 #include <string_view>
 
 namespace kradin::test {
@@ -254,6 +260,59 @@ Bytes StbPng(int width, int height, int channels, const Bytes& data) {
 Bytes StbJpeg(int width, int height, const Bytes& rgb) {
     Bytes bytes;
     stbi_write_jpg_to_func(AppendToBytes, &bytes, width, height, 3, rgb.data(), 100);
+    return bytes;
+}
+
+namespace {
+
+Bytes CompressWithLibjpeg(int width, int height, JpegInk ink, bool progressive,
+                          const Bytes& samples) {
+    jpeg_compress_struct compress{};
+    jpeg_error_mgr errors{};
+    compress.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&compress);
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&compress, &buffer, &size);
+    compress.image_width = static_cast<JDIMENSION>(width);
+    compress.image_height = static_cast<JDIMENSION>(height);
+    const bool grey = ink == JpegInk::Grey;
+    compress.input_components = grey ? 1 : 4;
+    compress.in_color_space = grey ? JCS_GRAYSCALE : JCS_CMYK;
+    jpeg_set_defaults(&compress);
+    jpeg_set_quality(&compress, 100, TRUE);
+    if (progressive) {
+        jpeg_simple_progression(&compress);
+    }
+    jpeg_start_compress(&compress, TRUE);
+    const std::size_t stride = static_cast<std::size_t>(width) * compress.input_components;
+    while (compress.next_scanline < compress.image_height) {
+        JSAMPROW row = const_cast<std::uint8_t*>(samples.data()) + stride * compress.next_scanline;
+        jpeg_write_scanlines(&compress, &row, 1);
+    }
+    jpeg_finish_compress(&compress);
+    jpeg_destroy_compress(&compress);
+    Bytes bytes(buffer, buffer + size);
+    std::free(buffer);
+    return bytes;
+}
+
+} // namespace
+
+Bytes LibjpegJpeg(int width, int height, JpegInk ink, const Bytes& samples) {
+    return CompressWithLibjpeg(width, height, ink, false, samples);
+}
+
+Bytes ProgressiveJpegWithScans(int width, int height, const Bytes& grey, int extraScans) {
+    Bytes bytes = CompressWithLibjpeg(width, height, JpegInk::Grey, true, grey);
+    // The last scan runs from its start-of-scan marker to the end-of-image marker.
+    const Bytes startOfScan{0xFF, 0xDA};
+    const auto lastScan =
+        std::find_end(bytes.begin(), bytes.end(), startOfScan.begin(), startOfScan.end());
+    const Bytes scan(lastScan, bytes.end() - 2);
+    for (int i = 0; i < extraScans; ++i) {
+        bytes.insert(bytes.end() - 2, scan.begin(), scan.end());
+    }
     return bytes;
 }
 

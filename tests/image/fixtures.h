@@ -67,4 +67,11 @@ Bytes MakeJpegHeader(std::uint16_t width, std::uint16_t height);
 Bytes StbPng(int width, int height, int channels, const Bytes& data);
 Bytes StbJpeg(int width, int height, const Bytes& rgb);
 
+// Files written by libjpeg in the colour models stb's writer lacks: one grey sample a pixel, or
+// four of CMYK, stored inverted as Adobe's programs store them (255 is no ink).
+enum class JpegInk { Grey, Cmyk };
+Bytes LibjpegJpeg(int width, int height, JpegInk ink, const Bytes& samples);
+// A progressive grey JPEG whose last scan is repeated `extraScans` more times.
+Bytes ProgressiveJpegWithScans(int width, int height, const Bytes& grey, int extraScans);
+
 } // namespace kradin::test

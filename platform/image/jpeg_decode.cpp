@@ -1,0 +1,171 @@
+#include "platform/image/jpeg_decode.h"
+
+#include <csetjmp>
+#include <cstddef>
+#include <cstdio>
+// jpeglib.h needs size_t and FILE declared before it.
+#include <jpeglib.h>
+
+namespace kradin {
+namespace {
+
+// A progressive JPEG may hold any number of scans, each of which sends the decoder over the whole
+// picture again; a picture needs a few dozen at most, and a file with more than this is refused
+// rather than decoded for minutes.
+constexpr int maxScans = 500;
+
+// What libjpeg's callbacks share with the frames below: where to jump on an error, and its
+// message, kept in a fixed buffer so that nothing there can throw.
+struct JpegErrors {
+    jpeg_error_mgr manager; // first, so that the decoder's error pointer is this object's
+    jpeg_progress_mgr progress;
+    std::jmp_buf jump;
+    char message[JMSG_LENGTH_MAX] = "";
+};
+
+JpegErrors& ErrorsOf(j_common_ptr info) {
+    return *reinterpret_cast<JpegErrors*>(info->err);
+}
+
+[[noreturn]] void OnJpegError(j_common_ptr info) {
+    JpegErrors& errors = ErrorsOf(info);
+    (*info->err->format_message)(info, errors.message);
+    std::longjmp(errors.jump, 1);
+}
+
+// Warnings (damaged data the decoder goes on over) are not printed.
+void OnJpegMessage(j_common_ptr) {}
+
+void OnJpegProgress(j_common_ptr info) {
+    const auto* decompress = reinterpret_cast<j_decompress_ptr>(info);
+    if (decompress->input_scan_number > maxScans) {
+        JpegErrors& errors = ErrorsOf(info);
+        std::snprintf(errors.message, sizeof errors.message, "more than %d scans", maxScans);
+        std::longjmp(errors.jump, 1);
+    }
+}
+
+// libjpeg reports its errors by longjmp back to one of the frames below, so these hold nothing
+// that needs a destructor; the caller owns the decoder and destroys it however the frames end.
+bool ReadHeader(jpeg_decompress_struct& decompress, JpegErrors& errors,
+                std::span<const std::uint8_t> data) {
+    if (setjmp(errors.jump) != 0) {
+        return false;
+    }
+    jpeg_create_decompress(&decompress);
+    decompress.progress = &errors.progress;
+    jpeg_mem_src(&decompress, data.data(), static_cast<unsigned long>(data.size()));
+    jpeg_read_header(&decompress, TRUE);
+    return true;
+}
+
+// The smallest scale n/8 whose picture is at least the target each way; the whole picture when
+// only that is.
+void ChooseScale(jpeg_decompress_struct& decompress, const JpegScaleTarget& target) {
+    constexpr unsigned denominator = 8;
+    decompress.scale_denom = denominator;
+    for (unsigned numerator = 1; numerator <= denominator; ++numerator) {
+        decompress.scale_num = numerator;
+        jpeg_calc_output_dimensions(&decompress);
+        if (decompress.output_width >= static_cast<JDIMENSION>(target.width) &&
+            decompress.output_height >= static_cast<JDIMENSION>(target.height)) {
+            return;
+        }
+    }
+}
+
+bool StartDecompress(jpeg_decompress_struct& decompress, JpegErrors& errors,
+                     const std::optional<JpegScaleTarget>& target) {
+    if (setjmp(errors.jump) != 0) {
+        return false;
+    }
+    // Ink colours come as they are and are turned to light below; everything else straight to
+    // RGBA with opaque alpha.
+    const bool ink =
+        decompress.jpeg_color_space == JCS_CMYK || decompress.jpeg_color_space == JCS_YCCK;
+    decompress.out_color_space = ink ? JCS_CMYK : JCS_EXT_RGBA;
+    if (target) {
+        ChooseScale(decompress, *target);
+    }
+    jpeg_start_decompress(&decompress);
+    return decompress.output_components == 4;
+}
+
+bool ReadScanlines(jpeg_decompress_struct& decompress, JpegErrors& errors, std::uint8_t* pixels) {
+    if (setjmp(errors.jump) != 0) {
+        return false;
+    }
+    const std::size_t stride = static_cast<std::size_t>(decompress.output_width) * 4;
+    while (decompress.output_scanline < decompress.output_height) {
+        JSAMPROW row = pixels + stride * decompress.output_scanline;
+        if (jpeg_read_scanlines(&decompress, &row, 1) != 1) {
+            std::snprintf(errors.message, sizeof errors.message, "the data ends early");
+            return false;
+        }
+    }
+    jpeg_finish_decompress(&decompress);
+    return true;
+}
+
+// x * y / 255, rounded, in integers.
+std::uint8_t ScaleByLevel(unsigned x, unsigned y) {
+    const unsigned t = x * y + 128;
+    return static_cast<std::uint8_t>((t + (t >> 8)) >> 8);
+}
+
+// Adobe's CMYK JPEGs store each ink inverted: a channel is the light left by its ink, and the
+// light of a colour is that channel's times the light left by black.
+void CmykToRgba(std::vector<std::uint8_t>& pixels) {
+    for (std::size_t i = 0; i < pixels.size(); i += 4) {
+        const unsigned black = pixels[i + 3];
+        for (std::size_t channel = 0; channel < 3; ++channel) {
+            pixels[i + channel] = ScaleByLevel(pixels[i + channel], black);
+        }
+        pixels[i + 3] = 255;
+    }
+}
+
+struct DecompressOwner {
+    jpeg_decompress_struct decompress{};
+    ~DecompressOwner() { jpeg_destroy_decompress(&decompress); }
+};
+
+} // namespace
+
+PictureResult DecodeJpeg(std::span<const std::uint8_t> data,
+                         std::optional<JpegScaleTarget> target) {
+    DecompressOwner owner;
+    jpeg_decompress_struct& decompress = owner.decompress;
+    JpegErrors errors{};
+    decompress.err = jpeg_std_error(&errors.manager);
+    errors.manager.error_exit = OnJpegError;
+    errors.manager.output_message = OnJpegMessage;
+    errors.progress.progress_monitor = OnJpegProgress;
+    const auto failure = [&] {
+        return Failure(std::string("cannot decode image: ") + errors.message);
+    };
+
+    if (!ReadHeader(decompress, errors, data)) {
+        return failure();
+    }
+    if (!IsAllowedPictureSize(decompress.image_width, decompress.image_height)) {
+        return Failure("picture of " + std::to_string(decompress.image_width) + " x " +
+                       std::to_string(decompress.image_height) + " pixels is too large");
+    }
+    if (!StartDecompress(decompress, errors, target)) {
+        return failure();
+    }
+    Picture picture;
+    picture.width = static_cast<int>(decompress.output_width);
+    picture.height = static_cast<int>(decompress.output_height);
+    picture.pixels.resize(static_cast<std::size_t>(picture.width) * picture.height * 4);
+    if (!ReadScanlines(decompress, errors, picture.pixels.data())) {
+        return failure();
+    }
+    if (decompress.out_color_space == JCS_CMYK) {
+        CmykToRgba(picture.pixels);
+    }
+    return picture;
+}
+
+} // namespace kradin

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "platform/image/image.h"
+
+namespace kradin {
+
+// Decodes a JPEG whose size the caller has already found allowed, with libjpeg-turbo. Given a
+// size to reach, the decoder scales the picture down as it decodes, to the smallest of its scales
+// n/8 still at least that size each way (the whole picture when none is smaller); otherwise the
+// picture comes whole.
+struct JpegScaleTarget {
+    int width = 0;
+    int height = 0;
+};
+PictureResult DecodeJpeg(std::span<const std::uint8_t> data,
+                         std::optional<JpegScaleTarget> target = std::nullopt);
+
+} // namespace kradin
