@@ -40,6 +40,8 @@ fi
 
 steps=(
     "bash $top/bench/shuffle_instructions.sh $build"
+    "bash $top/bench/menu_cpu.sh $build"
+    "bash $top/bench/start_up.sh $build"
 )
 
 results=$(mktemp)
