@@ -42,6 +42,8 @@ steps=(
     "bash $top/bench/shuffle_instructions.sh $build"
     "bash $top/bench/menu_cpu.sh $build"
     "bash $top/bench/start_up.sh $build"
+    "bash $top/bench/play_bench.sh $build latency"
+    "bash $top/bench/play_bench.sh $build memory"
 )
 
 results=$(mktemp)
