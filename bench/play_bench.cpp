@@ -314,6 +314,7 @@ int MeasureMemory(RunningGame& game) {
     const int slides = QuickRun() ? 300 : 10000;
     // The main menu's first frame is drawn: what the game holds there.
     const double menu = StatusMebibytes("VmRSS");
+    const double startPeak = StatusMebibytes("VmHWM");
     if (!ResetPeakMemory()) {
         std::cerr << "the peak cannot be reset: it counts from the start\n";
     }
@@ -336,8 +337,9 @@ int MeasureMemory(RunningGame& game) {
     }
     const double afterSlides = StatusMebibytes("VmRSS");
     const double peak = StatusMebibytes("VmHWM");
-    std::printf("resident MiB: main menu %.1f, playing %.1f, peak %.1f, after %d slides %.1f\n",
-                menu, playing, peak, slides, afterSlides);
+    std::printf("resident MiB: start-up peak %.1f, main menu %.1f, playing %.1f, peak from the "
+                "menu on %.1f, after %d slides %.1f\n",
+                startPeak, menu, playing, peak, slides, afterSlides);
     PrintBudget("memory: peak playing 16^3, six 1024^2 pictures, over the menu", peak - menu, 64,
                 "MiB", 1);
     PrintBudget("memory: growth over 10,000 slides", afterSlides - playing, 1, "MiB", 1);
