@@ -44,6 +44,10 @@ steps=(
     "bash $top/bench/thumbnail_time.sh $build"
     "$build/bench/kradin_load_bench"
     "bash $top/bench/photo_pack.sh $build"
+    "bash $top/bench/menu_cpu.sh $build"
+    "bash $top/bench/start_up.sh $build"
+    "bash $top/bench/play_bench.sh $build latency"
+    "bash $top/bench/play_bench.sh $build memory"
 )
 
 results=$(mktemp)

@@ -1,19 +1,13 @@
 #include "game/app/command_line.h"
 #include "game/app/game_screens.h"
-#include "game/play/catalogue.h"
-#include "game/play/game_context.h"
-#include "game/render/display.h"
-#include "game/render/interface.h"
-#include "game/render/puzzle_renderer.h"
+#include "game/app/game_start.h"
 #include "game/shell/message_loop.h"
 #include "game/sound/sound_system.h"
-#include "platform/icon/app_icon.h"
 #include "platform/window/message_box.h"
 #include "platform/window/window.h"
 
 #include <SDL.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
@@ -21,116 +15,53 @@
 namespace kradin {
 namespace {
 
-bool VsyncWanted() {
-    // Benchmarks switch the wait for the display off to measure the frame itself.
-    const char* vsync = std::getenv("KRADIN_VSYNC");
-    return vsync == nullptr || std::strcmp(vsync, "0") != 0;
-}
-
-// Frames at the display's refresh, unless the wait for the display is off.
-FramePacer MakePacer(const GameWindow& window) {
-    if (!VsyncWanted()) {
-        return FramePacer::Unpaced();
-    }
-    return FramePacer(window.RefreshRate(), [] {
-        const auto now = std::chrono::steady_clock::now().time_since_epoch();
-        return std::chrono::duration_cast<std::chrono::microseconds>(now).count();
-    });
-}
-
-// Everything drawn with the device, released before it in the shutdown's order: the puzzle's
-// textures, the hint box's buffer, the interface's pictures and buffer, the puzzle's side
-// buffers, and then the device with its fonts.
-struct Graphics {
-    std::unique_ptr<Display> display;
-    std::unique_ptr<Interface> ui;
-    PuzzleRenderer puzzle;
-
-    ~Graphics() {
-        puzzle.ReleaseTextures();
-        puzzle.ReleaseHintBuffer();
-        ui.reset();
-        puzzle.ReleaseSideBuffers();
-        display.reset();
-    }
-};
-
-// The settings, best times, skin and puzzle list every run starts from. False when there is no
-// puzzle to offer, after saying so.
-bool LoadGameFiles(GameContext& context) {
-    context.clock.Start(static_cast<std::int64_t>(SDL_GetPerformanceFrequency()),
-                        [] { return static_cast<std::int64_t>(SDL_GetPerformanceCounter()); });
-    context.config = LoadConfig(context.gameFolder / configFileName);
-    context.preferences = PreferencesFile::Read(context.gameFolder).Values();
-    context.bestTimes = LoadBestTimes(context.gameFolder);
-    const OptionsBlock& options = context.config.options;
-    context.skin = LoadSkin(context.gameFolder, options.screenWidth, options.screenHeight);
-    CatalogueResult catalogue = BuildCatalogue(context.gameFolder);
-    if (!catalogue) {
-        ShowMessageBox(catalogue.error(), "Error", MessageBoxIcon::Error);
-        return false;
-    }
-    context.catalogue = std::move(*catalogue);
-    return true;
-}
-
-Result<std::unique_ptr<GameWindow>> OpenWindow(const GameConfig& config) {
-    WindowSettings settings;
-    settings.width = config.options.screenWidth;
-    settings.height = config.options.screenHeight;
-    settings.fullScreen = config.media.fullScreen != 0;
-    settings.vsync = VsyncWanted();
-    settings.icon = AppIcon(appIconSizes.back());
-    return GameWindow::Create(settings);
+// Benchmarks time the start-up by a game that leaves, as if its window were closed, once its
+// first frame is shown.
+bool LeaveAfterFirstFrame() {
+    const char* leave = std::getenv("KRADIN_FIRST_FRAME_ONLY");
+    return leave != nullptr && std::strcmp(leave, "1") == 0;
 }
 
 // Runs the game in the window until the player leaves it. The graphics go before the window;
 // without a device there is nothing to play on, which the player is told.
-void PlayInWindow(GameContext& context, ScreenStack& stack, GameWindow* window, std::string error) {
-    Graphics graphics;
+void PlayInWindow(GameContext& context, ScreenStack& stack, GameWindow* window, std::string error,
+                  std::future<InterfacePictures> pictures) {
+    std::unique_ptr<Graphics> graphics;
     if (window != nullptr) {
-        auto display = Display::Create(*window, context.skin, context.gameFolder);
-        if (display) {
-            graphics.display = std::move(*display);
+        auto made = Graphics::Create(*window, context, std::move(pictures));
+        if (made) {
+            graphics = std::move(*made);
         } else {
-            error = display.error();
+            error = made.error();
         }
     }
-    if (!graphics.display) {
+    if (!graphics) {
         std::cerr << "KradinWin: cannot draw: " << error << '\n';
         ShowMessageBox("Error: CreateDevice()", "Initialization Error", MessageBoxIcon::None);
         return;
     }
-    graphics.ui = Interface::Build(*graphics.display, context.gameFolder);
-    context.window = window;
-    context.display = graphics.display.get();
-    context.ui = graphics.ui.get();
-    context.puzzleRenderer = &graphics.puzzle;
-
     window->Show();
     stack.RenderTop();
-    MessageLoop loop(*window, stack, context, MakePacer(*window));
-    loop.Run();
-
-    context.window = nullptr;
-    context.display = nullptr;
-    context.ui = nullptr;
-    context.puzzleRenderer = nullptr;
+    if (!LeaveAfterFirstFrame()) {
+        MessageLoop loop(*window, stack, context, MakeFramePacer(*window));
+        loop.Run();
+    }
 }
 
 int RunGame() {
     GameContext context;
+    std::future<InterfacePictures> pictures = ReadInterfacePicturesAside(context.gameFolder);
     if (!LoadGameFiles(context)) {
         return 0;
     }
     ScreenStack stack(GameScreens(context));
 
-    auto opened = OpenWindow(context.config);
+    auto opened = OpenGameWindow(context.config);
     std::unique_ptr<GameWindow> window = opened ? std::move(*opened) : nullptr;
     SoundSystem sound(context.config);
     sound.Start(context.gameFolder);
     context.sound = &sound;
-    PlayInWindow(context, stack, window.get(), opened.error());
+    PlayInWindow(context, stack, window.get(), opened.error(), std::move(pictures));
     window.reset();
     context.sound = nullptr;
     sound.Shutdown();

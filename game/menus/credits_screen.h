@@ -12,6 +12,7 @@ public:
     // The default frame with the credit texts over it.
     bool Render() override;
     void Draw() override;
+    bool PictureMoves() const override { return false; }
 };
 
 inline constexpr const char* creditsNotice = "Kradin\nVersion 1.1\n\nProduced by Bramblewick Games";

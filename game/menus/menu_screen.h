@@ -30,6 +30,7 @@ public:
 
     void HandleCommand(GameCommand command) final;
     void Draw() final;
+    bool PictureMoves() const final { return false; }
 
     int selected() const { return selected_; }
 

@@ -12,6 +12,7 @@ public:
     void HandleCommand(GameCommand command) override;
     bool Render() override;
     void Draw() override {}
+    bool PictureMoves() const override { return false; }
 };
 
 } // namespace kradin

@@ -14,6 +14,8 @@ public:
     using GameScreen::GameScreen;
     void HandleCommand(GameCommand command) override;
     void Draw() override;
+    // The best time shown is refreshed by the first None after a game.
+    bool PictureMoves() const override { return false; }
 
     int selected() const { return list_.selected; }
     int top() const { return list_.top; }

@@ -18,6 +18,7 @@ class SettingsScreen : public GameScreen {
 public:
     void HandleCommand(GameCommand command) final;
     void Draw() final;
+    bool PictureMoves() const final { return false; }
 
     int selected() const { return list_.selected; }
     int top() const { return list_.top; }

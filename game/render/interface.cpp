@@ -25,12 +25,18 @@ void ApplyColourKey(Picture& picture) {
     }
 }
 
-std::unique_ptr<gpu::Texture>
-LoadInterfacePicture(gpu::Device& device, const std::filesystem::path& path, const char* failure) {
+PictureResult ReadInterfacePicture(const std::filesystem::path& path) {
     PictureResult picture = DecodePictureFile(path);
-    std::unique_ptr<gpu::Texture> texture;
     if (picture) {
         ApplyColourKey(*picture);
+    }
+    return picture;
+}
+
+std::unique_ptr<gpu::Texture>
+MakeInterfaceTexture(gpu::Device& device, const PictureResult& picture, const char* failure) {
+    std::unique_ptr<gpu::Texture> texture;
+    if (picture) {
         texture = device.CreateTexture(*picture);
     }
     if (!texture) {
@@ -41,14 +47,18 @@ LoadInterfacePicture(gpu::Device& device, const std::filesystem::path& path, con
 
 } // namespace
 
-std::unique_ptr<Interface> Interface::Build(Display& display,
-                                            const std::filesystem::path& gameFolder) {
+InterfacePictures LoadInterfacePictures(const std::filesystem::path& gameFolder) {
+    return {ReadInterfacePicture(gameFolder / skinPictureFileName),
+            ReadInterfacePicture(gameFolder / logoPictureFileName)};
+}
+
+std::unique_ptr<Interface> Interface::Build(Display& display, const InterfacePictures& pictures) {
     std::unique_ptr<Interface> ui(new Interface(display));
     gpu::Device& device = display.device();
-    ui->skinTexture_ = LoadInterfacePicture(device, gameFolder / skinPictureFileName,
-                                            "Error: Failed to load skin.png file!");
-    ui->logoTexture_ = LoadInterfacePicture(device, gameFolder / logoPictureFileName,
-                                            "Error: Failed to load logo.png file!");
+    ui->skinTexture_ =
+        MakeInterfaceTexture(device, pictures.skin, "Error: Failed to load skin.png file!");
+    ui->logoTexture_ =
+        MakeInterfaceTexture(device, pictures.logo, "Error: Failed to load logo.png file!");
     const gpu::Viewport& full = display.skin().fullViewport;
     ui->layout_ = ComputeLayout(full.width, full.height, display.skin().parameters);
     ui->vertexBuffer_ =

@@ -2,6 +2,7 @@
 
 #include "game/render/layout.h"
 #include "platform/gpu/device.h"
+#include "platform/image/image.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -16,16 +17,25 @@ class Font;
 inline constexpr const char* skinPictureFileName = "skin.png";
 inline constexpr const char* logoPictureFileName = "logo.png";
 
+// The skin and logo pictures as the interface shows them, or why one could not be read.
+struct InterfacePictures {
+    PictureResult skin;
+    PictureResult logo;
+};
+
+// Reads skin.png and logo.png from `gameFolder`, colour key applied. It needs no display, so the
+// pictures can be read while the window and the device are being made.
+InterfacePictures LoadInterfacePictures(const std::filesystem::path& gameFolder);
+
 // The two-dimensional interface every screen draws over the grid and the box: the skin and logo
 // pictures, the quads of the layout in one vertex buffer, and the texts in the layout's
 // rectangles.
 class Interface {
 public:
-    // Loads skin.png and logo.png from `gameFolder` (a picture that cannot be loaded is reported
-    // in a message box and its quads draw without it), computes the layout for the display's
-    // window and fills the interface vertex buffer.
-    static std::unique_ptr<Interface> Build(Display& display,
-                                            const std::filesystem::path& gameFolder);
+    // Makes the skin and logo textures (a picture that could not be loaded is reported in a
+    // message box and its quads draw without it), computes the layout for the display's window
+    // and fills the interface vertex buffer.
+    static std::unique_ptr<Interface> Build(Display& display, const InterfacePictures& pictures);
 
     const ScreenLayout& layout() const { return layout_; }
 

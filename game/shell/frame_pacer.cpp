@@ -34,4 +34,10 @@ void FramePacer::FrameShown() {
     }
 }
 
+void FramePacer::ShowNextFrameAtOnce() {
+    if (period_ != 0) {
+        lastFrame_ = clock_() - period_;
+    }
+}
+
 } // namespace kradin

@@ -23,6 +23,9 @@ public:
     int MillisecondsToNextFrame() const;
     // A frame has just been drawn and shown.
     void FrameShown();
+    // What the player did changed the picture: the next frame is due at once, so that it is not
+    // held back until the next refresh.
+    void ShowNextFrameAtOnce();
 
 private:
     FramePacer() = default;

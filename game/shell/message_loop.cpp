@@ -17,23 +17,48 @@ void MessageLoop::CentrePointer() {
     window_.WarpMouse(centreX_, centreY_);
 }
 
+void MessageLoop::PictureChanged() {
+    stillFramesOwed_ = framesAfterChange;
+    pacer_.ShowNextFrameAtOnce();
+}
+
+bool MessageLoop::FrameWanted() const {
+    return stillFramesOwed_ > 0 || stack_.TopPictureMoves();
+}
+
 LoopState MessageLoop::Dispatch(GameCommand command) {
-    return stack_.Dispatch(command) ? LoopState::Running : LoopState::StackEmpty;
+    const ScreenId top = stack_.TopScreen();
+    const int depth = stack_.Depth();
+    const bool running = stack_.Dispatch(command);
+    if (command != GameCommand::None || stack_.TopScreen() != top || stack_.Depth() != depth) {
+        PictureChanged();
+    }
+    return running ? LoopState::Running : LoopState::StackEmpty;
 }
 
 bool MessageLoop::NextEvent(InputEvent& event) {
     if (PollInputEvent(window_, event)) {
         return true;
     }
+    if (!FrameWanted()) {
+        return WaitInputEvent(window_, event);
+    }
     const int wait = pacer_.MillisecondsToNextFrame();
     return wait > 0 && WaitInputEvent(window_, event, wait);
+}
+
+void MessageLoop::DrawFrame() {
+    stack_.RenderTop();
+    pacer_.FrameShown();
+    if (stillFramesOwed_ > 0) {
+        --stillFramesOwed_;
+    }
 }
 
 LoopState MessageLoop::Step() {
     InputEvent event;
     if (!NextEvent(event)) {
-        stack_.RenderTop();
-        pacer_.FrameShown();
+        DrawFrame();
         return Dispatch(GameCommand::None);
     }
     GameCommand command = GameCommand::None;
@@ -51,14 +76,19 @@ LoopState MessageLoop::Step() {
             break;
         }
         CentrePointer();
-        // Each step of motion is drawn at once.
-        stack_.RenderTop();
+        // Each step of motion is drawn at once; on a still screen it changed nothing.
+        if (stack_.TopPictureMoves()) {
+            stack_.RenderTop();
+        }
         break;
     case InputEventType::Close:
         return LoopState::WindowClosed;
     case InputEventType::FocusLost:
         // Nothing is drawn until something happens again.
         WaitForInputEvent();
+        break;
+    case InputEventType::Exposed:
+        PictureChanged();
         break;
     case InputEventType::Other:
         break;

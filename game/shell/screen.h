@@ -45,6 +45,11 @@ public:
     virtual GameCommand MouseMoved(int centreX, int centreY, int x, int y);
     // Draws the screen's own contents into the open frame.
     virtual void Draw() = 0;
+    // Whether the picture changes from frame to frame by itself (a running clock, a pulse, a
+    // blink, a turn in steps). A still screen's picture changes only with a command, or with the
+    // first None after one or after the screen comes back on top; the loop draws it again only
+    // then, and until then the picture on the screen is already the one a frame would draw.
+    virtual bool PictureMoves() const { return true; }
 
 protected:
     bool BeginFrame();

@@ -42,6 +42,10 @@ void ScreenStack::RenderTop() {
     }
 }
 
+bool ScreenStack::TopPictureMoves() const {
+    return !IsEmpty() && screens_[static_cast<std::size_t>(TopScreen())]->PictureMoves();
+}
+
 GameCommand ScreenStack::MouseMovedTop(int centreX, int centreY, int x, int y) {
     if (IsEmpty()) {
         return GameCommand::None;

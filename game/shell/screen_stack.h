@@ -25,10 +25,14 @@ public:
     ScreenId Pop();
     ScreenId TopScreen() const;
     bool IsEmpty() const { return top_ < 0; }
+    // How many entries the stack holds.
+    int Depth() const { return top_ + 1; }
 
     // Hands the command to the top screen; false once the stack is empty.
     bool Dispatch(GameCommand command);
     void RenderTop();
+    // Whether the top screen's picture changes by itself; false when the stack is empty.
+    bool TopPictureMoves() const;
     GameCommand MouseMovedTop(int centreX, int centreY, int x, int y);
 
     Screen& screen(ScreenId id) { return *screens_[static_cast<std::size_t>(id)]; }

@@ -8,6 +8,23 @@ namespace kradin {
 
 namespace {
 
+InputEventType WindowEventType(Uint8 windowEvent) {
+    switch (windowEvent) {
+    case SDL_WINDOWEVENT_CLOSE:
+        return InputEventType::Close;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+        return InputEventType::FocusLost;
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+    case SDL_WINDOWEVENT_RESTORED:
+        return InputEventType::Exposed;
+    default:
+        return InputEventType::Other;
+    }
+}
+
 InputEvent Translate(const GameWindow& window, const SDL_Event& sdl) {
     InputEvent event;
     switch (sdl.type) {
@@ -28,11 +45,7 @@ InputEvent Translate(const GameWindow& window, const SDL_Event& sdl) {
         event.type = InputEventType::Close;
         break;
     case SDL_WINDOWEVENT:
-        if (sdl.window.event == SDL_WINDOWEVENT_CLOSE) {
-            event.type = InputEventType::Close;
-        } else if (sdl.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-            event.type = InputEventType::FocusLost;
-        }
+        event.type = WindowEventType(sdl.window.event);
         break;
     default:
         break;
@@ -54,6 +67,15 @@ bool PollInputEvent(const GameWindow& window, InputEvent& event) {
 bool WaitInputEvent(const GameWindow& window, InputEvent& event, int milliseconds) {
     SDL_Event sdl;
     if (SDL_WaitEventTimeout(&sdl, milliseconds) == 0) {
+        return false;
+    }
+    event = Translate(window, sdl);
+    return true;
+}
+
+bool WaitInputEvent(const GameWindow& window, InputEvent& event) {
+    SDL_Event sdl;
+    if (SDL_WaitEvent(&sdl) == 0) {
         return false;
     }
     event = Translate(window, sdl);

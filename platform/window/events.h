@@ -11,6 +11,7 @@ enum class InputEventType {
     MouseMove, // the pointer moved; x, y in back-buffer pixels
     Close,     // the window is being closed
     FocusLost, // the window lost the keyboard focus
+    Exposed,   // what the window showed was lost or has to be shown again: draw it anew
     Other,     // anything else: it still counts as one message of the loop
 };
 
@@ -26,6 +27,9 @@ bool PollInputEvent(const GameWindow& window, InputEvent& event);
 
 // Waits at most `milliseconds` for an event and takes it; false when none came.
 bool WaitInputEvent(const GameWindow& window, InputEvent& event, int milliseconds);
+
+// Waits as long as it takes for an event and takes it; false only when waiting failed.
+bool WaitInputEvent(const GameWindow& window, InputEvent& event);
 
 // Blocks until an event is queued, without taking it.
 void WaitForInputEvent();

@@ -71,6 +71,13 @@ TEST(ShellPacer, FramesWaitForTheNextRefreshOnlyWhenNothingHeldThemBack) {
     EXPECT_EQ(pacer.MillisecondsToNextFrame(), 0);
     now += 40'000;
     EXPECT_EQ(pacer.MillisecondsToNextFrame(), 0);
+    // What the player did is shown at once, and the refresh counts again from that frame.
+    pacer.FrameShown();
+    now += 3'000;
+    pacer.ShowNextFrameAtOnce();
+    EXPECT_EQ(pacer.MillisecondsToNextFrame(), 0);
+    pacer.FrameShown();
+    EXPECT_EQ(pacer.MillisecondsToNextFrame(), 20);
 
     FramePacer unknownRate(0, [&now] { return now; });
     unknownRate.FrameShown();

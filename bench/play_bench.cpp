@@ -1,0 +1,383 @@
+// The real game run in this process under the current DISPLAY, from its game folder, driven
+// through its message loop with SDL key events as a player drives it.
+//
+//   kradin_play_bench pictures DIR       writes six 1024 x 1024 pictures for a bench puzzle
+//   kradin_play_bench latency FOLDER     key to frame on the folder's puzzle (16 x 16 x 16)
+//   kradin_play_bench memory FOLDER      resident memory at the main menu, while playing the
+//                                        folder's puzzle and over 10,000 slides
+//
+// The folder holds the game's data and one puzzle (bench/play_bench.sh makes it). Each figure is
+// printed as a BUDGET line for scripts/bench.sh; KRADIN_BENCH_QUICK=1 asks for a short run.
+
+#include "game/app/game_screens.h"
+#include "game/app/game_start.h"
+#include "game/shell/message_loop.h"
+#include "game/sound/sound_system.h"
+#include "platform/image/image.h"
+#include "platform/window/window.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace kradin {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Milliseconds(Clock::duration duration) {
+    return std::chrono::duration<double, std::milli>(duration).count();
+}
+
+bool QuickRun() {
+    const char* quick = std::getenv("KRADIN_BENCH_QUICK");
+    return quick != nullptr && std::strcmp(quick, "1") == 0;
+}
+
+double Median(std::vector<double> values) {
+    if (values.empty()) {
+        return 0.0;
+    }
+    std::sort(values.begin(), values.end());
+    const std::size_t middle = values.size() / 2;
+    return values.size() % 2 != 0 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+void PrintBudget(const char* name, double figure, double baseline, const char* unit,
+                 double allowed) {
+    std::printf("BUDGET\t%s\t%.3f\t%.3f\t%s\t%g\n", name, figure, baseline, unit, allowed);
+}
+
+// A field of /proc/self/status in MiB (VmRSS, VmHWM).
+double StatusMebibytes(const std::string& field) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind(field + ":", 0) == 0) {
+            return std::stod(line.substr(field.size() + 1)) / 1024.0;
+        }
+    }
+    return 0.0;
+}
+
+// The peak of the resident memory starts again from what is resident now; false where the
+// kernel cannot.
+bool ResetPeakMemory() {
+    std::ofstream clear("/proc/self/clear_refs");
+    clear << "5";
+    clear.flush();
+    return static_cast<bool>(clear);
+}
+
+// The frames the gameplay screen draws: when each ended, how long it took, and the move count it
+// showed.
+struct FrameLog {
+    std::vector<double> drawMilliseconds;
+    Clock::time_point lastCommand;
+    Clock::time_point lastEnd;
+    std::int32_t lastMoves = 0;
+    int count = 0;
+};
+
+// The gameplay screen as the game makes it, its frames logged.
+class LoggedScreen final : public Screen {
+public:
+    LoggedScreen(ScreenStack& ownerStack, GameContext& context, std::unique_ptr<Screen> screen,
+                 FrameLog& log)
+        : Screen(ownerStack, context), context_(context), screen_(std::move(screen)), log_(log) {}
+
+    void HandleCommand(GameCommand command) override {
+        if (command != GameCommand::None) {
+            log_.lastCommand = Clock::now();
+        }
+        screen_->HandleCommand(command);
+    }
+    bool Render() override {
+        const Clock::time_point start = Clock::now();
+        const bool shown = screen_->Render();
+        log_.lastEnd = Clock::now();
+        log_.drawMilliseconds.push_back(Milliseconds(log_.lastEnd - start));
+        log_.lastMoves = context_.puzzle.moveCount;
+        ++log_.count;
+        return shown;
+    }
+    GameCommand MouseMoved(int centreX, int centreY, int x, int y) override {
+        return screen_->MouseMoved(centreX, centreY, x, y);
+    }
+    void Draw() override { screen_->Draw(); }
+    bool PictureMoves() const override { return screen_->PictureMoves(); }
+
+private:
+    GameContext& context_;
+    std::unique_ptr<Screen> screen_;
+    FrameLog& log_;
+};
+
+void PushKey(SDL_Scancode scancode) {
+    SDL_Event event{};
+    event.type = SDL_KEYDOWN;
+    event.key.state = SDL_PRESSED;
+    event.key.keysym.scancode = scancode;
+    event.key.keysym.sym = SDL_GetKeyFromScancode(scancode);
+    SDL_PushEvent(&event);
+}
+
+bool EventsQueued() {
+    SDL_PumpEvents();
+    return SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE;
+}
+
+// The game as main starts it, up to its first frame on the main menu, with the loop to step.
+class RunningGame {
+public:
+    explicit RunningGame(const std::string& folder) {
+        context_.gameFolder = folder;
+        auto pictures = ReadInterfacePicturesAside(context_.gameFolder);
+        if (!LoadGameFiles(context_)) {
+            return;
+        }
+        const ScreenStack::ScreenFactory makeScreen = GameScreens(context_);
+        stack_ = std::make_unique<ScreenStack>([&](ScreenId id, ScreenStack& owner) {
+            std::unique_ptr<Screen> screen = makeScreen(id, owner);
+            if (id != ScreenId::Gameplay) {
+                return screen;
+            }
+            return std::unique_ptr<Screen>(
+                std::make_unique<LoggedScreen>(owner, context_, std::move(screen), frames));
+        });
+        auto window = OpenGameWindow(context_.config);
+        if (!window) {
+            std::cerr << "no window: " << window.error() << '\n';
+            return;
+        }
+        window_ = std::move(*window);
+        sound_ = std::make_unique<SoundSystem>(context_.config);
+        sound_->Start(context_.gameFolder);
+        context_.sound = sound_.get();
+        auto graphics = Graphics::Create(*window_, context_, std::move(pictures));
+        if (!graphics) {
+            std::cerr << "no device: " << graphics.error() << '\n';
+            return;
+        }
+        graphics_ = std::move(*graphics);
+        window_->Show();
+        stack_->RenderTop();
+        loop_ =
+            std::make_unique<MessageLoop>(*window_, *stack_, context_, MakeFramePacer(*window_));
+        loop_->CentrePointer();
+    }
+    ~RunningGame() {
+        loop_.reset();
+        graphics_.reset();
+        window_.reset();
+        context_.sound = nullptr;
+        if (sound_) {
+            sound_->Shutdown();
+        }
+    }
+
+    bool Started() const { return loop_ != nullptr; }
+    GameContext& context() { return context_; }
+
+    void Step() { loop_->Step(); }
+    // Steps until `done` holds; false when it has not after `steps` steps.
+    template <typename Done> bool StepUntil(Done done, int steps) {
+        for (int step = 0; step < steps && !done(); ++step) {
+            Step();
+        }
+        return done();
+    }
+    // Steps through what is queued and then the frame it brings.
+    void StepThroughQueue() {
+        while (EventsQueued()) {
+            Step();
+        }
+        const int drawn = frames.count;
+        StepUntil([&] { return frames.count > drawn; }, 1000);
+    }
+    // From the main menu to play: Select Puzzle, then the first puzzle of the list.
+    bool StartPlay() {
+        PushKey(SDL_SCANCODE_RETURN);
+        if (!StepUntil([&] { return stack_->TopScreen() == ScreenId::PuzzleSelect; }, 1000)) {
+            return false;
+        }
+        PushKey(SDL_SCANCODE_RETURN);
+        return StepUntil([&] { return frames.count > 0; }, 1000);
+    }
+
+    FrameLog frames;
+
+private:
+    GameContext context_;
+    std::unique_ptr<ScreenStack> stack_;
+    std::unique_ptr<GameWindow> window_;
+    std::unique_ptr<SoundSystem> sound_;
+    std::unique_ptr<Graphics> graphics_;
+    std::unique_ptr<MessageLoop> loop_;
+};
+
+// Photograph-like pictures: smooth colour fields with a little noise, each side its own.
+int WritePictures(const std::string& folder) {
+    constexpr int side = 1024;
+    const char* names[] = {"front", "right", "back", "left", "top", "bottom"};
+    std::minstd_rand noise(7);
+    for (int index = 0; index < 6; ++index) {
+        Picture picture{side, side, false, std::vector<std::uint8_t>(side * side * 4, 255)};
+        for (int y = 0; y < side; ++y) {
+            for (int x = 0; x < side; ++x) {
+                std::uint8_t* pixel = &picture.pixels[static_cast<std::size_t>(y * side + x) * 4];
+                const int grain = static_cast<int>(noise() % 16);
+                pixel[0] = static_cast<std::uint8_t>((x / 4 + index * 40 + grain) & 0xFF);
+                pixel[1] = static_cast<std::uint8_t>((y / 4 + grain) & 0xFF);
+                pixel[2] = static_cast<std::uint8_t>(((x ^ y) / 8 + index * 20) & 0xFF);
+            }
+        }
+        const auto png = EncodePng(picture);
+        std::ofstream file(folder + "/" + names[index] + ".png", std::ios::binary);
+        if (!png || !file.write(reinterpret_cast<const char*>(png->data()),
+                                static_cast<std::streamsize>(png->size()))) {
+            std::cerr << "cannot write the pictures into " << folder << '\n';
+            return 1;
+        }
+    }
+    return 0;
+}
+
+// From a movement key's event to the end of the frame that shows the moved block. Each key comes
+// 1 ms after a frame, while the loop waits for the next refresh, from a thread of its own as a
+// key comes from the X server; the frame's own drawing time, measured in the same run, is the
+// baseline.
+int MeasureKeyToFrame(RunningGame& game) {
+    const int samples = QuickRun() ? 8 : 60;
+    GameContext& context = game.context();
+    // The first frames of play make what drawing needs; the frame time is that of the others.
+    const int warmUp = game.frames.count + 10;
+    game.StepUntil([&] { return game.frames.count >= warmUp; }, 1000);
+    game.frames.drawMilliseconds.clear();
+    std::vector<double> latencies;
+    std::vector<double> pickups;
+    std::vector<double> slideFrames;
+    SDL_Scancode key = SDL_SCANCODE_LEFT;
+    for (int attempt = 0; attempt < samples * 3 && static_cast<int>(latencies.size()) < samples;
+         ++attempt) {
+        const int drawn = game.frames.count;
+        game.StepUntil([&] { return game.frames.count > drawn; }, 1000);
+        const std::int32_t moves = context.puzzle.moveCount;
+        std::atomic<Clock::rep> pushed{0};
+        std::thread player([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            pushed = Clock::now().time_since_epoch().count();
+            PushKey(key);
+        });
+        // The key, then the frame after it; a slide the box refuses shows nothing.
+        game.StepUntil([&] { return pushed != 0 && !EventsQueued(); }, 1000);
+        const bool slid = context.puzzle.moveCount != moves;
+        if (slid && game.StepUntil([&] { return game.frames.lastMoves != moves; }, 1000)) {
+            const Clock::time_point start{Clock::duration{pushed.load()}};
+            latencies.push_back(Milliseconds(game.frames.lastEnd - start));
+            pickups.push_back(Milliseconds(game.frames.lastCommand - start));
+            slideFrames.push_back(game.frames.drawMilliseconds.back());
+        }
+        player.join();
+        key = key == SDL_SCANCODE_LEFT ? SDL_SCANCODE_RIGHT : SDL_SCANCODE_LEFT;
+    }
+    if (latencies.empty()) {
+        std::cerr << "no key moved a block\n";
+        return 1;
+    }
+    const double latency = Median(latencies);
+    const double frame = Median(game.frames.drawMilliseconds);
+    std::printf("key to frame: median %.2f ms over %zu keys, of which %.2f ms until the key is "
+                "handled and %.2f ms drawing its frame; a frame is drawn in %.2f ms (median "
+                "of %zu)\n",
+                latency, latencies.size(), Median(pickups), Median(slideFrames), frame,
+                game.frames.drawMilliseconds.size());
+    PrintBudget("play: key to frame, 16^3 (baseline: one frame + 1 ms)", latency, frame + 1.0, "ms",
+                1);
+    return 0;
+}
+
+// Resident memory: at the main menu, its peak while the puzzle is loaded and played, and what
+// 10,000 slides add, each ten slides followed by a frame.
+int MeasureMemory(RunningGame& game) {
+    const int slides = QuickRun() ? 300 : 10000;
+    // The main menu's first frame is drawn: what the game holds there.
+    const double menu = StatusMebibytes("VmRSS");
+    const double startPeak = StatusMebibytes("VmHWM");
+    if (!ResetPeakMemory()) {
+        std::cerr << "the peak cannot be reset: it counts from the start\n";
+    }
+    if (!game.StartPlay()) {
+        std::cerr << "the puzzle did not come to play\n";
+        return 1;
+    }
+    game.StepUntil([] { return false; }, 10);
+    GameContext& context = game.context();
+    const double playing = StatusMebibytes("VmRSS");
+    const std::int32_t firstMoves = context.puzzle.moveCount;
+    std::minstd_rand random(11);
+    const SDL_Scancode keys[] = {SDL_SCANCODE_LEFT, SDL_SCANCODE_RIGHT, SDL_SCANCODE_UP,
+                                 SDL_SCANCODE_DOWN};
+    while (context.puzzle.moveCount - firstMoves < slides) {
+        for (int key = 0; key < 10; ++key) {
+            PushKey(keys[random() % 4]);
+        }
+        game.StepThroughQueue();
+    }
+    const double afterSlides = StatusMebibytes("VmRSS");
+    const double peak = StatusMebibytes("VmHWM");
+    std::printf("resident MiB: start-up peak %.1f, main menu %.1f, playing %.1f, peak from the "
+                "menu on %.1f, after %d slides %.1f\n",
+                startPeak, menu, playing, peak, slides, afterSlides);
+    PrintBudget("memory: peak playing 16^3, six 1024^2 pictures, over the menu", peak - menu, 64,
+                "MiB", 1);
+    PrintBudget("memory: growth over 10,000 slides", afterSlides - playing, 1, "MiB", 1);
+    return 0;
+}
+
+int Run(int argc, char** argv) {
+    if (argc != 3) {
+        std::cerr << "usage: " << argv[0] << " pictures DIR | latency FOLDER | memory FOLDER\n";
+        return 2;
+    }
+    const std::string mode = argv[1];
+    if (mode == "pictures") {
+        return WritePictures(argv[2]);
+    }
+    RunningGame game(argv[2]);
+    if (!game.Started()) {
+        return 1;
+    }
+    if (mode == "latency") {
+        if (!game.StartPlay()) {
+            std::cerr << "the puzzle did not come to play\n";
+            return 1;
+        }
+        return MeasureKeyToFrame(game);
+    }
+    if (mode == "memory") {
+        return MeasureMemory(game);
+    }
+    std::cerr << "unknown mode " << mode << '\n';
+    return 2;
+}
+
+} // namespace
+} // namespace kradin
+
+int main(int argc, char** argv) {
+    const int code = kradin::Run(argc, argv);
+    SDL_Quit();
+    return code;
+}

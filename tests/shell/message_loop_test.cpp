@@ -1,0 +1,226 @@
+#include "game/shell/message_loop.h"
+
+#include "game/shell/screen_stack.h"
+#include "game/shell/shell_context.h"
+#include "platform/window/window.h"
+
+#include <SDL.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <thread>
+#include <vector>
+
+namespace kradin {
+namespace {
+
+// A screen that counts its frames and records its commands.
+class CountingScreen : public Screen {
+public:
+    CountingScreen(ScreenStack& stack, ShellContext& context, bool moves)
+        : Screen(stack, context), moves_(moves) {}
+
+    void HandleCommand(GameCommand command) override {
+        commands.push_back(command);
+        if (onCommand) {
+            onCommand(command);
+        }
+    }
+    bool Render() override {
+        ++frames;
+        return true;
+    }
+    void Draw() override {}
+    bool PictureMoves() const override { return moves_; }
+
+    int frames = 0;
+    std::vector<GameCommand> commands;
+    std::function<void(GameCommand)> onCommand;
+
+private:
+    bool moves_;
+};
+
+constexpr ScreenId stillId = ScreenId::MainMenu;
+constexpr ScreenId movingId = ScreenId::Gameplay;
+
+// The real loop over a window off screen, fed with SDL events, on screens that only count.
+class MessageLoopTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        auto made = GameWindow::Create({.width = 200, .height = 150, .vsync = false});
+        if (!made) {
+            GTEST_SKIP() << "no off-screen window: " << made.error();
+        }
+        window = std::move(*made);
+        SDL_PumpEvents();
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+        context.config = DefaultConfig();
+    }
+    void TearDown() override {
+        window.reset();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+
+    MessageLoop MakeLoop(FramePacer pacer) {
+        return MessageLoop(*window, stack, context, std::move(pacer));
+    }
+    CountingScreen& ScreenOf(ScreenId id) { return static_cast<CountingScreen&>(stack.screen(id)); }
+
+    static void Push(SDL_Event event) { ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError(); }
+    static void PushKey(SDL_Scancode scancode, SDL_Keycode sym) {
+        SDL_Event event{};
+        event.type = SDL_KEYDOWN;
+        event.key.keysym.scancode = scancode;
+        event.key.keysym.sym = sym;
+        Push(event);
+    }
+    static void PushOther() {
+        SDL_Event event{};
+        event.type = SDL_USEREVENT;
+        Push(event);
+    }
+    void PushExposed() {
+        SDL_Event event{};
+        event.type = SDL_WINDOWEVENT;
+        event.window.event = SDL_WINDOWEVENT_EXPOSED;
+        Push(event);
+    }
+
+    // One step while nothing is queued, with an event arriving a little later: a loop that waits
+    // for input takes that event and draws nothing; one that draws does so before it arrives.
+    void StepWithALateEvent(MessageLoop& loop) {
+        std::thread late([] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(30));
+            PushOther();
+        });
+        loop.Step();
+        late.join();
+    }
+
+    std::unique_ptr<GameWindow> window;
+    ShellContext context;
+    ScreenStack stack{[this](ScreenId id, ScreenStack& owner) {
+        return std::make_unique<CountingScreen>(owner, context, id == movingId);
+    }};
+};
+
+TEST_F(MessageLoopTest, AStillScreenIsDrawnAgainOnlyWhenItsPictureCanHaveChanged) {
+    MessageLoop loop = MakeLoop(FramePacer::Unpaced());
+    CountingScreen& still = ScreenOf(stillId);
+
+    // The start: a frame, the None after it, and a frame that shows what that None did.
+    loop.Step();
+    loop.Step();
+    EXPECT_EQ(still.frames, 2);
+    EXPECT_EQ(still.commands.size(), 2u);
+    StepWithALateEvent(loop);
+    EXPECT_EQ(still.frames, 2) << "nothing happened: the loop waits for input";
+    EXPECT_EQ(still.commands.size(), 3u) << "the event still counts as a message";
+
+    struct Case {
+        const char* what;
+        std::function<void()> push;
+    };
+    const Case changes[] = {
+        {"a bound key", [] { PushKey(SDL_SCANCODE_DOWN, SDLK_DOWN); }},
+        {"the window uncovered", [this] { PushExposed(); }},
+    };
+    for (const Case& change : changes) {
+        const int frames = still.frames;
+        change.push();
+        loop.Step();
+        loop.Step();
+        loop.Step();
+        EXPECT_EQ(still.frames, frames + 2) << change.what;
+        StepWithALateEvent(loop);
+        EXPECT_EQ(still.frames, frames + 2) << change.what;
+    }
+    EXPECT_EQ(still.commands[3], GameCommand::MoveDown);
+
+    // A key no command is bound to changes nothing.
+    const int frames = still.frames;
+    PushKey(SDL_SCANCODE_Q, SDLK_q);
+    loop.Step();
+    StepWithALateEvent(loop);
+    EXPECT_EQ(still.frames, frames);
+}
+
+TEST_F(MessageLoopTest, TheScreenOnTopAfterAnyMessageIsDrawn) {
+    MessageLoop loop = MakeLoop(FramePacer::Unpaced());
+    CountingScreen& still = ScreenOf(stillId);
+    CountingScreen& moving = ScreenOf(movingId);
+    loop.Step();
+    loop.Step();
+
+    // A still screen that opens a moving one on a message that carried no command.
+    still.onCommand = [this](GameCommand) { stack.Push(movingId); };
+    PushOther();
+    loop.Step();
+    still.onCommand = nullptr;
+    for (int frame = 1; frame <= 4; ++frame) {
+        loop.Step();
+        EXPECT_EQ(moving.frames, frame) << "a moving screen is drawn every frame";
+    }
+
+    // Back to the still screen: it shows itself at once, and after its first None.
+    moving.onCommand = [this](GameCommand) { stack.Pop(); };
+    PushOther();
+    loop.Step();
+    const int frames = still.frames;
+    loop.Step();
+    loop.Step();
+    EXPECT_EQ(still.frames, frames + 2);
+    StepWithALateEvent(loop);
+    EXPECT_EQ(still.frames, frames + 2);
+}
+
+TEST_F(MessageLoopTest, MouseMotionOverAStillScreenDrawsNothing) {
+    MessageLoop loop = MakeLoop(FramePacer::Unpaced());
+    CountingScreen& still = ScreenOf(stillId);
+    loop.Step();
+    loop.Step();
+    SDL_Event motion{};
+    motion.type = SDL_MOUSEMOTION;
+    motion.motion.x = 20;
+    motion.motion.y = 30;
+    Push(motion);
+    loop.Step();
+    // Whatever re-centring the pointer queued is handled without a frame.
+    while (SDL_PumpEvents(), SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) {
+        loop.Step();
+    }
+    StepWithALateEvent(loop);
+    EXPECT_EQ(still.frames, 2);
+
+    stack.Push(movingId);
+    CountingScreen& moving = ScreenOf(movingId);
+    Push(motion);
+    loop.Step();
+    EXPECT_EQ(moving.frames, 1) << "each step of motion over the box is drawn at once";
+}
+
+TEST_F(MessageLoopTest, ACommandIsShownInTheNextFrameWithoutWaitingForTheRefresh) {
+    // A refresh every second on a clock that stands still: a frame that waited for it would come
+    // only once the second had passed in real time, long after the late event.
+    MessageLoop loop = MakeLoop(FramePacer(1, [] { return std::int64_t{0}; }));
+    stack.Push(movingId);
+    CountingScreen& moving = ScreenOf(movingId);
+    loop.Step();
+    ASSERT_EQ(moving.frames, 1);
+    StepWithALateEvent(loop);
+    EXPECT_EQ(moving.frames, 1) << "between refreshes the loop waits for input";
+
+    PushKey(SDL_SCANCODE_LEFT, SDLK_LEFT);
+    loop.Step();
+    EXPECT_EQ(moving.commands.back(), GameCommand::MoveLeft);
+    StepWithALateEvent(loop);
+    EXPECT_EQ(moving.frames, 2) << "the frame showing the command is drawn at once";
+}
+
+} // namespace
+} // namespace kradin
