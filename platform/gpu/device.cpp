@@ -383,9 +383,8 @@ void UploadPicture(const Picture& picture) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, picture.width, picture.height, 0, GL_RGBA,
                  GL_UNSIGNED_BYTE, picture.pixels.data());
-    // The full chain is made as the original did; like it, sampling filters linearly within the
-    // top level only.
-    glGenerateMipmap(GL_TEXTURE_2D);
+    // Sampling filters linearly within the top level only, so no smaller levels are made: they
+    // would never be read, and cost time at every load and memory for every picture.
 }
 
 } // namespace
