@@ -1,5 +1,7 @@
 #include "game/play/slide_animation.h"
 
+#include <algorithm>
+
 namespace kradin {
 
 void SlideAnimation::Start(std::int32_t block, const Vec3& fromOffset, Clock::time_point now) {
@@ -15,8 +17,8 @@ std::optional<MovingBlock> SlideAnimation::At(Clock::time_point now) {
     if (block_ < 0) {
         return std::nullopt;
     }
-    const double t = std::chrono::duration<double>(now - start_) /
-                     std::chrono::duration<double>(duration_);
+    const double t =
+        std::chrono::duration<double>(now - start_) / std::chrono::duration<double>(duration_);
     if (t >= 1.0) {
         Finish();
         return std::nullopt;

@@ -28,11 +28,9 @@ void WriteSquareIndices(std::uint16_t* slot, std::int32_t block) {
 
 SquareOrder::SquareOrder(const PuzzleGeometry& geometry) {
     const std::int32_t count = geometry.blockCount();
-    blockAt_.assign(static_cast<std::size_t>(count), 0);
     positionOf_.assign(static_cast<std::size_t>(count), 0);
     for (std::int32_t block = 0; block < count; ++block) {
         positionOf_[block] = geometry.position(block);
-        blockAt_[positionOf_[block]] = block;
     }
     for (int side = 0; side < SideCount; ++side) {
         const SideAxis facing = sideAxes[side];
@@ -44,9 +42,8 @@ SquareOrder::SquareOrder(const PuzzleGeometry& geometry) {
         };
         std::vector<std::int32_t> order(static_cast<std::size_t>(count));
         std::iota(order.begin(), order.end(), 0);
-        std::stable_sort(order.begin(), order.end(), [&](std::int32_t a, std::int32_t b) {
-            return layerOf(a) < layerOf(b);
-        });
+        std::stable_sort(order.begin(), order.end(),
+                         [&](std::int32_t a, std::int32_t b) { return layerOf(a) < layerOf(b); });
         auto& slotOf = slotOfPosition_[side];
         auto& indices = indices_[side];
         auto& starts = layerStarts_[side];
@@ -57,7 +54,7 @@ SquareOrder::SquareOrder(const PuzzleGeometry& geometry) {
             const std::int32_t position = order[slot];
             slotOf[position] = slot;
             starts[layerOf(position)] = slot;
-            WriteSquareIndices(&indices[slot * squareVertices], blockAt_[position]);
+            WriteSquareIndices(&indices[slot * squareVertices], geometry.BlockAt(position));
         }
         // A layer with no cubes (none in a box) starts where the next one does.
         for (int layer = layers - 1; layer >= 0; --layer) {
@@ -75,10 +72,10 @@ SquareOrder::SquareOrder(const PuzzleGeometry& geometry) {
 bool SquareOrder::Place(const PuzzleGeometry& geometry, std::int32_t block) {
     const std::int32_t position = geometry.position(block);
     positionOf_[block] = position;
-    if (blockAt_[position] == block) {
+    // Every side's slot of a position draws the same block; side 0's tells which.
+    if (indices_[0][SlotOf(0, position) * squareVertices] == block * squareVertices) {
         return false;
     }
-    blockAt_[position] = block;
     for (int side = 0; side < SideCount; ++side) {
         WriteSquareIndices(&indices_[side][SlotOf(side, position) * squareVertices], block);
     }

@@ -55,7 +55,6 @@ private:
     std::array<std::vector<std::int32_t>, SideCount> layerStarts_;
     // Each side's square planes, layer by layer from the outside in.
     std::array<std::vector<float>, SideCount> layerPlanes_;
-    std::vector<std::int32_t> blockAt_;
     std::vector<std::int32_t> positionOf_;
 };
 

@@ -192,30 +192,8 @@ std::optional<Matrix> MatrixInverse(const Matrix& matrix) {
 }
 
 Vec3 PointMappedToOrigin(const Matrix& affine) {
-    // p x A + t = 0 with A the upper 3 x 3 and t the last row: p = -t x inverse(A).
-    const auto& m = affine.m;
-    const float c00 = m[1][1] * m[2][2] - m[1][2] * m[2][1];
-    const float c01 = m[1][2] * m[2][0] - m[1][0] * m[2][2];
-    const float c02 = m[1][0] * m[2][1] - m[1][1] * m[2][0];
-    const float determinant = m[0][0] * c00 + m[0][1] * c01 + m[0][2] * c02;
-    if (determinant == 0.0f) {
-        return {};
-    }
-    // Rows of inverse(A), each divided by the determinant.
-    const float inverse[3][3] = {
-        {c00, m[0][2] * m[2][1] - m[0][1] * m[2][2], m[0][1] * m[1][2] - m[0][2] * m[1][1]},
-        {c01, m[0][0] * m[2][2] - m[0][2] * m[2][0], m[0][2] * m[1][0] - m[0][0] * m[1][2]},
-        {c02, m[0][1] * m[2][0] - m[0][0] * m[2][1], m[0][0] * m[1][1] - m[0][1] * m[1][0]}};
-    Vec3 p;
-    float* out[3] = {&p.x, &p.y, &p.z};
-    for (int column = 0; column < 3; ++column) {
-        float sum = 0.0f;
-        for (int row = 0; row < 3; ++row) {
-            sum -= m[3][row] * inverse[row][column];
-        }
-        *out[column] = sum / determinant;
-    }
-    return p;
+    const auto inverse = MatrixInverse(affine);
+    return inverse ? Vec3TransformCoord({}, *inverse) : Vec3{};
 }
 
 } // namespace kradin
