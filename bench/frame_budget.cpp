@@ -256,8 +256,8 @@ private:
                     if (end > first) {
                         glDrawElements(GL_TRIANGLES, (end - first) * squareVertices,
                                        GL_UNSIGNED_SHORT,
-                                       reinterpret_cast<const void*>(static_cast<std::size_t>(
-                                           first * squareVertices * 2)));
+                                       reinterpret_cast<const void*>(
+                                           static_cast<std::size_t>(first * squareVertices * 2)));
                     }
                 };
                 if (space >= run.first && space < run.end) {
@@ -357,9 +357,11 @@ void Compare(const std::string& name, double allowed, const Settings& settings, 
     std::vector<double> referenceProcessor;
     for (int round = 0; round < settings.rounds; ++round) {
         window.MakeCurrent();
-        const FrameTime ours = TimeFrames(gameFrame, [] { glFinish(); }, settings.blockTime);
+        const FrameTime ours = TimeFrames(
+            gameFrame, [] { glFinish(); }, settings.blockTime);
         bare.MakeCurrent();
-        const FrameTime theirs = TimeFrames(bareFrame, [&] { bare.Finish(); }, settings.blockTime);
+        const FrameTime theirs = TimeFrames(
+            bareFrame, [&] { bare.Finish(); }, settings.blockTime);
         game.push_back(ours.wall);
         gameProcessor.push_back(ours.processor);
         reference.push_back(theirs.wall);
@@ -391,13 +393,14 @@ int Run(const char* only) {
         BareRenderer bare(width, height, skin);
         const std::string size = std::to_string(width) + "x" + std::to_string(height);
 
-        Compare("empty frame, " + size, 1.3, settings, window,
-                [&] {
-                    display.BeginFrame();
-                    display.DrawBackgroundGrid();
-                    display.EndFrame();
-                },
-                bare, [&] { bare.Frame({}, {}, {}, false); });
+        Compare(
+            "empty frame, " + size, 1.3, settings, window,
+            [&] {
+                display.BeginFrame();
+                display.DrawBackgroundGrid();
+                display.EndFrame();
+            },
+            bare, [&] { bare.Frame({}, {}, {}, false); });
 
         for (const int cubes : {3, 8, 16}) {
             window.MakeCurrent();
@@ -425,16 +428,17 @@ int Run(const char* only) {
                 }
                 const Matrix view = device.GetTransform(gpu::TransformKind::View);
                 const Matrix projection = device.GetTransform(gpu::TransformKind::Projection);
-                Compare("play frame " + std::to_string(cubes) + "^3, " + size +
-                            (zoomedIn ? ", zoomed in" : ", start zoom"),
-                        1.25, settings, window,
-                        [&] {
-                            display.BeginFrame();
-                            display.DrawBackgroundGrid();
-                            renderer.DrawBox(display, puzzle.spaceBlock(), true);
-                            display.EndFrame();
-                        },
-                        bare, [&] { bare.Frame(world, view, projection, true); });
+                Compare(
+                    "play frame " + std::to_string(cubes) + "^3, " + size +
+                        (zoomedIn ? ", zoomed in" : ", start zoom"),
+                    1.25, settings, window,
+                    [&] {
+                        display.BeginFrame();
+                        display.DrawBackgroundGrid();
+                        renderer.DrawBox(display, puzzle.spaceBlock(), true);
+                        display.EndFrame();
+                    },
+                    bare, [&] { bare.Frame(world, view, projection, true); });
             }
             window.MakeCurrent();
             display.ZoomOut();

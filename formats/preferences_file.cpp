@@ -62,8 +62,8 @@ std::optional<MouseMode> ParseMouse(std::string_view value) {
 
 std::optional<int> ParseSlideAnimation(std::string_view value) {
     int milliseconds = 0;
-    const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(),
-                                              milliseconds);
+    const auto [end, error] =
+        std::from_chars(value.data(), value.data() + value.size(), milliseconds);
     if (error != std::errc{} || end != value.data() + value.size() || milliseconds < 0 ||
         milliseconds > maxSlideAnimationMs) {
         return std::nullopt;

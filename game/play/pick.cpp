@@ -8,8 +8,7 @@ namespace kradin {
 namespace {
 
 constexpr std::array<GameCommand, 4> moveCommands = {GameCommand::MoveUp, GameCommand::MoveDown,
-                                                     GameCommand::MoveLeft,
-                                                     GameCommand::MoveRight};
+                                                     GameCommand::MoveLeft, GameCommand::MoveRight};
 
 float Along(const Vec3& point, int axis) {
     return axis == 0 ? point.x : axis == 1 ? point.y : point.z;
@@ -37,7 +36,8 @@ std::optional<SideCell> PickSideCell(const BoxShell& shell, const PuzzleGeometry
         return std::nullopt;
     }
     // Pixel centres lie on whole coordinates; depth runs from 0 (near) to 1 (far).
-    const float ndcX = (x - static_cast<float>(box.x)) / static_cast<float>(box.width) * 2.0f - 1.0f;
+    const float ndcX =
+        (x - static_cast<float>(box.x)) / static_cast<float>(box.width) * 2.0f - 1.0f;
     const float ndcY =
         1.0f - (y - static_cast<float>(box.y)) / static_cast<float>(box.height) * 2.0f;
     const Vec3 near = Vec3TransformCoord({ndcX, ndcY, 0.0f}, *inverse);

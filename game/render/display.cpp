@@ -58,8 +58,7 @@ Result<std::unique_ptr<Display>> Display::Create(GameWindow& window, const Skin&
     }
     display->skin_ = skin;
     display->grid_ = BuildBackgroundGrid(window.width(), window.height());
-    display->gridBuffer_ =
-        display->device_->CreateVertexBuffer(gridFormat, display->grid_.size());
+    display->gridBuffer_ = display->device_->CreateVertexBuffer(gridFormat, display->grid_.size());
     if (display->gridBuffer_) {
         std::memcpy(display->gridBuffer_->data().data(), display->grid_.data(),
                     display->grid_.size() * sizeof(GridVertex));

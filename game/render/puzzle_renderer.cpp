@@ -118,10 +118,10 @@ void PuzzleRenderer::UploadSquare(const PuzzleGeometry& geometry, std::int32_t b
         return;
     }
     for (int side = 0; side < SideCount; ++side) {
-        const auto first = static_cast<std::size_t>(order_->SlotOfBlock(side, block)) *
-                           squareVertices;
-        CopyIndices(sideIndexBuffers_[static_cast<std::size_t>(side)].get(),
-                    order_->indices(side), first, squareVertices);
+        const auto first =
+            static_cast<std::size_t>(order_->SlotOfBlock(side, block)) * squareVertices;
+        CopyIndices(sideIndexBuffers_[static_cast<std::size_t>(side)].get(), order_->indices(side),
+                    first, squareVertices);
     }
 }
 
@@ -164,8 +164,8 @@ void PuzzleRenderer::DrawBox(Display& display, std::int32_t spaceBlock, bool sho
     const auto runs = order_->Facing(PointMappedToOrigin(worldView));
     // The sides' own layers hide most of what lies behind them: drawn first, the depth test
     // then spares the rest most of its work.
-    const bool isMoving = moving.block >= 0 && moving.block < blockCount_ &&
-                          moving.block != spaceBlock;
+    const bool isMoving =
+        moving.block >= 0 && moving.block < blockCount_ && moving.block != spaceBlock;
     for (const SlotRun FacingRuns::*pass : {&FacingRuns::outward, &FacingRuns::inner}) {
         for (int side = 0; side < SideCount; ++side) {
             const SlotRun run = runs[static_cast<std::size_t>(side)].*pass;
@@ -176,7 +176,8 @@ void PuzzleRenderer::DrawBox(Display& display, std::int32_t spaceBlock, bool sho
             device.SetStreamSource(sideVertexBuffers_[static_cast<std::size_t>(side)].get());
             device.SetIndices(sideIndexBuffers_[static_cast<std::size_t>(side)].get());
             const std::int32_t space = order_->SlotOfBlock(side, spaceBlock);
-            DrawRun(device, run, {space, isMoving ? order_->SlotOfBlock(side, moving.block) : space});
+            DrawRun(device, run,
+                    {space, isMoving ? order_->SlotOfBlock(side, moving.block) : space});
         }
     }
     if (isMoving) {

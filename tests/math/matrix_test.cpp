@@ -140,10 +140,10 @@ TEST(MathMatrix, PointMappedToOriginIsTheEyeInModelCoordinates) {
 }
 
 TEST(MathMatrix, InverseUndoesTheGamesTransformsAndRefusesASingularMatrix) {
-    const Matrix all = MatrixMultiply(
-        MatrixMultiply(MatrixRotationYawPitchRoll(0.7f, -0.4f, 0.2f),
-                       MatrixLookAtLH({0, 0, -4}, {0, 0, 0}, {0, 1, 0})),
-        MatrixPerspectiveFovLH(0.7853982f, 1.3f, 0.1f, 10.0f));
+    const Matrix all =
+        MatrixMultiply(MatrixMultiply(MatrixRotationYawPitchRoll(0.7f, -0.4f, 0.2f),
+                                      MatrixLookAtLH({0, 0, -4}, {0, 0, 0}, {0, 1, 0})),
+                       MatrixPerspectiveFovLH(0.7853982f, 1.3f, 0.1f, 10.0f));
     const auto inverse = MatrixInverse(all);
     ASSERT_TRUE(inverse.has_value());
     const Vec3 point{0.3f, -0.2f, 0.5f};

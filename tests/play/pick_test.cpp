@@ -27,10 +27,10 @@ Camera GameCamera(const Matrix& world, float eyeZ) {
 // Where a point of the box lands in the back buffer, in pixels.
 std::pair<float, float> PixelOf(const Vec3& point, const Camera& camera) {
     const Vec3 ndc = Vec3TransformCoord(point, camera.worldViewProjection);
-    return {static_cast<float>(camera.box.x) + (ndc.x + 1.0f) / 2.0f *
-                                                   static_cast<float>(camera.box.width),
-            static_cast<float>(camera.box.y) + (1.0f - ndc.y) / 2.0f *
-                                                   static_cast<float>(camera.box.height)};
+    return {static_cast<float>(camera.box.x) +
+                (ndc.x + 1.0f) / 2.0f * static_cast<float>(camera.box.width),
+            static_cast<float>(camera.box.y) +
+                (1.0f - ndc.y) / 2.0f * static_cast<float>(camera.box.height)};
 }
 
 // The middle of a cell's outward square, or of the gap beside it (towards the next column).
@@ -60,7 +60,7 @@ TEST(Pick, EveryCellOfTheFacingSideIsFoundUnderItsPixelAndNoneInTheGaps) {
     struct Turn {
         float yaw, pitch, roll, eyeZ;
     };
-    const Turn turns[] = {{0, 0, 0, -4},       {0.4f, 0.3f, 0, -4},   {-0.6f, 0.5f, 0.3f, -3},
+    const Turn turns[] = {{0, 0, 0, -4},           {0.4f, 0.3f, 0, -4},     {-0.6f, 0.5f, 0.3f, -3},
                           {2.9f, -0.2f, 0.1f, -9}, {1.3f, 1.1f, -0.8f, -5}, {0.05f, -1.45f, 0, -3}};
     for (const Shape shape : {Shape{3, 3, 3}, Shape{16, 16, 16}, Shape{2, 5, 9}}) {
         BoxShell shell;
@@ -87,17 +87,17 @@ TEST(Pick, EveryCellOfTheFacingSideIsFoundUnderItsPixelAndNoneInTheGaps) {
                     if (column + 1 < grid.columns) {
                         const auto [gapX, gapY] =
                             PixelOf(CellPoint(shell, geometry, side, cell, true), camera);
-                        gapsRefused += PickSideCell(shell, geometry, side,
-                                                    camera.worldViewProjection, camera.box, gapX,
-                                                    gapY)
-                                               ? 0
-                                               : 1;
+                        gapsRefused +=
+                            PickSideCell(shell, geometry, side, camera.worldViewProjection,
+                                         camera.box, gapX, gapY)
+                                ? 0
+                                : 1;
                     }
                 }
             }
-            SCOPED_TRACE(testing::Message() << shape.width << "x" << shape.height << "x"
-                                            << shape.depth << " yaw " << turn.yaw << " side "
-                                            << side);
+            SCOPED_TRACE(testing::Message()
+                         << shape.width << "x" << shape.height << "x" << shape.depth << " yaw "
+                         << turn.yaw << " side " << side);
             EXPECT_EQ(found, grid.rows * grid.columns);
             EXPECT_EQ(gapsRefused, grid.rows * (grid.columns - 1));
         }
@@ -115,11 +115,11 @@ TEST(Pick, PixelsOffTheSideFindNothing) {
     EXPECT_EQ(PickSideCell(shell, geometry, SideFront, camera.worldViewProjection, camera.box,
                            middleX, middleY),
               (SideCell{1, 1}));
-    for (const auto& [x, y] : {std::pair{static_cast<float>(camera.box.x), middleY},
-                               std::pair{middleX, static_cast<float>(camera.box.y)},
-                               std::pair{-50.0f, -50.0f}}) {
-        EXPECT_FALSE(PickSideCell(shell, geometry, SideFront, camera.worldViewProjection,
-                                  camera.box, x, y))
+    for (const auto& [x, y] :
+         {std::pair{static_cast<float>(camera.box.x), middleY},
+          std::pair{middleX, static_cast<float>(camera.box.y)}, std::pair{-50.0f, -50.0f}}) {
+        EXPECT_FALSE(
+            PickSideCell(shell, geometry, SideFront, camera.worldViewProjection, camera.box, x, y))
             << x << ", " << y;
     }
     // A side turned away is never hit through the one in front.
@@ -130,8 +130,10 @@ TEST(Pick, PixelsOffTheSideFindNothing) {
 TEST(Pick, AClickInLineWithTheSpaceSlidesEveryBlockBetween) {
     // The space in row 1, column 1 of a 4 x 4 Front.
     const std::int32_t space = 1 * 4 + 1;
-    const ViewSides views[] = {{SideFront, SideTop}, {SideFront, SideRight},
-                               {SideFront, SideBottom}, {SideFront, SideLeft}};
+    const ViewSides views[] = {{SideFront, SideTop},
+                               {SideFront, SideRight},
+                               {SideFront, SideBottom},
+                               {SideFront, SideLeft}};
     for (const ViewSides& view : views) {
         for (const bool moveSpace : {false, true}) {
             for (int row = 0; row < 4; ++row) {
@@ -140,9 +142,9 @@ TEST(Pick, AClickInLineWithTheSpaceSlidesEveryBlockBetween) {
                     ASSERT_TRUE(shell.Create(4, 4, 4, space));
                     const SideCell clicked{row, column};
                     const auto commands = CommandsTowardSpace(shell, view, moveSpace, clicked);
-                    SCOPED_TRACE(testing::Message() << "up side " << view.upSide << " move space "
-                                                    << moveSpace << " cell " << row << ", "
-                                                    << column);
+                    SCOPED_TRACE(testing::Message()
+                                 << "up side " << view.upSide << " move space " << moveSpace
+                                 << " cell " << row << ", " << column);
                     const bool inLine = (row == 1) != (column == 1);
                     if (!inLine) {
                         EXPECT_TRUE(commands.empty());

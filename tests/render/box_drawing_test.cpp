@@ -197,9 +197,9 @@ protected:
 // Straight on, turned to show three sides, slanted free turns, from behind and below, side on,
 // and nearly straight on from close by, where the gaps show the most of the squares between.
 const std::vector<View> views = {
-    {0.0f, 0.0f, 0.0f, 0},      {0.5f, 0.4f, 0.0f, 0},     {2.6f, -0.9f, 0.3f, 1},
-    {-1.2f, 2.0f, -0.7f, -5},   {1.5707964f, 0.0f, 0.0f, 1}, {0.05f, 0.02f, 0.0f, 1},
-    {3.3f, 0.7f, 1.9f, -2},     {-0.3f, -1.3f, 0.4f, 0},
+    {0.0f, 0.0f, 0.0f, 0},    {0.5f, 0.4f, 0.0f, 0},       {2.6f, -0.9f, 0.3f, 1},
+    {-1.2f, 2.0f, -0.7f, -5}, {1.5707964f, 0.0f, 0.0f, 1}, {0.05f, 0.02f, 0.0f, 1},
+    {3.3f, 0.7f, 1.9f, -2},   {-0.3f, -1.3f, 0.4f, 0},
 };
 
 TEST_F(BoxDrawingTest, LargestBoxLooksTheSameWithOnlyTheSquaresFacingTheEye) {
@@ -235,10 +235,8 @@ TEST_F(BoxDrawingTest, ABlockOnItsWayIsDrawnWhereItIsNotWhereTheModelPutsIt) {
     // Drawn back at its old place, the slide has not happened yet; half way, it is in neither.
     const Vec3 back = geometry.Offset(geometry.position(moved), geometry.position(space));
     const Vec3 half{back.x / 2, back.y / 2, back.z / 2};
-    const Picture atStart =
-        Frame([&] { renderer.DrawBox(*display, space, false, {moved, back}); });
-    const Picture halfWay =
-        Frame([&] { renderer.DrawBox(*display, space, false, {moved, half}); });
+    const Picture atStart = Frame([&] { renderer.DrawBox(*display, space, false, {moved, back}); });
+    const Picture halfWay = Frame([&] { renderer.DrawBox(*display, space, false, {moved, half}); });
     const Difference start = Compare(before, atStart);
     EXPECT_LE(start.differing, start.area / 2000);
     EXPECT_GT(Compare(before, slid).differing, 100);
