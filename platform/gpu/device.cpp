@@ -23,7 +23,7 @@ constexpr GLuint texCoordAttribute = 2;
 // world x view x projection. Both kinds of vertex are moved half a pixel so that pixel centres
 // lie on whole coordinates, and depth in [0, 1] is mapped onto OpenGL's [-1, 1]. The picture's
 // down is OpenGL's down in the window (uDown -1) and its up in a private buffer kept top row
-// first (uDown 1), which is blitted upside down into a window of another size.
+// first (uDown 1), which is drawn upside down into a window of another size.
 constexpr const char* vertexShaderSource = R"(#version 330 core
 layout(location = 0) in vec4 aPosition;
 layout(location = 1) in vec4 aDiffuse;
@@ -267,15 +267,23 @@ bool Device::Initialise(std::string& error) {
 }
 
 bool Device::MakePrivateBuffer(std::string& error) {
-    glGenRenderbuffers(1, &colourBuffer_);
-    glBindRenderbuffer(GL_RENDERBUFFER, colourBuffer_);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width_, height_);
+    // The colour is a texture, so that presenting draws it into the window as a textured
+    // rectangle with the one program every frame uses: a scaled blit would make the driver
+    // build a second pipeline when the first frame is shown, which costs more than that frame.
+    glGenTextures(1, &colourTexture_);
+    glBindTexture(GL_TEXTURE_2D, colourTexture_);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 nullptr);
     glGenRenderbuffers(1, &depthBuffer_);
     glBindRenderbuffer(GL_RENDERBUFFER, depthBuffer_);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width_, height_);
     glGenFramebuffers(1, &framebuffer_);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colourBuffer_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colourTexture_, 0);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthBuffer_);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
         error = "the back buffer cannot be made";
@@ -297,8 +305,8 @@ Device::~Device() {
     if (depthBuffer_ != 0) {
         glDeleteRenderbuffers(1, &depthBuffer_);
     }
-    if (colourBuffer_ != 0) {
-        glDeleteRenderbuffers(1, &colourBuffer_);
+    if (colourTexture_ != 0) {
+        glDeleteTextures(1, &colourTexture_);
     }
     if (program_ != 0) {
         glDeleteProgram(program_);
@@ -351,25 +359,65 @@ bool Device::BeginScene() {
 void Device::EndScene() {}
 
 void Device::Present() {
-    if (direct_) {
-        window_->SwapBuffers();
-        return;
+    if (!direct_) {
+        DrawPrivateBufferInWindow();
     }
+    window_->SwapBuffers();
+    if (!direct_) {
+        // Back to the private buffer's viewport and the render states the game set.
+        glEnable(GL_SCISSOR_TEST);
+        SetViewport(viewport_);
+        SetAlphaBlendEnable(alphaBlend_);
+        SetZEnable(zEnable_);
+        SetCullCounterClockwise(cullCounterClockwise_);
+    }
+}
+
+void Device::DrawPrivateBufferInWindow() {
     const GameWindow::Placement placement = window_->BackBufferPlacement();
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
     glViewport(0, 0, placement.drawableWidth, placement.drawableHeight);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
-    const bool sameSize = placement.width == width_ && placement.height == height_;
-    // The back buffer's first row is the top of the picture: turned over on the way.
-    glBlitFramebuffer(0, 0, width_, height_, placement.x, placement.y + placement.height,
-                      placement.x + placement.width, placement.y, GL_COLOR_BUFFER_BIT,
-                      sameSize ? GL_NEAREST : GL_LINEAR);
-    window_->SwapBuffers();
-    glEnable(GL_SCISSOR_TEST);
-    SetViewport(viewport_);
+
+    // The private buffer's first row is the top of the picture, as the window's top is the
+    // rectangle's. The program moves pre-transformed vertices half a pixel on (and a
+    // sixty-fourth back upwards in the window), which the corners take back so that the
+    // rectangle covers exactly the placement's pixels.
+    struct Corner {
+        float x, y, z, rhw, u, v;
+    };
+    const float left = static_cast<float>(placement.x) - 0.5f;
+    const float right = left + static_cast<float>(placement.width);
+    const float top =
+        static_cast<float>(placement.drawableHeight - placement.y - placement.height) - 0.5f +
+        1.0f / 64.0f;
+    const float bottom = top + static_cast<float>(placement.height);
+    const Corner corners[6] = {{left, top, 0, 1, 0, 0},     {right, top, 0, 1, 1, 0},
+                               {left, bottom, 0, 1, 0, 1},  {right, top, 0, 1, 1, 0},
+                               {right, bottom, 0, 1, 1, 1}, {left, bottom, 0, 1, 0, 1}};
+    glUseProgram(program_);
+    glUniform1i(uniforms_.pretransformed, 1);
+    glUniform1f(uniforms_.down, -1.0f);
+    glUniform4f(uniforms_.viewport, 0.0f, 0.0f, static_cast<float>(placement.drawableWidth),
+                static_cast<float>(placement.drawableHeight));
+    glUniform1i(uniforms_.hasTexture, 1);
+    glUniform1i(uniforms_.colorOp, 1);
+    glUniform1i(uniforms_.colorArg1, 0);
+    glUniform1i(uniforms_.alphaOp, 0);
+    glUniform1i(uniforms_.sampler, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, colourTexture_);
+    glBindVertexArray(streamArray_);
+    glBindBuffer(GL_ARRAY_BUFFER, streamBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STREAM_DRAW);
+    DescribeLayout(XyzRhw | Tex1, 0);
+    glDrawArrays(GL_TRIANGLES, 0, 6);
+    glBindVertexArray(0);
 }
 
 namespace {

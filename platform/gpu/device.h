@@ -181,6 +181,8 @@ private:
     Device() = default;
     bool Initialise(std::string& error);
     bool MakePrivateBuffer(std::string& error);
+    // Draws the private buffer into the window, scaled into its placement, with black bars.
+    void DrawPrivateBufferInWindow();
     // A whole picture no larger than the driver's textures; a larger one would leave an empty
     // texture that draws black.
     bool CanHold(const Picture& picture) const;
@@ -193,7 +195,7 @@ private:
     bool direct_ = true;
     int maxTextureSide_ = 0;
     unsigned framebuffer_ = 0;
-    unsigned colourBuffer_ = 0;
+    unsigned colourTexture_ = 0;
     unsigned depthBuffer_ = 0;
     unsigned program_ = 0;
     unsigned streamBuffer_ = 0;
