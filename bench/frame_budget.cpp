@@ -1,9 +1,10 @@
 // Frame times of the game against a bare OpenGL 3.3 program drawing the same picture in the same
 // run: the play frame (grid, then the box with six 512 x 512 pictures, the same camera and turn)
 // at 3^3, 8^3 and 16^3, two window sizes and two zooms, and the empty frame (clear, grid,
-// present). The bare program draws the same squares, those facing the eye, with one plain
-// shader, buffers made once and no state of its own to keep. Prints BUDGET lines for
-// scripts/bench.sh; KRADIN_BENCH_QUICK=1 makes it a short run.
+// present). At 16^3 the play frame with a slide's block moving is measured against the same
+// frame with every block still, which it may exceed by a tenth. The bare program draws the same
+// squares, those facing the eye, with one plain shader, buffers made once and no state of its own
+// to keep. Prints BUDGET lines for scripts/bench.sh; KRADIN_BENCH_QUICK=1 makes it a short run.
 // Usage: kradin_frame_budget [TEXT]   only the figures whose name holds TEXT
 
 #include "formats/puzzle_file.h"
@@ -343,11 +344,18 @@ void PrintBudget(const std::string& name, double game, double bare, double allow
     std::fflush(stdout);
 }
 
-// Game and bare frames, alternately, the median of each. The processor time per frame goes to
-// the standard error as well: on a busy machine it shows the work better than the clock.
-void Compare(const std::string& name, double allowed, const Settings& settings, GameWindow& window,
-             const std::function<void()>& gameFrame, BareRenderer& bare,
-             const std::function<void()>& bareFrame) {
+// A way of drawing frames: its context made current, one frame, and the wait for the GPU.
+struct FrameSource {
+    std::function<void()> makeCurrent;
+    std::function<void()> frame;
+    std::function<void()> finish;
+};
+
+// Frames of `ours` and of the `baseline`, alternately, the median of each. The processor time per
+// frame goes to the standard error as well: on a busy machine it shows the work better than the
+// clock.
+void Compare(const std::string& name, double allowed, const Settings& settings,
+             const FrameSource& ours, const FrameSource& baseline) {
     if (name.find(settings.only) == std::string::npos) {
         return;
     }
@@ -356,20 +364,59 @@ void Compare(const std::string& name, double allowed, const Settings& settings, 
     std::vector<double> gameProcessor;
     std::vector<double> referenceProcessor;
     for (int round = 0; round < settings.rounds; ++round) {
-        window.MakeCurrent();
-        const FrameTime ours = TimeFrames(
-            gameFrame, [] { glFinish(); }, settings.blockTime);
-        bare.MakeCurrent();
-        const FrameTime theirs = TimeFrames(
-            bareFrame, [&] { bare.Finish(); }, settings.blockTime);
-        game.push_back(ours.wall);
-        gameProcessor.push_back(ours.processor);
-        reference.push_back(theirs.wall);
-        referenceProcessor.push_back(theirs.processor);
+        ours.makeCurrent();
+        const FrameTime first = TimeFrames(ours.frame, ours.finish, settings.blockTime);
+        baseline.makeCurrent();
+        const FrameTime second = TimeFrames(baseline.frame, baseline.finish, settings.blockTime);
+        game.push_back(first.wall);
+        gameProcessor.push_back(first.processor);
+        reference.push_back(second.wall);
+        referenceProcessor.push_back(second.processor);
     }
-    std::fprintf(stderr, "%-40s processor ms per frame: game %.3f, bare %.3f\n", name.c_str(),
+    std::fprintf(stderr, "%-40s processor ms per frame: %.3f, baseline %.3f\n", name.c_str(),
                  Median(gameProcessor), Median(referenceProcessor));
     PrintBudget(name, Median(game), Median(reference), allowed);
+}
+
+// The game's frames against the bare program's.
+void Compare(const std::string& name, double allowed, const Settings& settings, GameWindow& window,
+             const std::function<void()>& gameFrame, BareRenderer& bare,
+             const std::function<void()>& bareFrame) {
+    Compare(name, allowed, settings, {[&] { window.MakeCurrent(); }, gameFrame, [] { glFinish(); }},
+            {[&] { bare.MakeCurrent(); }, bareFrame, [&] { bare.Finish(); }});
+}
+
+// The play frame while a slide's block moves against the same frame with every block still, at
+// the zoom and turn set: the slide shows the block between its two cells, half way.
+void CompareSlideFrame(const std::string& name, const Settings& settings, GameWindow& window,
+                       Display& display, LoadedPuzzle& puzzle, PuzzleRenderer& renderer) {
+    const std::int32_t space = puzzle.spaceBlock();
+    const std::int32_t spacePosition = puzzle.geometry.position(space);
+    int side = 0;
+    while (side < SideCount && puzzle.shell.FindSpace(side) == -1) {
+        ++side;
+    }
+    std::int32_t moved = -1;
+    for (int direction = 0; direction < 4 && moved == -1; ++direction) {
+        moved = puzzle.shell.Slide(side, static_cast<SlideDirection>(direction));
+    }
+    puzzle.geometry.ApplySlide(space, moved);
+    renderer.UploadSquare(puzzle.geometry, space);
+    renderer.UploadSquare(puzzle.geometry, moved);
+    const Vec3 back = puzzle.geometry.Offset(spacePosition, puzzle.geometry.position(space));
+    const MovingBlock halfWay{moved, {back.x * 0.5f, back.y * 0.5f, back.z * 0.5f}};
+    const auto frame = [&](const MovingBlock& moving) {
+        return [&display, &renderer, &puzzle, moving] {
+            display.BeginFrame();
+            display.DrawBackgroundGrid();
+            renderer.DrawBox(display, puzzle.spaceBlock(), true, moving);
+            display.EndFrame();
+        };
+    };
+    const auto current = [&] { window.MakeCurrent(); };
+    const auto finish = [] { glFinish(); };
+    Compare(name, 1.1, settings, {current, frame(halfWay), finish},
+            {current, frame(MovingBlock{}), finish});
 }
 
 int Run(const char* only) {
@@ -439,6 +486,12 @@ int Run(const char* only) {
                         display.EndFrame();
                     },
                     bare, [&] { bare.Frame(world, view, projection, true); });
+                if (cubes == 16) {
+                    CompareSlideFrame("slide frame 16^3, " + size +
+                                          (zoomedIn ? ", zoomed in" : ", start zoom") +
+                                          ": a block moving vs still",
+                                      settings, window, display, puzzle, renderer);
+                }
             }
             window.MakeCurrent();
             display.ZoomOut();

@@ -1,7 +1,11 @@
 #include "game/app/game_start.h"
 
+#include "game/app/game_screens.h"
 #include "game/render/display.h"
+#include "game/shell/message_loop.h"
+#include "game/sound/sound_system.h"
 #include "platform/icon/app_icon.h"
+#include "platform/window/gamepads.h"
 #include "platform/window/message_box.h"
 #include "platform/window/window.h"
 
@@ -10,6 +14,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <iostream>
 
 namespace kradin {
 
@@ -92,6 +97,67 @@ Graphics::~Graphics() {
     ui_.reset();
     puzzle_.ReleaseSideBuffers();
     display_.reset();
+}
+
+namespace {
+
+// Benchmarks time the start-up by a game that leaves, as if its window were closed, once its
+// first frame is shown.
+bool LeaveAfterFirstFrame() {
+    const char* leave = std::getenv("KRADIN_FIRST_FRAME_ONLY");
+    return leave != nullptr && std::strcmp(leave, "1") == 0;
+}
+
+// Runs the game in the window until the player leaves it. The graphics go before the window;
+// without a device there is nothing to play on, which the player is told.
+void PlayInWindow(GameContext& context, ScreenStack& stack, GameWindow* window, std::string error,
+                  std::future<InterfacePictures> pictures) {
+    std::unique_ptr<Graphics> graphics;
+    if (window != nullptr) {
+        auto made = Graphics::Create(*window, context, std::move(pictures));
+        if (made) {
+            graphics = std::move(*made);
+        } else {
+            error = made.error();
+        }
+    }
+    if (!graphics) {
+        std::cerr << "KradinWin: cannot draw: " << error << '\n';
+        ShowMessageBox("Error: CreateDevice()", "Initialization Error", MessageBoxIcon::None);
+        return;
+    }
+    window->Show();
+    stack.RenderTop();
+    if (!LeaveAfterFirstFrame()) {
+        MessageLoop loop(*window, stack, context, MakeFramePacer(*window));
+        loop.Run();
+    }
+}
+
+} // namespace
+
+int RunGame() {
+    GameContext context;
+    std::future<InterfacePictures> pictures = ReadInterfacePicturesAside(context.gameFolder);
+    if (!LoadGameFiles(context)) {
+        return 0;
+    }
+    ScreenStack stack(GameScreens(context));
+
+    auto opened = OpenGameWindow(context.config);
+    std::unique_ptr<GameWindow> window = opened ? std::move(*opened) : nullptr;
+    SoundSystem sound(context.config);
+    sound.Start(context.gameFolder);
+    context.sound = &sound;
+    const std::unique_ptr<Gamepads> gamepads =
+        context.preferences.gamepad ? Gamepads::Start() : nullptr;
+    context.gamepads = gamepads.get();
+    PlayInWindow(context, stack, window.get(), opened.error(), std::move(pictures));
+    context.gamepads = nullptr;
+    window.reset();
+    context.sound = nullptr;
+    sound.Shutdown();
+    return 0;
 }
 
 } // namespace kradin

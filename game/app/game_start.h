@@ -55,4 +55,9 @@ private:
     PuzzleRenderer puzzle_;
 };
 
+// The whole game in the current folder, from its files to its last frame: main's work, run by
+// the tests that drive the game in their own process. The game controllers are heard unless
+// kradin.ini says gamepad = off.
+int RunGame();
+
 } // namespace kradin

@@ -29,14 +29,14 @@ bool GameplayScreen::HandleBoxCommand(GameCommand command) {
     if (IsMoveCommand(command)) {
         const LoadedPuzzle& puzzle = context.puzzle;
         const std::int32_t spacePosition = puzzle.geometry.position(puzzle.spaceBlock());
-        const SlideOutcome outcome = SlideBlock(context, command);
-        if (outcome != SlideOutcome::Refused) {
-            PlayEffect(SfxPuzzleSlide);
-            Animate(spacePosition);
-        }
-        if (outcome == SlideOutcome::Completed) {
-            Complete();
-        }
+        SlideMade(SlideBlock(context, command), spacePosition);
+        return true;
+    }
+    if (IsHistoryCommand(command)) {
+        // With nothing to take back or make again, nothing happens, not even the error sound.
+        const HistoryOutcome made =
+            command == GameCommand::Undo ? UndoAction(context) : RedoAction(context);
+        SlideMade(made.outcome, made.lastSpacePosition);
         return true;
     }
     if (command == GameCommand::PauseMenu) {
@@ -45,6 +45,17 @@ bool GameplayScreen::HandleBoxCommand(GameCommand command) {
         return true;
     }
     return false;
+}
+
+void GameplayScreen::SlideMade(SlideOutcome outcome, std::int32_t spacePositionBefore) {
+    if (outcome == SlideOutcome::Refused) {
+        return;
+    }
+    PlayEffect(SfxPuzzleSlide);
+    Animate(spacePositionBefore);
+    if (outcome == SlideOutcome::Completed) {
+        Complete();
+    }
 }
 
 void GameplayScreen::Complete() {

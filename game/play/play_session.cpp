@@ -17,6 +17,38 @@ std::filesystem::path CurrentSavePath(const GameContext& context) {
     return SaveFilePath(context.gameFolder, context.puzzle.currentFileName, context.difficulty);
 }
 
+// One slide of the model, counted and shown on the blocks' squares.
+SlideOutcome MakeSlide(GameContext& context, SpaceSlide slide) {
+    LoadedPuzzle& puzzle = context.puzzle;
+    const std::int32_t space = puzzle.spaceBlock();
+    const std::int32_t moved = puzzle.shell.Slide(slide.side, slide.direction);
+    if (moved == -1) {
+        return SlideOutcome::Refused;
+    }
+    ++puzzle.moveCount;
+    puzzle.geometry.ApplySlide(space, moved);
+    if (PuzzleRenderer* renderer = context.puzzleRenderer) {
+        renderer->UploadSquare(puzzle.geometry, space);
+        renderer->UploadSquare(puzzle.geometry, moved);
+    }
+    return puzzle.shell.UpdateWholeSides(puzzle.flags) ? SlideOutcome::Completed
+                                                       : SlideOutcome::Moved;
+}
+
+// Makes the slides of an action (taken back or made again) one after the other.
+HistoryOutcome MakeSlides(GameContext& context, const MoveHistory::Action& slides) {
+    HistoryOutcome result;
+    for (const SpaceSlide& slide : slides) {
+        const LoadedPuzzle& puzzle = context.puzzle;
+        const std::int32_t spacePosition = puzzle.geometry.position(puzzle.spaceBlock());
+        const SlideOutcome outcome = MakeSlide(context, slide);
+        if (outcome != SlideOutcome::Refused) {
+            result = {outcome, spacePosition};
+        }
+    }
+    return result;
+}
+
 } // namespace
 
 bool LoadPuzzle(gpu::Device& device, const std::filesystem::path& path, const std::string& fileName,
@@ -89,6 +121,7 @@ bool ContinueSavedGame(GameContext& context) {
 bool PreparePlay(GameContext& context, bool resetClock) {
     LoadedPuzzle& puzzle = context.puzzle;
     puzzle.geometry.Arrange(puzzle.stateVector);
+    puzzle.history.Clear();
     if (context.puzzleRenderer != nullptr &&
         !context.puzzleRenderer->UploadGeometry(puzzle.geometry)) {
         context.messageText = lockVertexBufferMessage;
@@ -123,19 +156,20 @@ SlideOutcome SlideBlock(GameContext& context, GameCommand command) {
     if (!direction) {
         return SlideOutcome::Refused;
     }
-    const std::int32_t space = puzzle.spaceBlock();
-    const std::int32_t moved = puzzle.shell.Slide(context.view.frontSide, *direction);
-    if (moved == -1) {
-        return SlideOutcome::Refused;
+    const SpaceSlide slide{context.view.frontSide, *direction};
+    const SlideOutcome outcome = MakeSlide(context, slide);
+    if (outcome != SlideOutcome::Refused) {
+        puzzle.history.RecordSlide(slide);
     }
-    ++puzzle.moveCount;
-    puzzle.geometry.ApplySlide(space, moved);
-    if (PuzzleRenderer* renderer = context.puzzleRenderer) {
-        renderer->UploadSquare(puzzle.geometry, space);
-        renderer->UploadSquare(puzzle.geometry, moved);
-    }
-    return puzzle.shell.UpdateWholeSides(puzzle.flags) ? SlideOutcome::Completed
-                                                       : SlideOutcome::Moved;
+    return outcome;
+}
+
+HistoryOutcome UndoAction(GameContext& context) {
+    return MakeSlides(context, context.puzzle.history.TakeBack());
+}
+
+HistoryOutcome RedoAction(GameContext& context) {
+    return MakeSlides(context, context.puzzle.history.MakeAgain());
 }
 
 bool SaveGame(GameContext& context) {

@@ -45,17 +45,31 @@ bool StartNewGame(GameContext& context);
 bool ContinueSavedGame(GameContext& context);
 
 // Readies play on the loaded puzzle once its model and stateVector hold the position to play:
-// the blocks go where the position says and reach the GPU, the clock restarts (from zero for a
-// new game), the box turns the side holding the space towards the viewer, and the side map is to
-// be filled anew. False, with "Error: Failed to lock puzzle vertex buffer!" in messageText, when
-// the puzzle's buffers cannot take the geometry.
+// the blocks go where the position says and reach the GPU, the history starts empty, the clock
+// restarts (from zero for a new game), the box turns the side holding the space towards the viewer,
+// and the side map is to be filled anew. False, with "Error: Failed to lock puzzle vertex buffer!"
+// in messageText, when the puzzle's buffers cannot take the geometry.
 bool PreparePlay(GameContext& context, bool resetClock);
 
 enum class SlideOutcome { Refused, Moved, Completed };
 
-// Slides a block on the side facing the viewer for a movement command: the move is counted and
-// the two blocks' squares change places. Completed when the slide made all six sides whole.
+// Slides a block on the side facing the viewer for a movement command: the move is counted, the
+// two blocks' squares change places, and the slide goes into the history (an action of its own
+// unless the history has one open). Completed when the slide made all six sides whole.
 SlideOutcome SlideBlock(GameContext& context, GameCommand command);
+
+// What taking an action back or making it again did, and where the space was before its last
+// slide, so that the slide can be shown moving.
+struct HistoryOutcome {
+    SlideOutcome outcome = SlideOutcome::Refused;
+    std::int32_t lastSpacePosition = -1;
+};
+
+// Takes the history's last action back: its slides reversed, last first, each counted as a move
+// and tested for completion as any slide is. Refused, with nothing changed, when there is none.
+HistoryOutcome UndoAction(GameContext& context);
+// Makes the last action taken back again, each slide counted as a move.
+HistoryOutcome RedoAction(GameContext& context);
 
 // Writes the game in progress as the saved game of the puzzle and difficulty. False with the
 // reason in messageText; the saved game already there stays whole.

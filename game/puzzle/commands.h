@@ -22,6 +22,14 @@ enum class GameCommand : std::int32_t {
     ZoomOut = 12,
     None = 13,
     RawKey = 14,
+    // Not bindable: Ctrl+Z takes the last action of play back, Ctrl+Y or Ctrl+Shift+Z makes it
+    // again. Only the gameplay screen hears them; to any other screen they are None.
+    Undo = 15,
+    Redo = 16,
 };
+
+inline bool IsHistoryCommand(GameCommand command) {
+    return command == GameCommand::Undo || command == GameCommand::Redo;
+}
 
 } // namespace kradin

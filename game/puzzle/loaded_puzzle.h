@@ -3,6 +3,7 @@
 #include "formats/puzzle_file.h"
 #include "game/puzzle/box_shell.h"
 #include "game/puzzle/geometry.h"
+#include "game/puzzle/move_history.h"
 #include "platform/random/random.h"
 
 #include <cstdint>
@@ -12,14 +13,16 @@
 
 namespace kradin {
 
-// The puzzle being played: its header and file, the model, the position, the moves and the
-// geometry. Each load replaces all of it; its pictures and buffers on the GPU are the renderer's.
+// The puzzle being played: its header and file, the model, the position, the moves with their
+// history and the geometry. Each load replaces all of it; its pictures and buffers on the GPU are
+// the renderer's.
 struct LoadedPuzzle {
     PuzzleHeader currentHeader{};
     std::string currentFileName;
     BoxShell shell;
     std::vector<std::int32_t> stateVector;
     std::int32_t moveCount = 0;
+    MoveHistory history;
     std::int32_t bestSeconds = -1;
     PlayFlags flags;
     PuzzleGeometry geometry;

@@ -2,7 +2,31 @@
 
 namespace kradin {
 
-GameCommand CommandForKey(const ControlsBlock& controls, bool keyCaptureActive, int virtualKey) {
+namespace {
+
+// Letters' virtual keys are their capitals in ASCII.
+constexpr int virtualKeyY = 'Y';
+constexpr int virtualKeyZ = 'Z';
+
+// Ctrl with Z or Y, as editors take them; Alt is left alone, since Ctrl+Alt is AltGr on many
+// layouts and types a character instead.
+GameCommand HistoryCommandForKey(int virtualKey, KeyModifiers modifiers) {
+    if (!modifiers.control || modifiers.alt) {
+        return GameCommand::None;
+    }
+    if (virtualKey == virtualKeyZ) {
+        return modifiers.shift ? GameCommand::Redo : GameCommand::Undo;
+    }
+    if (virtualKey == virtualKeyY && !modifiers.shift) {
+        return GameCommand::Redo;
+    }
+    return GameCommand::None;
+}
+
+} // namespace
+
+GameCommand CommandForKey(const ControlsBlock& controls, bool keyCaptureActive, int virtualKey,
+                          KeyModifiers modifiers) {
     if (keyCaptureActive) {
         return GameCommand::RawKey;
     }
@@ -11,7 +35,7 @@ GameCommand CommandForKey(const ControlsBlock& controls, bool keyCaptureActive, 
             return static_cast<GameCommand>(command);
         }
     }
-    return GameCommand::None;
+    return HistoryCommandForKey(virtualKey, modifiers);
 }
 
 } // namespace kradin

@@ -2,11 +2,16 @@
 
 #include "formats/config_file.h"
 #include "game/puzzle/commands.h"
+#include "platform/input/keys.h"
 
 namespace kradin {
 
 // The command a key press gives: RawKey while a key is being captured, else the first binding
-// (lowest command) with that key, else None.
-GameCommand CommandForKey(const ControlsBlock& controls, bool keyCaptureActive, int virtualKey);
+// (lowest command) with that key, else Undo for Ctrl+Z and Redo for Ctrl+Y or Ctrl+Shift+Z,
+// else None. A bound key keeps its command whatever modifier is held: with Z (or Y) bound to a
+// command, Ctrl+Z (or Ctrl+Y) gives that command, as it did before undo existed, and the
+// history is then reached through the other letter alone.
+GameCommand CommandForKey(const ControlsBlock& controls, bool keyCaptureActive, int virtualKey,
+                          KeyModifiers modifiers = {});
 
 } // namespace kradin

@@ -4,6 +4,7 @@
 #include "game/shell/screen_stack.h"
 #include "game/shell/shell_context.h"
 #include "platform/window/events.h"
+#include "platform/window/gamepads.h"
 #include "platform/window/window.h"
 
 namespace kradin {
@@ -40,11 +41,46 @@ bool MessageLoop::NextEvent(InputEvent& event) {
     if (PollInputEvent(window_, event)) {
         return true;
     }
-    if (!FrameWanted()) {
+    int wait = FrameWanted() ? pacer_.MillisecondsToNextFrame() : -1;
+    const int repeat = pad_.MillisecondsToRepeat(EventClockMilliseconds());
+    if (repeat >= 0 && (wait < 0 || repeat < wait)) {
+        wait = repeat;
+    }
+    if (wait < 0) {
         return WaitInputEvent(window_, event);
     }
-    const int wait = pacer_.MillisecondsToNextFrame();
     return wait > 0 && WaitInputEvent(window_, event, wait);
+}
+
+GameCommand MessageLoop::PadCommand(const InputEvent& event) {
+    const PadInput::Milliseconds now = EventClockMilliseconds();
+    GameCommand command = GameCommand::None;
+    switch (event.type) {
+    case InputEventType::PadButtonDown:
+        command = pad_.ButtonDown(event.padButton, now);
+        break;
+    case InputEventType::PadButtonUp:
+        pad_.ButtonUp(event.padButton);
+        break;
+    case InputEventType::PadStick:
+        command = pad_.StickMoved(event.padAxis, event.padValue,
+                                  context_.config.options.freeRotation != 0, now);
+        break;
+    case InputEventType::PadAdded:
+        if (context_.gamepads != nullptr) {
+            context_.gamepads->Added(event.padDevice);
+        }
+        break;
+    case InputEventType::PadRemoved:
+        pad_.Release();
+        if (context_.gamepads != nullptr) {
+            context_.gamepads->Removed(event.padDevice);
+        }
+        break;
+    default:
+        break;
+    }
+    return context_.keyCaptureActive ? GameCommand::None : command;
 }
 
 void MessageLoop::DrawFrame() {
@@ -58,6 +94,14 @@ void MessageLoop::DrawFrame() {
 LoopState MessageLoop::Step() {
     InputEvent event;
     if (!NextEvent(event)) {
+        const PadInput::Milliseconds now = EventClockMilliseconds();
+        const GameCommand repeat = pad_.Repeat(now);
+        if (repeat != GameCommand::None) {
+            return Dispatch(context_.keyCaptureActive ? GameCommand::None : repeat);
+        }
+        if (!FrameWanted() && pad_.MillisecondsToRepeat(now) > 0) {
+            return LoopState::Running; // woke a moment before the repeat is due
+        }
         DrawFrame();
         return Dispatch(GameCommand::None);
     }
@@ -66,7 +110,7 @@ LoopState MessageLoop::Step() {
     case InputEventType::KeyDown:
         context_.lastKeyMessage = event.key;
         command = CommandForKey(context_.config.controls, context_.keyCaptureActive,
-                                event.key.virtualKey);
+                                event.key.virtualKey, event.modifiers);
         break;
     case InputEventType::MouseMove:
         command = stack_.MouseMovedTop(centreX_, centreY_, event.x, event.y);
@@ -89,6 +133,13 @@ LoopState MessageLoop::Step() {
         break;
     case InputEventType::Exposed:
         PictureChanged();
+        break;
+    case InputEventType::PadButtonDown:
+    case InputEventType::PadButtonUp:
+    case InputEventType::PadStick:
+    case InputEventType::PadAdded:
+    case InputEventType::PadRemoved:
+        command = PadCommand(event);
         break;
     case InputEventType::Other:
         break;

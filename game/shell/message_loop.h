@@ -2,6 +2,7 @@
 
 #include "game/puzzle/commands.h"
 #include "game/shell/frame_pacer.h"
+#include "game/shell/pad_input.h"
 
 namespace kradin {
 
@@ -16,7 +17,8 @@ enum class LoopState { Running, StackEmpty, WindowClosed };
 // when it carried none); when no event is waiting, the top screen draws a frame and then gets
 // None, so the frame rate is bounded only by drawing and the display's refresh. A command is
 // shown in the very next frame, without waiting for the refresh. A still screen is not drawn
-// again while nothing can have changed its picture: the loop then sleeps until an event comes.
+// again while nothing can have changed its picture: the loop then sleeps until an event comes,
+// or until a held control of a game controller repeats.
 class MessageLoop {
 public:
     // Frames come no faster than `pacer` lets them.
@@ -38,11 +40,15 @@ private:
     void DrawFrame();
     // Something may have changed the picture: it is drawn at once, and again after a None.
     void PictureChanged();
+    // The command of a game controller's event; None while a key is being captured, which
+    // only a key can answer.
+    GameCommand PadCommand(const InputEvent& event);
 
     GameWindow& window_;
     ScreenStack& stack_;
     ShellContext& context_;
     FramePacer pacer_;
+    PadInput pad_;
     int centreX_;
     int centreY_;
     // A still screen is drawn once to show a change, and once more after the None that follows,

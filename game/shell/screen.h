@@ -50,6 +50,9 @@ public:
     // first None after one or after the screen comes back on top; the loop draws it again only
     // then, and until then the picture on the screen is already the one a frame would draw.
     virtual bool PictureMoves() const { return true; }
+    // Whether the screen takes Undo and Redo; every other screen hears None for them, so that
+    // Ctrl+Z does there what it always did: nothing.
+    virtual bool UndoesMoves() const { return false; }
 
 protected:
     bool BeginFrame();

@@ -31,7 +31,9 @@ ScreenId ScreenStack::TopScreen() const {
 
 bool ScreenStack::Dispatch(GameCommand command) {
     if (!IsEmpty()) {
-        screen(TopScreen()).HandleCommand(command);
+        Screen& top = screen(TopScreen());
+        top.HandleCommand(IsHistoryCommand(command) && !top.UndoesMoves() ? GameCommand::None
+                                                                          : command);
     }
     return !IsEmpty();
 }

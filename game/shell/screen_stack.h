@@ -28,7 +28,8 @@ public:
     // How many entries the stack holds.
     int Depth() const { return top_ + 1; }
 
-    // Hands the command to the top screen; false once the stack is empty.
+    // Hands the command to the top screen, Undo and Redo only to one that undoes moves (None to
+    // any other); false once the stack is empty.
     bool Dispatch(GameCommand command);
     void RenderTop();
     // Whether the top screen's picture changes by itself; false when the stack is empty.

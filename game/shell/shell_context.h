@@ -13,13 +13,15 @@
 namespace kradin {
 
 class Display;
+class Gamepads;
 class GameWindow;
 class Interface;
 class SoundSystem;
 
 // What every screen stands on for the whole run, owned by the program and handed to the
 // screens: the settings, the clock, the key being captured, the message to show, and the window,
-// display and sound, which exist only once start-up has made them (screens are built before).
+// display, sound and game controllers, which exist only once start-up has made them (screens are
+// built before).
 struct ShellContext {
     std::filesystem::path gameFolder = ".";
     GameConfig config{};
@@ -39,6 +41,8 @@ struct ShellContext {
     Display* display = nullptr;
     Interface* ui = nullptr;
     SoundSystem* sound = nullptr;
+    // The game controllers, while the player wants them (kradin.ini's gamepad); null otherwise.
+    Gamepads* gamepads = nullptr;
 };
 
 } // namespace kradin

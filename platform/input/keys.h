@@ -45,6 +45,13 @@ struct KeyPress {
     std::uint32_t keyData = 0;
 };
 
+// The modifier keys held down with a key press.
+struct KeyModifiers {
+    bool control = false;
+    bool shift = false;
+    bool alt = false;
+};
+
 // Translates an SDL key (scancode and the layout's keycode) into a key press; nullopt for keys
 // the game does not know. With Num Lock off the keypad keys act as the keys printed under their
 // digits, as on the original system.

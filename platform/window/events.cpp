@@ -25,6 +25,42 @@ InputEventType WindowEventType(Uint8 windowEvent) {
     }
 }
 
+PadButton PadButtonOf(Uint8 button) {
+    switch (button) {
+    case SDL_CONTROLLER_BUTTON_A:
+        return PadButton::A;
+    case SDL_CONTROLLER_BUTTON_B:
+        return PadButton::B;
+    case SDL_CONTROLLER_BUTTON_START:
+        return PadButton::Start;
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+        return PadButton::LeftShoulder;
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+        return PadButton::RightShoulder;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+        return PadButton::Up;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+        return PadButton::Down;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+        return PadButton::Left;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+        return PadButton::Right;
+    default:
+        return PadButton::Other;
+    }
+}
+
+PadAxis PadAxisOf(Uint8 axis) {
+    switch (axis) {
+    case SDL_CONTROLLER_AXIS_LEFTX:
+        return PadAxis::LeftX;
+    case SDL_CONTROLLER_AXIS_LEFTY:
+        return PadAxis::LeftY;
+    default:
+        return PadAxis::Other;
+    }
+}
+
 InputEvent Translate(const GameWindow& window, const SDL_Event& sdl) {
     InputEvent event;
     switch (sdl.type) {
@@ -34,6 +70,9 @@ InputEvent Translate(const GameWindow& window, const SDL_Event& sdl) {
                                          sdl.key.repeat != 0)) {
             event.type = InputEventType::KeyDown;
             event.key = *press;
+            const Uint16 mod = sdl.key.keysym.mod;
+            event.modifiers = {(mod & KMOD_CTRL) != 0, (mod & KMOD_SHIFT) != 0,
+                               (mod & KMOD_ALT) != 0};
         }
         break;
     }
@@ -43,6 +82,23 @@ InputEvent Translate(const GameWindow& window, const SDL_Event& sdl) {
         break;
     case SDL_QUIT:
         event.type = InputEventType::Close;
+        break;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+        event.type = sdl.type == SDL_CONTROLLERBUTTONDOWN ? InputEventType::PadButtonDown
+                                                          : InputEventType::PadButtonUp;
+        event.padButton = PadButtonOf(sdl.cbutton.button);
+        break;
+    case SDL_CONTROLLERAXISMOTION:
+        event.type = InputEventType::PadStick;
+        event.padAxis = PadAxisOf(sdl.caxis.axis);
+        event.padValue = sdl.caxis.value;
+        break;
+    case SDL_CONTROLLERDEVICEADDED:
+    case SDL_CONTROLLERDEVICEREMOVED:
+        event.type = sdl.type == SDL_CONTROLLERDEVICEADDED ? InputEventType::PadAdded
+                                                           : InputEventType::PadRemoved;
+        event.padDevice = sdl.cdevice.which;
         break;
     case SDL_WINDOWEVENT:
         event.type = WindowEventType(sdl.window.event);
@@ -80,6 +136,10 @@ bool WaitInputEvent(const GameWindow& window, InputEvent& event) {
     }
     event = Translate(window, sdl);
     return true;
+}
+
+std::int64_t EventClockMilliseconds() {
+    return static_cast<std::int64_t>(SDL_GetTicks64());
 }
 
 void WaitForInputEvent() {

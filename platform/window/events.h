@@ -2,25 +2,45 @@
 
 #include "platform/input/keys.h"
 
+#include <cstdint>
+
 namespace kradin {
 
 class GameWindow;
 
 enum class InputEventType {
-    KeyDown,   // a key press or auto-repeat of a key the game knows
-    MouseMove, // the pointer moved; x, y in back-buffer pixels
-    Close,     // the window is being closed
-    FocusLost, // the window lost the keyboard focus
-    Exposed,   // what the window showed was lost or has to be shown again: draw it anew
-    Other,     // anything else: it still counts as one message of the loop
+    KeyDown,       // a key press or auto-repeat of a key the game knows
+    MouseMove,     // the pointer moved; x, y in back-buffer pixels
+    Close,         // the window is being closed
+    FocusLost,     // the window lost the keyboard focus
+    Exposed,       // what the window showed was lost or has to be shown again: draw it anew
+    PadButtonDown, // a button of an opened game controller; padButton
+    PadButtonUp,
+    PadStick,   // a stick of an opened game controller moved; padAxis, padValue
+    PadAdded,   // a game controller came; padDevice is SDL's device index
+    PadRemoved, // a game controller went; padDevice is SDL's instance id
+    Other,      // anything else: it still counts as one message of the loop
 };
+
+// The game controller's buttons the game knows, named as on the standard layout.
+enum class PadButton { A, B, Start, LeftShoulder, RightShoulder, Up, Down, Left, Right, Other };
+// The left stick's axes; x grows to the right, y downwards, from -32768 to 32767.
+enum class PadAxis { LeftX, LeftY, Other };
 
 struct InputEvent {
     InputEventType type = InputEventType::Other;
     KeyPress key;
+    KeyModifiers modifiers; // with KeyDown
     int x = 0;
     int y = 0;
+    PadButton padButton = PadButton::Other;
+    PadAxis padAxis = PadAxis::Other;
+    int padValue = 0;
+    int padDevice = 0;
 };
+
+// Milliseconds from any fixed start, as the events' own clock counts them.
+std::int64_t EventClockMilliseconds();
 
 // Takes the next queued event of the game window, if there is one.
 bool PollInputEvent(const GameWindow& window, InputEvent& event);

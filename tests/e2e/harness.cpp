@@ -192,8 +192,8 @@ bool GameProcess::Running() {
     return true;
 }
 
-std::optional<std::string> GameProcess::WaitForWindowNamed(const std::string& title,
-                                                           std::chrono::milliseconds timeout) {
+std::optional<std::string> GameDriver::WaitForWindowNamed(const std::string& title,
+                                                          std::chrono::milliseconds timeout) {
     std::string id;
     WaitUntil(
         [&] {
@@ -209,7 +209,7 @@ std::optional<std::string> GameProcess::WaitForWindowNamed(const std::string& ti
     return id;
 }
 
-bool GameProcess::WaitForWindow(std::chrono::milliseconds timeout) {
+bool GameDriver::WaitForWindow(std::chrono::milliseconds timeout) {
     const std::optional<std::string> id = WaitForWindowNamed("Kradin for Windows", timeout);
     // The window has its name from the start but is shown only once the game can draw; keys
     // pressed before that reach no window.
@@ -229,17 +229,17 @@ bool GameProcess::WaitForWindow(std::chrono::milliseconds timeout) {
     return true;
 }
 
-void GameProcess::Key(const std::string& keys) {
+void GameDriver::Key(const std::string& keys) {
     RunCommand("xdotool key --delay 60 " + keys + " 2>/dev/null");
     std::this_thread::sleep_for(200ms);
 }
 
-void GameProcess::MoveMouse(int x, int y) {
+void GameDriver::MoveMouse(int x, int y) {
     RunCommand("xdotool mousemove " + std::to_string(x) + " " + std::to_string(y) + " 2>/dev/null");
     std::this_thread::sleep_for(200ms);
 }
 
-Picture GameProcess::CaptureScreen() {
+Picture GameDriver::CaptureScreen() {
     const std::string png = RunCommand("import -silent -window root png:- 2>/dev/null");
     PictureResult decoded = DecodePicture(png.data(), png.size());
     return decoded ? std::move(*decoded) : Picture{};
@@ -260,7 +260,7 @@ std::optional<int> GameProcess::WaitForExit(std::chrono::milliseconds timeout) {
     return exitCode_;
 }
 
-bool DismissMessageBox(GameProcess& game, const std::string& windowId) {
+bool DismissMessageBox(GameDriver& game, const std::string& windowId) {
     for (int attempt = 0; attempt < 10; ++attempt) {
         // Without a window manager nothing gives the box the focus: the test does, as a click
         // would.

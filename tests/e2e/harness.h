@@ -47,16 +47,10 @@ struct GameLaunch {
     std::vector<std::string> environment;
 };
 
-// The real game, started in its game folder, driven as a player would through the X server.
-class GameProcess {
+// The game's window driven as a player would, through the X server: its waits, keys, pointer
+// and screen captures, whichever process the game runs in.
+class GameDriver {
 public:
-    explicit GameProcess(const std::filesystem::path& gameFolder,
-                         const std::vector<std::string>& environment = {});
-    explicit GameProcess(const GameLaunch& launch);
-    ~GameProcess();
-    GameProcess(const GameProcess&) = delete;
-    GameProcess& operator=(const GameProcess&) = delete;
-
     // Waits for the game window to show its first frames; false on timeout.
     bool WaitForWindow(std::chrono::milliseconds timeout = 20s);
     // Waits for a window with this exact title (a message box, say) and returns its id.
@@ -78,6 +72,18 @@ public:
         }
         return screen;
     }
+};
+
+// The real game, started in its game folder, driven as a player would through the X server.
+class GameProcess : public GameDriver {
+public:
+    explicit GameProcess(const std::filesystem::path& gameFolder,
+                         const std::vector<std::string>& environment = {});
+    explicit GameProcess(const GameLaunch& launch);
+    ~GameProcess();
+    GameProcess(const GameProcess&) = delete;
+    GameProcess& operator=(const GameProcess&) = delete;
+
     // Sends the signal a desktop sends when it closes a program.
     void Terminate();
     // The exit code, or nullopt when the game did not end in time (it is then killed).
@@ -90,7 +96,7 @@ private:
 };
 
 // Presses Return on a message box until the game has closed it; false when it stays.
-bool DismissMessageBox(GameProcess& game, const std::string& windowId);
+bool DismissMessageBox(GameDriver& game, const std::string& windowId);
 
 // The colour of a pixel as 0xRRGGBB.
 std::uint32_t PixelAt(const Picture& picture, int x, int y);

@@ -1,48 +1,22 @@
 #include "formats/puzzle_file.h"
+#include "game/puzzle/commands.h"
 #include "tests/e2e/harness.h"
+#include "tests/e2e/play_steps.h"
 #include "tests/support/bytes.h"
 #include "tests/support/scratch_folder.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
+#include <functional>
+#include <memory>
 #include <numeric>
 #include <string>
 #include <vector>
 
 namespace kradin::e2e {
 namespace {
-
-// Pixels of the box viewport (the left 600 x 600 at 800 x 600) in the sample puzzle's colours.
-int BoxPixels(const Picture& screen) {
-    const std::uint32_t colours[] = {0xD03030, 0x30A040, 0x3050D0, 0xE0C020, 0xA040C0, 0x30C0C0};
-    int count = 0;
-    for (int y = 0; y < 600; y += 4) {
-        for (int x = 0; x < 600; x += 4) {
-            const std::uint32_t pixel = PixelAt(screen, x, y);
-            for (std::uint32_t colour : colours) {
-                int distance = 0;
-                for (int shift : {0, 8, 16}) {
-                    distance += std::abs(static_cast<int>((pixel >> shift) & 0xFF) -
-                                         static_cast<int>((colour >> shift) & 0xFF));
-                }
-                count += distance < 40;
-            }
-        }
-    }
-    return count;
-}
-
-bool ShowsBox(const Picture& screen) {
-    return BoxPixels(screen) > 2000;
-}
-
-// From the pause key to the puzzle list, through "Save and Exit".
-void SaveAndExit(GameProcess& game) {
-    game.Key("Tab");         // pause
-    game.Key("Down Return"); // Save/Exit
-    game.Key("Return");      // Save and Exit
-}
 
 std::string SavedPuzzleId(const std::filesystem::path& save) {
     const std::vector<std::uint8_t> bytes = test::ReadBytes(save);
@@ -135,6 +109,84 @@ TEST(PlayEndToEnd, AGameSavedBeforeThePuzzleWasResavedIsContinued) {
     EXPECT_FALSE(std::filesystem::exists(save)) << "the finished game's save is deleted";
     game.Key("Escape Escape Return");
     EXPECT_EQ(game.WaitForExit(), 0);
+}
+
+// A game in play from WriteMidGameSave's position: the save is made by a new game first, for
+// the puzzle's identity, then rewritten while the game shows the list.
+class MidGame {
+public:
+    explicit MidGame(GameFolderOptions options = {}) { MakeGameFolder(folder.path(), options); }
+    void Start(const std::function<void()>& beforeStart = nullptr) {
+        if (beforeStart) {
+            beforeStart();
+        }
+        game = std::make_unique<GameProcess>(folder.path());
+        ASSERT_TRUE(game->WaitForWindow());
+        game->Key("Return Return"); // Select Puzzle, the only puzzle at Easy
+        ASSERT_TRUE(ShowsBox(game->WaitForScreen(ShowsBox)));
+        SaveAndExit(*game);
+        ASSERT_TRUE(WriteMidGameSave(save()));
+        start = ReadPosition(save());
+    }
+    // Continues the saved game, presses the keys in play, and saves it again.
+    SavedPosition Play(const std::string& keys) {
+        game->Key("Return Return"); // the puzzle, Yes
+        if (!ShowsBox(game->WaitForScreen(ShowsBox))) {
+            return {};
+        }
+        game->Key(keys);
+        SaveAndExitAgain(*game);
+        return ReadPosition(save());
+    }
+    std::filesystem::path save() const { return folder / "Saves" / "puzzle0.sve"; }
+
+    test::ScratchFolder folder;
+    std::unique_ptr<GameProcess> game;
+    SavedPosition start;
+};
+
+TEST(PlayEndToEnd, CtrlZTakesASlideBackAsAMoveAndCtrlYMakesItAgain) {
+    if (!DisplayAvailable()) {
+        GTEST_SKIP() << noDisplayMessage;
+    }
+    MidGame mid;
+    mid.Start();
+    ASSERT_EQ(mid.start.moves, 0);
+
+    const SavedPosition undone = mid.Play("Up ctrl+z");
+    EXPECT_EQ(undone.blocks, mid.start.blocks) << "the slide is taken back";
+    EXPECT_EQ(undone.moves, 2) << "and the taking back is a move";
+
+    // A continued game has no history: Ctrl+Z first does nothing.
+    const SavedPosition slid = mid.Play("ctrl+z Up");
+    EXPECT_EQ(slid.moves, 3);
+    ASSERT_NE(slid.blocks, mid.start.blocks);
+    const SavedPosition redone = mid.Play("Down ctrl+z ctrl+y ctrl+z ctrl+shift+z ctrl+y");
+    EXPECT_EQ(redone.blocks, mid.start.blocks) << "Down made again, twice; the last redo has none";
+    EXPECT_EQ(redone.moves, 3 + 5);
+    mid.game->Key("Escape Escape Return");
+    EXPECT_EQ(mid.game->WaitForExit(), 0);
+}
+
+TEST(PlayEndToEnd, ALetterBoundToACommandKeepsItWithCtrlHeld) {
+    if (!DisplayAvailable()) {
+        GTEST_SKIP() << noDisplayMessage;
+    }
+    MidGame mid;
+    mid.Start([&mid] {
+        GameConfig config = LoadConfig(mid.folder / "config.ini");
+        KeyBinding& left = config.controls.keys[static_cast<int>(GameCommand::MoveLeft)];
+        left.keyCode = 'Z';
+        std::fill(std::begin(left.keyName), std::end(left.keyName), '\0');
+        left.keyName[0] = 'Z';
+        const auto bytes = EncodeConfig(config);
+        test::WriteBytes(mid.folder / "config.ini", {bytes.begin(), bytes.end()});
+    });
+    const SavedPosition played = mid.Play("Up ctrl+z");
+    EXPECT_EQ(played.moves, 2) << "Ctrl+Z slid a block left";
+    EXPECT_NE(played.blocks, mid.start.blocks) << "instead of taking the slide up back";
+    mid.game->Key("Escape Escape Return");
+    EXPECT_EQ(mid.game->WaitForExit(), 0);
 }
 
 } // namespace

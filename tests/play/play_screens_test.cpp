@@ -169,6 +169,110 @@ TEST_F(PlayScreensTest, ASaveThatCannotBeWrittenKeepsThePlayerInTheGame) {
     EXPECT_EQ(stack.TopScreen(), ScreenId::SaveExitPrompt);
 }
 
+// Play one slide away from the solved box, begun as a new game is, with its own history.
+class HistoryTest : public PlayScreensTest {
+protected:
+    void SetUp() override {
+        PlayScreensTest::SetUp();
+        const auto [row, rows] = SpaceRow();
+        ASSERT_EQ(row, 1) << "the space starts in the middle row of a side";
+        ASSERT_TRUE(stack.Dispatch(GameCommand::MoveUp));
+        puzzle().shell.Serialize(puzzle().stateVector);
+        ASSERT_TRUE(PreparePlay(context, true));
+        puzzle().moveCount = 0;
+    }
+
+    std::vector<std::int32_t> Position() {
+        std::vector<std::int32_t> position;
+        puzzle().shell.Serialize(position);
+        return position;
+    }
+
+    // A click of the pointer that slides two blocks at once.
+    void TwoSlideClick() {
+        puzzle().history.BeginAction();
+        stack.Dispatch(GameCommand::MoveLeft);
+        stack.Dispatch(GameCommand::MoveDown);
+        puzzle().history.EndAction();
+    }
+};
+
+TEST_F(HistoryTest, UndoAndRedoRetraceWholeActionsAndCountTheirSlides) {
+    // Click stands for TwoSlideClick; the other steps are commands. The space starts below its
+    // solved cell: MoveDown alone would finish the game, which none of these steps do.
+    constexpr GameCommand click = GameCommand::RawKey;
+    constexpr GameCommand left = GameCommand::MoveLeft;
+    constexpr GameCommand down = GameCommand::MoveDown;
+    constexpr GameCommand right = GameCommand::MoveRight;
+    constexpr GameCommand undo = GameCommand::Undo;
+    constexpr GameCommand redo = GameCommand::Redo;
+    struct Case {
+        const char* what;
+        std::vector<GameCommand> steps;
+        int moves;
+        std::size_t positionAfterStep; // the position the game ends in: the one after that step
+    };
+    const Case cases[] = {
+        {"nothing to take back or make again", {undo, redo}, 0, 0},
+        {"undo takes a slide back and counts a move", {left, undo}, 2, 0},
+        {"undo goes back through every action", {left, down, undo, undo, undo}, 4, 0},
+        {"redo makes it again", {left, down, undo, undo, redo}, 5, 1},
+        {"redo stops at the newest action", {left, undo, redo, redo}, 3, 1},
+        {"a new slide forgets what was taken back", {left, undo, right, redo}, 3, 3},
+        {"a click's slides are one action", {click, undo}, 4, 0},
+        {"and are made again whole", {click, undo, redo}, 6, 1},
+    };
+    const std::vector<std::int32_t> start = Position();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(PreparePlay(context, true)) << "a new game's history is empty";
+        puzzle().moveCount = 0;
+        ASSERT_EQ(stack.TopScreen(), ScreenId::Gameplay);
+        std::vector<std::vector<std::int32_t>> positions = {start};
+        for (const GameCommand step : c.steps) {
+            if (step == click) {
+                TwoSlideClick();
+            } else {
+                stack.Dispatch(step);
+            }
+            positions.push_back(Position());
+        }
+        EXPECT_EQ(puzzle().moveCount, c.moves);
+        EXPECT_EQ(Position(), positions[c.positionAfterStep]);
+        EXPECT_EQ(stack.TopScreen(), ScreenId::Gameplay);
+        puzzle().shell.Restore(start, puzzle().spaceBlock());
+        puzzle().shell.Serialize(puzzle().stateVector);
+    }
+}
+
+TEST_F(HistoryTest, AnUndoThatMakesThePictureWholeCompletesTheGame) {
+    // The slide that began the game came from the solved box, but it is not the player's: only
+    // the slide back, and its undoing and redoing, are.
+    EXPECT_TRUE(stack.Dispatch(GameCommand::Undo));
+    EXPECT_EQ(puzzle().moveCount, 0);
+    EXPECT_TRUE(stack.Dispatch(GameCommand::MoveDown));
+    EXPECT_EQ(stack.TopScreen(), ScreenId::Completion);
+    stack.Pop();
+    EXPECT_TRUE(stack.Dispatch(GameCommand::Undo));
+    EXPECT_EQ(stack.TopScreen(), ScreenId::Gameplay);
+    EXPECT_TRUE(stack.Dispatch(GameCommand::Redo));
+    EXPECT_EQ(stack.TopScreen(), ScreenId::Completion);
+    EXPECT_EQ(puzzle().moveCount, 3);
+}
+
+TEST_F(HistoryTest, OnlyPlayHearsUndo) {
+    const std::vector<std::int32_t> start = Position();
+    EXPECT_TRUE(stack.Dispatch(GameCommand::MoveLeft));
+    EXPECT_TRUE(stack.Dispatch(GameCommand::PauseMenu));
+    // To the pause menu (and any other screen) Undo is no command at all.
+    EXPECT_TRUE(stack.Dispatch(GameCommand::Undo));
+    EXPECT_EQ(stack.TopScreen(), ScreenId::PauseMenu);
+    EXPECT_EQ(puzzle().moveCount, 1);
+    EXPECT_TRUE(stack.Dispatch(GameCommand::Cancel)); // back to play
+    EXPECT_TRUE(stack.Dispatch(GameCommand::Undo));
+    EXPECT_EQ(Position(), start);
+}
+
 TEST(PuzzleSelect, ListDifficultyAndBestTime) {
     GameContext context;
     for (int i = 0; i < 7; ++i) {

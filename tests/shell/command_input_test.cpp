@@ -38,6 +38,43 @@ TEST(ShellInput, KeysGiveTheCommandOfTheirFirstBinding) {
     EXPECT_EQ(CommandForKey(controls, true, 'Q'), GameCommand::RawKey);
 }
 
+TEST(ShellInput, CtrlZAndCtrlYReachTheHistoryUnlessTheirLetterIsBound) {
+    constexpr KeyModifiers none{};
+    constexpr KeyModifiers ctrl{.control = true};
+    constexpr KeyModifiers ctrlShift{.control = true, .shift = true};
+    constexpr KeyModifiers ctrlAlt{.control = true, .alt = true};
+    struct Case {
+        int boundToRotateUp; // the key bound to RotateUp in place of W
+        int key;
+        KeyModifiers modifiers;
+        GameCommand command;
+    };
+    const Case cases[] = {
+        {'W', 'Z', ctrl, GameCommand::Undo},
+        {'W', 'Y', ctrl, GameCommand::Redo},
+        {'W', 'Z', ctrlShift, GameCommand::Redo},
+        {'W', 'Z', none, GameCommand::None},
+        {'W', 'Y', ctrlShift, GameCommand::None},
+        {'W', 'Z', ctrlAlt, GameCommand::None}, // AltGr+Z on many layouts
+        {'W', 'X', ctrl, GameCommand::None},
+        // A bound letter keeps its command, Ctrl held or not; the other letter still works.
+        {'Z', 'Z', ctrl, GameCommand::RotateUp},
+        {'Z', 'Z', ctrlShift, GameCommand::RotateUp},
+        {'Z', 'Y', ctrl, GameCommand::Redo},
+        {'Y', 'Y', ctrl, GameCommand::RotateUp},
+        {'Y', 'Z', ctrl, GameCommand::Undo},
+        // Bound keys with Ctrl held give their commands as they always did.
+        {'W', 0x26, ctrl, GameCommand::MoveUp},
+    };
+    for (const Case& c : cases) {
+        ControlsBlock controls = DefaultConfig().controls;
+        controls.keys[static_cast<int>(GameCommand::RotateUp)].keyCode = c.boundToRotateUp;
+        EXPECT_EQ(CommandForKey(controls, false, c.key, c.modifiers), c.command)
+            << "key " << c.key << " with RotateUp on " << c.boundToRotateUp;
+    }
+    EXPECT_EQ(CommandForKey(DefaultConfig().controls, true, 'Z', ctrl), GameCommand::RawKey);
+}
+
 TEST(ShellClock, PausedTimeNeverReachesThePlayTime) {
     std::int64_t counter = 1000;
     FrameClock clock;

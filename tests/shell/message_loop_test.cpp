@@ -222,5 +222,44 @@ TEST_F(MessageLoopTest, ACommandIsShownInTheNextFrameWithoutWaitingForTheRefresh
     EXPECT_EQ(moving.frames, 2) << "the frame showing the command is drawn at once";
 }
 
+TEST_F(MessageLoopTest, AHeldPadButtonRepeatsOnAStillScreenWithoutAnyEvent) {
+    MessageLoop loop = MakeLoop(FramePacer::Unpaced());
+    CountingScreen& still = ScreenOf(stillId);
+    loop.Step();
+    loop.Step();
+    SDL_Event button{};
+    button.type = SDL_CONTROLLERBUTTONDOWN;
+    button.cbutton.button = SDL_CONTROLLER_BUTTON_DPAD_DOWN;
+    Push(button);
+    loop.Step();
+    EXPECT_EQ(still.commands.back(), GameCommand::MoveDown);
+    loop.Step(); // the frames that show it
+    loop.Step();
+    const int frames = still.frames;
+    // A loop that forgot the held button would sleep until this late event.
+    std::thread late([] {
+        std::this_thread::sleep_for(std::chrono::seconds(3));
+        PushOther();
+    });
+    const auto start = std::chrono::steady_clock::now();
+    loop.Step();
+    const auto waited = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(still.commands.back(), GameCommand::MoveDown) << "repeated";
+    EXPECT_GE(waited, std::chrono::milliseconds(PadInput::repeatDelay - 100));
+    EXPECT_EQ(still.frames, frames) << "the repeat came without a frame before it";
+    late.join();
+    loop.Step(); // the late event
+
+    button.type = SDL_CONTROLLERBUTTONUP;
+    Push(button);
+    loop.Step();
+    loop.Step();
+    loop.Step();
+    const std::size_t commands = still.commands.size();
+    StepWithALateEvent(loop);
+    ASSERT_EQ(still.commands.size(), commands + 1);
+    EXPECT_EQ(still.commands.back(), GameCommand::None) << "let go: no more repeats";
+}
+
 } // namespace
 } // namespace kradin

@@ -1,0 +1,116 @@
+#include "game/shell/pad_input.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace kradin {
+
+namespace {
+
+struct ButtonCommand {
+    PadButton button;
+    GameCommand command;
+    bool repeats;
+};
+
+constexpr ButtonCommand buttonCommands[] = {
+    {PadButton::Up, GameCommand::MoveUp, true},
+    {PadButton::Down, GameCommand::MoveDown, true},
+    {PadButton::Left, GameCommand::MoveLeft, true},
+    {PadButton::Right, GameCommand::MoveRight, true},
+    {PadButton::RightShoulder, GameCommand::ZoomIn, true},
+    {PadButton::LeftShoulder, GameCommand::ZoomOut, true},
+    {PadButton::A, GameCommand::Confirm, false},
+    {PadButton::B, GameCommand::Cancel, false},
+    {PadButton::Start, GameCommand::PauseMenu, false},
+};
+
+} // namespace
+
+GameCommand PadInput::ButtonDown(PadButton button, Milliseconds now) {
+    for (const ButtonCommand& entry : buttonCommands) {
+        if (entry.button == button) {
+            if (entry.repeats) {
+                Hold(Source::Button, button, entry.command, now + repeatDelay);
+            }
+            return entry.command;
+        }
+    }
+    return GameCommand::None;
+}
+
+void PadInput::ButtonUp(PadButton button) {
+    if (heldSource_ == Source::Button && heldButton_ == button) {
+        Release();
+    }
+}
+
+GameCommand PadInput::StickTurn(int reach) const {
+    if (std::max(std::abs(stickX_), std::abs(stickY_)) <= reach) {
+        return GameCommand::None;
+    }
+    if (std::abs(stickY_) >= std::abs(stickX_)) {
+        return stickY_ < 0 ? GameCommand::RotateUp : GameCommand::RotateDown;
+    }
+    return stickX_ < 0 ? GameCommand::RotateLeft : GameCommand::RotateRight;
+}
+
+GameCommand PadInput::StickMoved(PadAxis axis, int value, bool freeRotation, Milliseconds now) {
+    if (axis == PadAxis::Other) {
+        return GameCommand::None;
+    }
+    (axis == PadAxis::LeftX ? stickX_ : stickY_) = value;
+    if (!freeRotation) {
+        if (StickTurn(deadZone) == GameCommand::None) {
+            stepArmed_ = true;
+        }
+        const GameCommand turn = StickTurn(stepPush);
+        if (!stepArmed_ || turn == GameCommand::None) {
+            return GameCommand::None;
+        }
+        stepArmed_ = false;
+        return turn;
+    }
+    const GameCommand turn = StickTurn(deadZone);
+    if (turn == GameCommand::None) {
+        if (heldSource_ == Source::Stick) {
+            Release();
+        }
+        return GameCommand::None;
+    }
+    if (heldSource_ == Source::Stick && heldCommand_ == turn) {
+        return GameCommand::None; // already turning that way
+    }
+    Hold(Source::Stick, PadButton::Other, turn, now + repeatInterval);
+    return turn;
+}
+
+GameCommand PadInput::Repeat(Milliseconds now) {
+    if (heldSource_ == Source::Nothing || now < due_) {
+        return GameCommand::None;
+    }
+    due_ = now + repeatInterval;
+    return heldCommand_;
+}
+
+int PadInput::MillisecondsToRepeat(Milliseconds now) const {
+    if (heldSource_ == Source::Nothing) {
+        return -1;
+    }
+    return static_cast<int>(std::max<Milliseconds>(due_ - now, 0));
+}
+
+void PadInput::Release() {
+    heldSource_ = Source::Nothing;
+    heldButton_ = PadButton::Other;
+    heldCommand_ = GameCommand::None;
+}
+
+void PadInput::Hold(Source source, PadButton button, GameCommand command, Milliseconds due) {
+    heldSource_ = source;
+    heldButton_ = button;
+    heldCommand_ = command;
+    due_ = due;
+}
+
+} // namespace kradin
