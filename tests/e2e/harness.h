@@ -65,6 +65,12 @@ public:
     // Presses and releases keys, xdotool names ("Escape", "Return", "Up", "w").
     void Key(const std::string& keys);
     void MoveMouse(int x, int y);
+    // Clicks the left button at a pixel of the screen.
+    void Click(int x, int y);
+    // Holds the left button down from one pixel to another, the pointer moving in even steps.
+    void Drag(int fromX, int fromY, int toX, int toY);
+    // Turns the wheel where the pointer is: positive notches away from the user, as for zooming in.
+    void Wheel(int notches);
     // The whole X screen, top row first.
     Picture CaptureScreen();
     // Captures the screen until it shows what `shows` looks for, or the time is up; returns the
@@ -94,5 +100,9 @@ bool DismissMessageBox(GameProcess& game, const std::string& windowId);
 
 // The colour of a pixel as 0xRRGGBB.
 std::uint32_t PixelAt(const Picture& picture, int x, int y);
+
+// Pixels of the box viewport (the left 600 x 600 at 800 x 600) in the sample puzzle's colours,
+// one in 16.
+int SamplePuzzlePixels(const Picture& screen);
 
 } // namespace kradin::e2e
