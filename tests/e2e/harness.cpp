@@ -1,6 +1,7 @@
 #include "tests/e2e/harness.h"
 
 #include "formats/puzzle_file.h"
+#include "game/render/skin_parameters.h"
 
 #include <array>
 #include <csignal>
@@ -331,6 +332,12 @@ int SamplePuzzlePixels(const Picture& screen) {
         }
     }
     return count;
+}
+
+std::pair<int, int> MiddleOf(RectId rect) {
+    const ScreenLayout layout = ComputeLayout(800, 600, DefaultSkinParameters());
+    const LayoutRect& r = layout.rects[static_cast<std::size_t>(rect)];
+    return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
 }
 
 } // namespace kradin::e2e

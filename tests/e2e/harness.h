@@ -1,6 +1,7 @@
 #pragma once
 
 #include "formats/config_file.h"
+#include "game/render/layout.h"
 #include "platform/image/image.h"
 
 #include <chrono>
@@ -8,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <sys/types.h>
+#include <utility>
 #include <vector>
 
 namespace kradin::e2e {
@@ -94,6 +96,10 @@ private:
     pid_t pid_ = -1;
     std::optional<int> exitCode_;
 };
+
+// The middle of a layout rectangle of an 800 x 600 game window with the default skin, where a
+// player clicks a menu item or a list row.
+std::pair<int, int> MiddleOf(RectId rect);
 
 // Presses Return on a message box until the game has closed it; false when it stays.
 bool DismissMessageBox(GameProcess& game, const std::string& windowId);

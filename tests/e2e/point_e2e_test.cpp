@@ -3,8 +3,6 @@
 #include "game/play/pick.h"
 #include "game/play/saved_game.h"
 #include "game/puzzle/view_orientation.h"
-#include "game/render/layout.h"
-#include "game/render/skin_parameters.h"
 #include "tests/e2e/harness.h"
 #include "tests/support/box_camera.h"
 #include "tests/support/scratch_folder.h"
@@ -22,13 +20,6 @@ namespace {
 
 constexpr int width = 800;
 constexpr int height = 600;
-
-// The middle of a layout rectangle of the game's window, where a player clicks an item.
-std::pair<int, int> MiddleOf(RectId rect) {
-    const ScreenLayout layout = ComputeLayout(width, height, DefaultSkinParameters());
-    const LayoutRect& r = layout.rects[static_cast<std::size_t>(rect)];
-    return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
-}
 
 // The sample puzzle as the game plays it, kept beside the game: the position, the moves, and
 // the view a continued game starts in, with the side holding the space facing the viewer.
