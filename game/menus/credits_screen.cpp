@@ -18,6 +18,12 @@ constexpr std::uint32_t creditsColour = 0xFF00FF00;
 
 } // namespace
 
+void CreditsScreen::HandlePointer(const PointerEvent& event) {
+    if (event.kind == PointerEvent::Kind::Click) {
+        HandleCommand(GameCommand::Cancel);
+    }
+}
+
 void CreditsScreen::HandleCommand(GameCommand command) {
     if (command == GameCommand::None) {
         return;

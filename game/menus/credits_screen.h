@@ -9,6 +9,8 @@ class CreditsScreen final : public GameScreen {
 public:
     using GameScreen::GameScreen;
     void HandleCommand(GameCommand command) override;
+    // A click goes back as Cancel does.
+    void HandlePointer(const PointerEvent& event) override;
     // The default frame with the credit texts over it.
     bool Render() override;
     void Draw() override;

@@ -71,4 +71,15 @@ void ScrollingList::MoveDown(int last) {
     }
 }
 
+bool ScrollingList::Scroll(int steps, int last) {
+    const int from = selected;
+    for (; steps < 0 && selected > 0; ++steps) {
+        MoveUp(last);
+    }
+    for (; steps > 0 && selected < last; --steps) {
+        MoveDown(last);
+    }
+    return selected != from;
+}
+
 } // namespace kradin

@@ -27,6 +27,9 @@ struct ScrollingList {
 
     void MoveUp(int last);
     void MoveDown(int last);
+    // Moves the selection `steps` rows down (up when negative) without wrapping round; false when
+    // it was already at that end.
+    bool Scroll(int steps, int last);
 };
 
 } // namespace kradin

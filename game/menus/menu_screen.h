@@ -15,7 +15,8 @@ struct MenuItem {
 
 // A menu of a few items, each in its own layout rectangle with the selection bar behind the
 // selected one: MoveUp and MoveDown move the selection round, Confirm and Cancel do what the menu
-// says, and any other command is refused with the error sound.
+// says, and any other command is refused with the error sound. A click on an item selects and
+// confirms it.
 class MenuScreen : public GameScreen {
 public:
     struct Look {
@@ -29,6 +30,7 @@ public:
                const Look& look);
 
     void HandleCommand(GameCommand command) final;
+    void HandlePointer(const PointerEvent& event) final;
     void Draw() final;
     bool PictureMoves() const final { return false; }
 

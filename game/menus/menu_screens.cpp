@@ -48,6 +48,17 @@ void MenuScreen::HandleCommand(GameCommand command) {
     PlayEffect(MenuAnswerEffect(answer));
 }
 
+void MenuScreen::HandlePointer(const PointerEvent& event) {
+    if (context.ui == nullptr || event.kind != PointerEvent::Kind::Click) {
+        return;
+    }
+    const int count = static_cast<int>(items_.size());
+    if (const auto item = RectAt(context.ui->layout(), look_.firstRect, count, event.x, event.y)) {
+        selected_ = *item;
+        HandleCommand(GameCommand::Confirm);
+    }
+}
+
 void MenuScreen::Draw() {
     Interface* ui = context.ui;
     if (ui == nullptr) {

@@ -14,6 +14,12 @@ void MessageScreen::HandleCommand(GameCommand command) {
     }
 }
 
+void MessageScreen::HandlePointer(const PointerEvent& event) {
+    if (event.kind == PointerEvent::Kind::Click) {
+        HandleCommand(GameCommand::Confirm);
+    }
+}
+
 bool MessageScreen::Render() {
     if (!BeginFrame()) {
         return false;

@@ -10,6 +10,8 @@ class MessageScreen final : public GameScreen {
 public:
     using GameScreen::GameScreen;
     void HandleCommand(GameCommand command) override;
+    // A click goes back as a key does.
+    void HandlePointer(const PointerEvent& event) override;
     bool Render() override;
     void Draw() override {}
     bool PictureMoves() const override { return false; }

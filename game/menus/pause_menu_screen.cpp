@@ -39,6 +39,16 @@ bool PauseMenuScreen::HandleBoxCommand(GameCommand command) {
     return true;
 }
 
+void PauseMenuScreen::Clicked(int x, int y) {
+    if (context.ui == nullptr) {
+        return;
+    }
+    if (const auto item = RectAt(context.ui->layout(), RectId::MenuButton, lastItem + 1, x, y)) {
+        selected_ = *item;
+        HandleCommand(GameCommand::Confirm);
+    }
+}
+
 void PauseMenuScreen::Confirm() {
     switch (selected_) {
     case 0:

@@ -15,6 +15,8 @@ public:
 
 private:
     bool HandleBoxCommand(GameCommand command) override;
+    // A click on an item selects and confirms it.
+    void Clicked(int x, int y) override;
     void DrawScene() override;
     void Confirm();
 

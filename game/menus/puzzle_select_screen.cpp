@@ -75,6 +75,26 @@ void PuzzleSelectScreen::HandleCommand(GameCommand command) {
     PlayEffect(SfxMenuSlide);
 }
 
+void PuzzleSelectScreen::HandlePointer(const PointerEvent& event) {
+    const int last = context.catalogue.puzzleCount() - 1;
+    if (event.kind == PointerEvent::Kind::Wheel) {
+        if (list_.Scroll(-event.wheelSteps, last)) {
+            RefreshBestTime();
+            PlayEffect(SfxMenuSlide);
+        }
+        return;
+    }
+    if (context.ui == nullptr || event.kind != PointerEvent::Kind::Click) {
+        return;
+    }
+    const auto row = RectAt(context.ui->layout(), RectId::LeftListRow, ScrollingList::visibleRows,
+                            event.x, event.y);
+    if (row && list_.top + *row <= last) {
+        list_.selected = list_.top + *row;
+        HandleCommand(GameCommand::Confirm);
+    }
+}
+
 void PuzzleSelectScreen::StartSelectedPuzzle() {
     if (context.display == nullptr || list_.selected >= context.catalogue.puzzleCount()) {
         return;

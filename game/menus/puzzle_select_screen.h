@@ -8,11 +8,13 @@
 namespace kradin {
 
 // The list of puzzles: choose one and a difficulty, see its size and best time, and start it
-// (or the saved game of it, through the continue prompt).
+// (or the saved game of it, through the continue prompt). A click on a row starts its puzzle; the
+// wheel scrolls the list.
 class PuzzleSelectScreen final : public GameScreen {
 public:
     using GameScreen::GameScreen;
     void HandleCommand(GameCommand command) override;
+    void HandlePointer(const PointerEvent& event) override;
     void Draw() override;
     // The best time shown is refreshed by the first None after a game.
     bool PictureMoves() const override { return false; }

@@ -36,6 +36,33 @@ void SettingsScreen::HandleCommand(GameCommand command) {
     }
 }
 
+void SettingsScreen::HandlePointer(const PointerEvent& event) {
+    // A row waiting for its new key takes nothing but the key.
+    if (context.keyCaptureActive) {
+        return;
+    }
+    if (event.kind == PointerEvent::Kind::Wheel) {
+        if (list_.Scroll(-event.wheelSteps, lastRow())) {
+            PlayEffect(SfxMenuSlide);
+        }
+        return;
+    }
+    if (context.ui == nullptr || event.kind != PointerEvent::Kind::Click) {
+        return;
+    }
+    // A row is its label and its value, side by side.
+    const ScreenLayout& layout = context.ui->layout();
+    const int rows = ScrollingList::visibleRows;
+    auto shown = RectAt(layout, RectId::LeftListRow, rows, event.x, event.y);
+    if (!shown) {
+        shown = RectAt(layout, RectId::RightListRow, rows, event.x, event.y);
+    }
+    if (shown && list_.top + *shown <= lastRow()) {
+        list_.selected = list_.top + *shown;
+        HandleCommand(GameCommand::Confirm);
+    }
+}
+
 void SettingsScreen::ShowRow(int row, int top) {
     list_.selected = row;
     list_.top = top;

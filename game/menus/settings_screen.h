@@ -13,10 +13,12 @@ namespace kradin {
 
 // A settings page: rows of a label and a value, five shown at a time, the last row
 // "Save Settings". The page edits a private copy of one block of the settings record, which
-// reaches the record and config.ini only through Save Settings; Cancel drops it.
+// reaches the record and config.ini only through Save Settings; Cancel drops it. A click on a row
+// selects it and confirms it there; the wheel scrolls the rows.
 class SettingsScreen : public GameScreen {
 public:
     void HandleCommand(GameCommand command) final;
+    void HandlePointer(const PointerEvent& event) final;
     void Draw() final;
     bool PictureMoves() const final { return false; }
 

@@ -7,6 +7,7 @@
 #include "game/sound/sound_system.h"
 #include "platform/font/font.h"
 
+#include <cstdlib>
 #include <string>
 
 namespace kradin {
@@ -35,6 +36,31 @@ bool BoxScreen::Render() {
 
 GameCommand BoxScreen::MouseMoved(int centreX, int centreY, int x, int y) {
     return view_.MouseMoved(context, centreX, centreY, x, y);
+}
+
+void BoxScreen::HandlePointer(const PointerEvent& event) {
+    switch (event.kind) {
+    case PointerEvent::Kind::Click:
+        Clicked(event.x, event.y);
+        break;
+    case PointerEvent::Kind::Drag: {
+        // Measured from where the last step of the drag left the pointer, as motion is measured
+        // from the middle it was put back to.
+        const GameCommand turn =
+            view_.MouseMoved(context, event.fromX, event.fromY, event.x, event.y);
+        if (turn != GameCommand::None) {
+            HandleCommand(turn);
+        }
+        break;
+    }
+    case PointerEvent::Kind::Wheel: {
+        const GameCommand zoom = event.wheelSteps > 0 ? GameCommand::ZoomIn : GameCommand::ZoomOut;
+        for (int step = 0; step < std::abs(event.wheelSteps); ++step) {
+            HandleCommand(zoom);
+        }
+        break;
+    }
+    }
 }
 
 void BoxScreen::DrawMovesPanel(Interface& ui) {

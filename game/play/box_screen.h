@@ -9,17 +9,22 @@ class Interface;
 
 // A screen that shows the box: play, the pause menu and the completion. Each turns and zooms the
 // box for the rotate and zoom commands, and with the mouse, around its own work; each draws the
-// grid, its 3-D part and its panels, the status panel with the moves among them.
+// grid, its 3-D part and its panels, the status panel with the moves among them. When the mouse
+// points, a drag turns the box as mouse motion does, the wheel zooms as the zoom commands do,
+// and each screen decides what a click does.
 class BoxScreen : public GameScreen {
 public:
     using GameScreen::GameScreen;
     void HandleCommand(GameCommand command) override;
     bool Render() final;
     GameCommand MouseMoved(int centreX, int centreY, int x, int y) final;
+    void HandlePointer(const PointerEvent& event) final;
 
 protected:
     // A command other than None, a turn or a zoom; false refuses it with the error sound.
     virtual bool HandleBoxCommand(GameCommand command) = 0;
+    // A click at (x, y) in back-buffer pixels; by default it does nothing.
+    virtual void Clicked(int, int) {}
     // Whether the play clock runs while the screen shows.
     virtual bool ClockRuns() const { return false; }
     // The 3-D part of the frame, drawn over the grid and under the panels.

@@ -32,6 +32,10 @@ bool CompletionScreen::HandleBoxCommand(GameCommand command) {
     return true;
 }
 
+void CompletionScreen::Clicked(int, int) {
+    HandleCommand(GameCommand::Confirm);
+}
+
 void CompletionScreen::DrawScene() {
     if (PuzzleRenderer* renderer = context.puzzleRenderer) {
         renderer->DrawHintBox(*context.display);

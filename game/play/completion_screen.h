@@ -14,6 +14,8 @@ public:
 
 private:
     bool HandleBoxCommand(GameCommand command) override;
+    // A click leaves as Confirm does.
+    void Clicked(int x, int y) override;
     void DrawScene() override;
     // The final time shows for 25 frames and hides for 25.
     bool BlinkShows();

@@ -58,6 +58,47 @@ void GameplayScreen::SlideMade(SlideOutcome outcome, std::int32_t spacePositionB
     }
 }
 
+void GameplayScreen::Clicked(int x, int y) {
+    const std::optional<SideCell> cell = FacingCellAt(x, y);
+    if (!cell) {
+        return;
+    }
+    const std::vector<GameCommand> commands = CommandsTowardSpace(
+        context.puzzle.shell, context.view, context.config.options.moveSpace != 0, *cell);
+    if (commands.empty()) {
+        PlayEffect(SfxError);
+        return;
+    }
+    SlideTowardSpace(commands);
+}
+
+std::optional<SideCell> GameplayScreen::FacingCellAt(int x, int y) const {
+    Display* display = context.display;
+    if (display == nullptr) {
+        return std::nullopt;
+    }
+    const gpu::Device& device = display->device();
+    const Matrix worldViewProjection =
+        MatrixMultiply(MatrixMultiply(device.GetTransform(gpu::TransformKind::World),
+                                      device.GetTransform(gpu::TransformKind::View)),
+                       device.GetTransform(gpu::TransformKind::Projection));
+    const LoadedPuzzle& puzzle = context.puzzle;
+    return PickSideCell(puzzle.shell, puzzle.geometry, context.view.frontSide, worldViewProjection,
+                        display->skin().boxViewport, static_cast<float>(x), static_cast<float>(y));
+}
+
+void GameplayScreen::SlideTowardSpace(const std::vector<GameCommand>& commands) {
+    MoveHistory& history = context.puzzle.history;
+    history.BeginAction();
+    for (const GameCommand command : commands) {
+        if (owner.TopScreen() != ScreenId::Gameplay) {
+            break;
+        }
+        HandleCommand(command);
+    }
+    history.EndAction();
+}
+
 void GameplayScreen::Complete() {
     PlayEffect(SfxPuzzleWin);
     RecordBestTime(context);

@@ -213,6 +213,15 @@ LayoutRect QuadRect(const ScreenLayout& layout, int quad) {
             static_cast<int>(v[2].y)};
 }
 
+std::optional<int> RectAt(const ScreenLayout& layout, RectId first, int count, int x, int y) {
+    for (int n = 0; n < count; ++n) {
+        if (layout.rects[static_cast<std::size_t>(first + n)].Contains(x, y)) {
+            return n;
+        }
+    }
+    return std::nullopt;
+}
+
 ScreenLayout ComputeLayout(int width, int height, const SkinParameters& skin) {
     LayoutBuilder b(width, height);
     const float rowHeight = AsFloat(b.H * double(0.133f));

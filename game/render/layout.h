@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 namespace kradin {
 
@@ -14,6 +15,7 @@ struct LayoutRect {
     int right = 0;
     int bottom = 0;
     bool operator==(const LayoutRect&) const = default;
+    bool Contains(int x, int y) const { return x >= left && x < right && y >= top && y < bottom; }
 };
 
 // A region of the skin picture in texture coordinates (u to the right, v down).
@@ -104,6 +106,10 @@ struct ScreenLayout {
 
 // The screen rectangle a quad covers, from its vertices.
 LayoutRect QuadRect(const ScreenLayout& layout, int quad);
+
+// Which of `count` rectangles from `first` holds the pixel (x, y), counted from 0; nothing when
+// none does.
+std::optional<int> RectAt(const ScreenLayout& layout, RectId first, int count, int x, int y);
 
 ScreenLayout ComputeLayout(int width, int height, const SkinParameters& skin);
 

@@ -91,6 +91,37 @@ void MessageLoop::DrawFrame() {
     }
 }
 
+bool MessageLoop::Pointing() const {
+    return context_.preferences.mouse == MouseMode::Point;
+}
+
+GameCommand MessageLoop::TurnWithMouse(int x, int y) {
+    const GameCommand command = stack_.MouseMovedTop(centreX_, centreY_, x, y);
+    // Re-centring the pointer reports a motion onto the centre itself: it moved nothing, so it
+    // is neither re-centred nor drawn again, or the two would chase each other.
+    if (x == centreX_ && y == centreY_) {
+        return command;
+    }
+    CentrePointer();
+    // Each step of motion is drawn at once; on a still screen it changed nothing.
+    if (stack_.TopPictureMoves()) {
+        stack_.RenderTop();
+    }
+    return command;
+}
+
+void MessageLoop::Point(const std::optional<PointerEvent>& event) {
+    if (!event) {
+        return;
+    }
+    stack_.PointerTop(*event);
+    PictureChanged();
+    // Each step of a drag is drawn at once, as a turn with the mouse is.
+    if (event->kind == PointerEvent::Kind::Drag && stack_.TopPictureMoves()) {
+        stack_.RenderTop();
+    }
+}
+
 LoopState MessageLoop::Step() {
     InputEvent event;
     if (!NextEvent(event)) {
@@ -113,16 +144,25 @@ LoopState MessageLoop::Step() {
                                 event.key.virtualKey, event.modifiers);
         break;
     case InputEventType::MouseMove:
-        command = stack_.MouseMovedTop(centreX_, centreY_, event.x, event.y);
-        // Re-centring the pointer reports a motion onto the centre itself: it moved nothing, so
-        // it is neither re-centred nor drawn again, or the two would chase each other.
-        if (event.x == centreX_ && event.y == centreY_) {
-            break;
+        if (Pointing()) {
+            Point(gesture_.Move(event.x, event.y));
+        } else {
+            command = TurnWithMouse(event.x, event.y);
         }
-        CentrePointer();
-        // Each step of motion is drawn at once; on a still screen it changed nothing.
-        if (stack_.TopPictureMoves()) {
-            stack_.RenderTop();
+        break;
+    case InputEventType::ButtonDown:
+        if (Pointing() && event.button == leftButton) {
+            gesture_.Press(event.x, event.y);
+        }
+        break;
+    case InputEventType::ButtonUp:
+        if (Pointing() && event.button == leftButton) {
+            Point(gesture_.Release());
+        }
+        break;
+    case InputEventType::Wheel:
+        if (Pointing() && event.wheel != 0) {
+            Point(PointerEvent{.kind = PointerEvent::Kind::Wheel, .wheelSteps = event.wheel});
         }
         break;
     case InputEventType::Close:
@@ -148,7 +188,11 @@ LoopState MessageLoop::Step() {
 }
 
 LoopState MessageLoop::Run() {
-    CentrePointer();
+    if (Pointing()) {
+        window_.ShowPointer(true);
+    } else {
+        CentrePointer();
+    }
     LoopState state = LoopState::Running;
     while (state == LoopState::Running) {
         state = Step();

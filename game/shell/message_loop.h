@@ -3,6 +3,9 @@
 #include "game/puzzle/commands.h"
 #include "game/shell/frame_pacer.h"
 #include "game/shell/pad_input.h"
+#include "game/shell/pointer.h"
+
+#include <optional>
 
 namespace kradin {
 
@@ -18,7 +21,10 @@ enum class LoopState { Running, StackEmpty, WindowClosed };
 // None, so the frame rate is bounded only by drawing and the display's refresh. A command is
 // shown in the very next frame, without waiting for the refresh. A still screen is not drawn
 // again while nothing can have changed its picture: the loop then sleeps until an event comes,
-// or until a held control of a game controller repeats.
+// or until a held control of a game controller repeats. When the mouse turns the box, its
+// pointer is hidden and put back in the middle after each motion; when it points, the pointer
+// shows and stays, and its clicks, drags and wheel turns go to the top screen as pointer events
+// before the message's command.
 class MessageLoop {
 public:
     // Frames come no faster than `pacer` lets them.
@@ -28,11 +34,17 @@ public:
     void CentrePointer();
     // Handles one event, or one frame when none is waiting.
     LoopState Step();
-    // Steps until the screen stack is empty or the window is closed.
+    // Steps until the screen stack is empty or the window is closed; first shows the pointer
+    // when the mouse points, else centres it.
     LoopState Run();
 
 private:
     LoopState Dispatch(GameCommand command);
+    bool Pointing() const;
+    // Turns one step of mouse motion into the box's turn, measured from the window's middle.
+    GameCommand TurnWithMouse(int x, int y);
+    // Hands a pointer event, when there is one, to the top screen.
+    void Point(const std::optional<PointerEvent>& event);
     // The next event, waiting for one while no frame is due; false when a frame is due.
     bool NextEvent(InputEvent& event);
     // Whether the top screen is to be drawn when the next frame is due.
@@ -51,6 +63,7 @@ private:
     PadInput pad_;
     int centreX_;
     int centreY_;
+    PointerGesture gesture_;
     // A still screen is drawn once to show a change, and once more after the None that follows,
     // which may bring it up to date (the puzzle list refreshes its best time so).
     static constexpr int framesAfterChange = 2;

@@ -20,6 +20,8 @@ GameCommand Screen::MouseMoved(int, int, int, int) {
     return GameCommand::None;
 }
 
+void Screen::HandlePointer(const PointerEvent&) {}
+
 bool Screen::BeginFrame() {
     return shell_.display != nullptr && shell_.display->BeginFrame();
 }

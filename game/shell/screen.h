@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/puzzle/commands.h"
+#include "game/shell/pointer.h"
 
 namespace kradin {
 
@@ -26,7 +27,8 @@ enum class ScreenId : int {
 inline constexpr int screenCount = 13;
 
 // One state of the game: a menu, a settings page, play, a prompt or a message. Only the screen
-// on top of the stack receives commands, mouse motion and frames; the others keep their state.
+// on top of the stack receives commands, mouse motion, pointer events and frames; the others keep
+// their state.
 class Screen {
 public:
     Screen(ScreenStack& ownerStack, ShellContext& shellContext)
@@ -43,6 +45,8 @@ public:
     virtual bool Render();
     // Turns one step of mouse motion into a command; by default none.
     virtual GameCommand MouseMoved(int centreX, int centreY, int x, int y);
+    // Reacts to a click, a drag or the wheel when the mouse points; by default not at all.
+    virtual void HandlePointer(const PointerEvent& event);
     // Draws the screen's own contents into the open frame.
     virtual void Draw() = 0;
     // Whether the picture changes from frame to frame by itself (a running clock, a pulse, a

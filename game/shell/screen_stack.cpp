@@ -55,4 +55,10 @@ GameCommand ScreenStack::MouseMovedTop(int centreX, int centreY, int x, int y) {
     return screen(TopScreen()).MouseMoved(centreX, centreY, x, y);
 }
 
+void ScreenStack::PointerTop(const PointerEvent& event) {
+    if (!IsEmpty()) {
+        screen(TopScreen()).HandlePointer(event);
+    }
+}
+
 } // namespace kradin

@@ -35,6 +35,7 @@ public:
     // Whether the top screen's picture changes by itself; false when the stack is empty.
     bool TopPictureMoves() const;
     GameCommand MouseMovedTop(int centreX, int centreY, int x, int y);
+    void PointerTop(const PointerEvent& event);
 
     Screen& screen(ScreenId id) { return *screens_[static_cast<std::size_t>(id)]; }
 

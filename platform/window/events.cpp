@@ -80,6 +80,17 @@ InputEvent Translate(const GameWindow& window, const SDL_Event& sdl) {
         event.type = InputEventType::MouseMove;
         window.WindowToBackBuffer(sdl.motion.x, sdl.motion.y, event.x, event.y);
         break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        event.type =
+            sdl.type == SDL_MOUSEBUTTONDOWN ? InputEventType::ButtonDown : InputEventType::ButtonUp;
+        event.button = sdl.button.button;
+        window.WindowToBackBuffer(sdl.button.x, sdl.button.y, event.x, event.y);
+        break;
+    case SDL_MOUSEWHEEL:
+        event.type = InputEventType::Wheel;
+        event.wheel = sdl.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -sdl.wheel.y : sdl.wheel.y;
+        break;
     case SDL_QUIT:
         event.type = InputEventType::Close;
         break;

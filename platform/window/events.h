@@ -19,6 +19,9 @@ enum class InputEventType {
     PadStick,   // a stick of an opened game controller moved; padAxis, padValue
     PadAdded,   // a game controller came; padDevice is SDL's device index
     PadRemoved, // a game controller went; padDevice is SDL's instance id
+    ButtonDown, // a mouse button went down at x, y (back-buffer pixels)
+    ButtonUp,   // a mouse button went up at x, y
+    Wheel,      // the wheel turned by `wheel` notches, away from the user positive
     Other,      // anything else: it still counts as one message of the loop
 };
 
@@ -26,6 +29,9 @@ enum class InputEventType {
 enum class PadButton { A, B, Start, LeftShoulder, RightShoulder, Up, Down, Left, Right, Other };
 // The left stick's axes; x grows to the right, y downwards, from -32768 to 32767.
 enum class PadAxis { LeftX, LeftY, Other };
+
+// The mouse buttons as `button` numbers them.
+inline constexpr int leftButton = 1;
 
 struct InputEvent {
     InputEventType type = InputEventType::Other;
@@ -37,6 +43,8 @@ struct InputEvent {
     PadAxis padAxis = PadAxis::Other;
     int padValue = 0;
     int padDevice = 0;
+    int button = 0;
+    int wheel = 0;
 };
 
 // Milliseconds from any fixed start, as the events' own clock counts them.

@@ -134,6 +134,10 @@ void GameWindow::WarpMouse(int x, int y) {
     SDL_WarpMouseInWindow(window_, windowX, windowY);
 }
 
+void GameWindow::ShowPointer(bool shown) {
+    SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE);
+}
+
 void GameWindow::MakeCurrent() {
     SDL_GL_MakeCurrent(window_, glContext_);
 }

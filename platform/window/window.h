@@ -47,6 +47,8 @@ public:
 
     // Moves the pointer to a back-buffer position.
     void WarpMouse(int x, int y);
+    // Shows or hides the pointer over the window; it starts hidden.
+    void ShowPointer(bool shown);
 
     void SwapBuffers();
     // Makes the window's OpenGL context the current one again, where a program has several.

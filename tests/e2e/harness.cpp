@@ -1,6 +1,7 @@
 #include "tests/e2e/harness.h"
 
 #include "formats/puzzle_file.h"
+#include "game/render/skin_parameters.h"
 
 #include <array>
 #include <csignal>
@@ -79,11 +80,17 @@ std::string RunCommand(const std::string& command) {
     return output;
 }
 
+namespace {
+
+constexpr std::uint32_t sampleColours[SideCount] = {0xD03030, 0x30A040, 0x3050D0,
+                                                    0xE0C020, 0xA040C0, 0x30C0C0};
+
+} // namespace
+
 void WriteSamplePuzzle(const std::filesystem::path& path, const std::string& name) {
-    const std::uint32_t colours[6] = {0xD03030, 0x30A040, 0x3050D0, 0xE0C020, 0xA040C0, 0x30C0C0};
     std::array<std::vector<std::uint8_t>, SideCount> sides;
     for (int side = 0; side < SideCount; ++side) {
-        sides[static_cast<std::size_t>(side)] = *EncodePng(SolidPicture(128, colours[side]));
+        sides[static_cast<std::size_t>(side)] = *EncodePng(SolidPicture(128, sampleColours[side]));
     }
     PuzzleInfo info;
     info.name = name;
@@ -239,6 +246,32 @@ void GameDriver::MoveMouse(int x, int y) {
     std::this_thread::sleep_for(200ms);
 }
 
+void GameDriver::Click(int x, int y) {
+    RunCommand("xdotool mousemove " + std::to_string(x) + " " + std::to_string(y) +
+               " click 1 2>/dev/null");
+    std::this_thread::sleep_for(200ms);
+}
+
+void GameDriver::Drag(int fromX, int fromY, int toX, int toY) {
+    constexpr int steps = 10;
+    std::string command =
+        "xdotool mousemove " + std::to_string(fromX) + " " + std::to_string(fromY) + " mousedown 1";
+    for (int step = 1; step <= steps; ++step) {
+        command += " sleep 0.03 mousemove " + std::to_string(fromX + (toX - fromX) * step / steps) +
+                   " " + std::to_string(fromY + (toY - fromY) * step / steps);
+    }
+    RunCommand(command + " mouseup 1 2>/dev/null");
+    std::this_thread::sleep_for(200ms);
+}
+
+void GameDriver::Wheel(int notches) {
+    // X numbers the wheel's buttons 4 (away from the user) and 5 (towards).
+    const int button = notches > 0 ? 4 : 5;
+    RunCommand("xdotool click --repeat " + std::to_string(std::abs(notches)) + " --delay 60 " +
+               std::to_string(button) + " 2>/dev/null");
+    std::this_thread::sleep_for(200ms);
+}
+
 Picture GameDriver::CaptureScreen() {
     const std::string png = RunCommand("import -silent -window root png:- 2>/dev/null");
     PictureResult decoded = DecodePicture(png.data(), png.size());
@@ -281,6 +314,30 @@ std::uint32_t PixelAt(const Picture& picture, int x, int y) {
         picture.pixels.data() + (static_cast<std::size_t>(y) * picture.width + x) * 4;
     return static_cast<std::uint32_t>(pixel[0]) << 16 | static_cast<std::uint32_t>(pixel[1]) << 8 |
            pixel[2];
+}
+
+int SamplePuzzlePixels(const Picture& screen) {
+    int count = 0;
+    for (int y = 0; y < 600; y += 4) {
+        for (int x = 0; x < 600; x += 4) {
+            const std::uint32_t pixel = PixelAt(screen, x, y);
+            for (std::uint32_t colour : sampleColours) {
+                int distance = 0;
+                for (int shift : {0, 8, 16}) {
+                    distance += std::abs(static_cast<int>((pixel >> shift) & 0xFF) -
+                                         static_cast<int>((colour >> shift) & 0xFF));
+                }
+                count += distance < 40;
+            }
+        }
+    }
+    return count;
+}
+
+std::pair<int, int> MiddleOf(RectId rect) {
+    const ScreenLayout layout = ComputeLayout(800, 600, DefaultSkinParameters());
+    const LayoutRect& r = layout.rects[static_cast<std::size_t>(rect)];
+    return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
 }
 
 } // namespace kradin::e2e

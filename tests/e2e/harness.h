@@ -1,6 +1,7 @@
 #pragma once
 
 #include "formats/config_file.h"
+#include "game/render/layout.h"
 #include "platform/image/image.h"
 
 #include <chrono>
@@ -8,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <sys/types.h>
+#include <utility>
 #include <vector>
 
 namespace kradin::e2e {
@@ -59,6 +61,12 @@ public:
     // Presses and releases keys, xdotool names ("Escape", "Return", "Up", "w").
     void Key(const std::string& keys);
     void MoveMouse(int x, int y);
+    // Clicks the left button at a pixel of the screen.
+    void Click(int x, int y);
+    // Holds the left button down from one pixel to another, the pointer moving in even steps.
+    void Drag(int fromX, int fromY, int toX, int toY);
+    // Turns the wheel where the pointer is: positive notches away from the user, as for zooming in.
+    void Wheel(int notches);
     // The whole X screen, top row first.
     Picture CaptureScreen();
     // Captures the screen until it shows what `shows` looks for, or the time is up; returns the
@@ -95,10 +103,18 @@ private:
     std::optional<int> exitCode_;
 };
 
+// The middle of a layout rectangle of an 800 x 600 game window with the default skin, where a
+// player clicks a menu item or a list row.
+std::pair<int, int> MiddleOf(RectId rect);
+
 // Presses Return on a message box until the game has closed it; false when it stays.
 bool DismissMessageBox(GameDriver& game, const std::string& windowId);
 
 // The colour of a pixel as 0xRRGGBB.
 std::uint32_t PixelAt(const Picture& picture, int x, int y);
+
+// Pixels of the box viewport (the left 600 x 600 at 800 x 600) in the sample puzzle's colours,
+// one in 16.
+int SamplePuzzlePixels(const Picture& screen);
 
 } // namespace kradin::e2e

@@ -36,8 +36,8 @@ TEST(PlayEndToEnd, APuzzleIsPlayedSavedAndOfferedToContinue) {
     game.Key("Return"); // Select Puzzle
     game.Key("Return"); // the only puzzle, at Easy
     const Picture playing =
-        game.WaitForScreen([](const Picture& screen) { return BoxPixels(screen) > 2000; });
-    EXPECT_GT(BoxPixels(playing), 2000) << "the box is drawn";
+        game.WaitForScreen([](const Picture& screen) { return SamplePuzzlePixels(screen) > 2000; });
+    EXPECT_GT(SamplePuzzlePixels(playing), 2000) << "the box is drawn";
     SaveAndExit(game);
     const auto save = folder / "Saves" / "puzzle0.sve";
     ASSERT_TRUE(std::filesystem::exists(save));
@@ -47,8 +47,8 @@ TEST(PlayEndToEnd, APuzzleIsPlayedSavedAndOfferedToContinue) {
     // Back on the list: choosing the puzzle again offers the saved game; "Yes" plays it.
     game.Key("Return");
     game.Key("Return");
-    EXPECT_GT(BoxPixels(game.WaitForScreen(
-                  [](const Picture& screen) { return BoxPixels(screen) > 2000; })),
+    EXPECT_GT(SamplePuzzlePixels(game.WaitForScreen(
+                  [](const Picture& screen) { return SamplePuzzlePixels(screen) > 2000; })),
               2000);
     // Both menus remember their place: Save/Exit, then down to Exit Without Saving.
     game.Key("Tab Return Down Return");

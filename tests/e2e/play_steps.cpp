@@ -15,27 +15,8 @@ constexpr std::size_t positionOffset = 49;
 
 } // namespace
 
-int BoxPixels(const Picture& screen) {
-    const std::uint32_t colours[] = {0xD03030, 0x30A040, 0x3050D0, 0xE0C020, 0xA040C0, 0x30C0C0};
-    int count = 0;
-    for (int y = 0; y < 600; y += 4) {
-        for (int x = 0; x < 600; x += 4) {
-            const std::uint32_t pixel = PixelAt(screen, x, y);
-            for (std::uint32_t colour : colours) {
-                int distance = 0;
-                for (int shift : {0, 8, 16}) {
-                    distance += std::abs(static_cast<int>((pixel >> shift) & 0xFF) -
-                                         static_cast<int>((colour >> shift) & 0xFF));
-                }
-                count += distance < 40;
-            }
-        }
-    }
-    return count;
-}
-
 bool ShowsBox(const Picture& screen) {
-    return BoxPixels(screen) > 2000;
+    return SamplePuzzlePixels(screen) > 2000;
 }
 
 void SaveAndExit(GameDriver& game) {

@@ -8,8 +8,7 @@
 
 namespace kradin::e2e {
 
-// Pixels of the box viewport (the left 600 x 600 at 800 x 600) in the sample puzzle's colours.
-int BoxPixels(const Picture& screen);
+// Whether the box viewport shows the sample puzzle.
 bool ShowsBox(const Picture& screen);
 
 // From the pause key to the puzzle list, through "Save and Exit": the first time in a run, and

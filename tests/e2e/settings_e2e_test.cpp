@@ -1,3 +1,4 @@
+#include "formats/preferences_file.h"
 #include "game/render/layout.h"
 #include "game/render/skin_parameters.h"
 #include "tests/e2e/harness.h"
@@ -6,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
 #include <iterator>
 #include <string>
@@ -74,6 +76,26 @@ TEST_F(SettingsEndToEnd, SoundSettingsSaveThePlaySoundByteAlone) {
     expected[276] = 1;
     EXPECT_EQ(after, expected) << "every other byte as it was";
     // Back to the main menu, where Cancel selects Exit.
+    game.Key("Escape Escape Return");
+    EXPECT_EQ(game.WaitForExit(), 0);
+}
+
+TEST_F(SettingsEndToEnd, WhenTheMousePointsClicksChooseTheRowsAndSave) {
+    std::ofstream(folder / preferencesFileName) << "mouse = point\n";
+    GameProcess game(folder.path());
+    ASSERT_TRUE(game.WaitForWindow());
+    // Options, Sound Settings, the Play Sounds value, then Save Settings.
+    for (const RectId rect : {RectId::MainMenuRow + 1, RectId::WideRow + 2, RectId::RightListRow,
+                              RectId::RightListRow + 1}) {
+        const auto [x, y] = MiddleOf(rect);
+        game.Click(x, y);
+    }
+    const Bytes after = WaitForConfig(ConfigPath(), [](const Bytes& bytes) {
+        return bytes.size() == configFileSize && bytes[276] == 1;
+    });
+    Bytes expected = before;
+    expected[276] = 1;
+    EXPECT_EQ(after, expected);
     game.Key("Escape Escape Return");
     EXPECT_EQ(game.WaitForExit(), 0);
 }

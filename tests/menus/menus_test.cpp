@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace kradin {
 namespace {
 
@@ -37,6 +39,30 @@ TEST(MenuRules, ScrollingWindowKeepsTheSelectionAmongFiveRows) {
     list.MoveUp(6);
     EXPECT_EQ(list.selected, 1);
     EXPECT_EQ(list.top, 1);
+}
+
+TEST(ScrollingList, TheWheelScrollsToEitherEndWithoutWrappingRound) {
+    // Seven rows; each case scrolls from the top by the steps in turn.
+    struct Case {
+        std::vector<int> steps;
+        int selected, top;
+        bool lastMoved;
+    };
+    const Case cases[] = {
+        {{-1}, 0, 0, false},   {{3}, 3, 0, true},     {{5}, 5, 1, true},     {{9}, 6, 2, true},
+        {{9, 1}, 6, 2, false}, {{9, -3}, 3, 2, true}, {{9, -9}, 0, 0, true},
+    };
+    for (const Case& scroll : cases) {
+        SCOPED_TRACE(testing::Message() << "scrolled by " << testing::PrintToString(scroll.steps));
+        ScrollingList list;
+        bool moved = false;
+        for (const int steps : scroll.steps) {
+            moved = list.Scroll(steps, 6);
+        }
+        EXPECT_EQ(list.selected, scroll.selected);
+        EXPECT_EQ(list.top, scroll.top);
+        EXPECT_EQ(moved, scroll.lastMoved);
+    }
 }
 
 TEST(MainMenu, ItemsOpenTheirScreensAndExitEndsTheGame) {

@@ -1,5 +1,5 @@
 #include "game/play/pick.h"
-#include "game/render/skin_parameters.h"
+#include "tests/support/box_camera.h"
 
 #include <gtest/gtest.h>
 
@@ -8,49 +8,9 @@
 namespace kradin {
 namespace {
 
-// The box as the game draws it at 800 x 600: the default skin's box viewport and the game's
-// projection, the eye on the z axis looking at the origin.
-struct Camera {
-    gpu::Viewport box;
-    Matrix worldViewProjection;
-};
-
-Camera GameCamera(const Matrix& world, float eyeZ) {
-    const Skin skin = DeriveSkin(DefaultSkinParameters(), 800, 600);
-    const SkinRect& rect = skin.parameters.boxViewport;
-    const Matrix projection =
-        MatrixPerspectiveFovLH(0.7853982f, rect.w / rect.h * skin.parameters.aspect, 0.1f, 10.0f);
-    const Matrix view = MatrixLookAtLH({0, 0, eyeZ}, {0, 0, eyeZ + 4.0f}, {0, 1, 0});
-    return {skin.boxViewport, MatrixMultiply(MatrixMultiply(world, view), projection)};
-}
-
-// Where a point of the box lands in the back buffer, in pixels.
-std::pair<float, float> PixelOf(const Vec3& point, const Camera& camera) {
-    const Vec3 ndc = Vec3TransformCoord(point, camera.worldViewProjection);
-    return {static_cast<float>(camera.box.x) +
-                (ndc.x + 1.0f) / 2.0f * static_cast<float>(camera.box.width),
-            static_cast<float>(camera.box.y) +
-                (1.0f - ndc.y) / 2.0f * static_cast<float>(camera.box.height)};
-}
-
-// The middle of a cell's outward square, or of the gap beside it (towards the next column).
-Vec3 CellPoint(const BoxShell& shell, const PuzzleGeometry& geometry, int side, SideCell cell,
-               bool inGap) {
-    const Cubelet cube = shell.CellCubelet(side, cell.row, cell.column);
-    const int index[3] = {cube.x, cube.y, cube.z};
-    const SideAxis facing = sideAxes[side];
-    float point[3];
-    for (int axis = 0; axis < 3; ++axis) {
-        point[axis] = geometry.CubeStart(axis, index[axis]) + geometry.cellSize() / 2.0f;
-    }
-    point[facing.axis] = geometry.SquarePlane(side, index[facing.axis]);
-    if (inGap) {
-        // Along the side's columns: x for Front and Back, z for Left and Right, x for Top.
-        const int across = facing.axis == 0 ? 2 : 0;
-        point[across] += geometry.cellSize() / 2.0f + cubeletGap / 2.0f;
-    }
-    return {point[0], point[1], point[2]};
-}
+using test::CellPoint;
+using test::GameCamera;
+using test::PixelOf;
 
 struct Shape {
     int width, height, depth;
@@ -71,7 +31,7 @@ TEST(Pick, EveryCellOfTheFacingSideIsFoundUnderItsPixelAndNoneInTheGaps) {
             const Matrix world = MatrixRotationYawPitchRoll(turn.yaw, turn.pitch, turn.roll);
             ViewSides view;
             UpdateViewSides(view, world, {0, 0, turn.eyeZ}, {0, 0, turn.eyeZ + 4}, {0, 1, 0});
-            const Camera camera = GameCamera(world, turn.eyeZ);
+            const test::BoxCamera camera = GameCamera(world, turn.eyeZ);
             const int side = view.frontSide;
             const SideGrid& grid = shell.grid(side);
             int found = 0;
@@ -109,7 +69,7 @@ TEST(Pick, PixelsOffTheSideFindNothing) {
     ASSERT_TRUE(shell.Create(3, 3, 3, 0));
     PuzzleGeometry geometry;
     geometry.Build(shell);
-    const Camera camera = GameCamera(MatrixIdentity(), -4);
+    const test::BoxCamera camera = GameCamera(MatrixIdentity(), -4);
     const float middleX = static_cast<float>(camera.box.x + camera.box.width / 2);
     const float middleY = static_cast<float>(camera.box.y + camera.box.height / 2);
     EXPECT_EQ(PickSideCell(shell, geometry, SideFront, camera.worldViewProjection, camera.box,

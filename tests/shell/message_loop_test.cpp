@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <functional>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 namespace kradin {
@@ -33,11 +34,13 @@ public:
         ++frames;
         return true;
     }
+    void HandlePointer(const PointerEvent& event) override { pointer.push_back(event); }
     void Draw() override {}
     bool PictureMoves() const override { return moves_; }
 
     int frames = 0;
     std::vector<GameCommand> commands;
+    std::vector<PointerEvent> pointer;
     std::function<void(GameCommand)> onCommand;
 
 private:
@@ -82,6 +85,27 @@ protected:
     static void PushOther() {
         SDL_Event event{};
         event.type = SDL_USEREVENT;
+        Push(event);
+    }
+    static void PushButton(Uint32 type, Uint8 button, int x, int y) {
+        SDL_Event event{};
+        event.type = type;
+        event.button.button = button;
+        event.button.x = x;
+        event.button.y = y;
+        Push(event);
+    }
+    static void PushMotion(int x, int y) {
+        SDL_Event event{};
+        event.type = SDL_MOUSEMOTION;
+        event.motion.x = x;
+        event.motion.y = y;
+        Push(event);
+    }
+    static void PushWheel(int notches) {
+        SDL_Event event{};
+        event.type = SDL_MOUSEWHEEL;
+        event.wheel.y = notches;
         Push(event);
     }
     void PushExposed() {
@@ -220,6 +244,108 @@ TEST_F(MessageLoopTest, ACommandIsShownInTheNextFrameWithoutWaitingForTheRefresh
     EXPECT_EQ(moving.commands.back(), GameCommand::MoveLeft);
     StepWithALateEvent(loop);
     EXPECT_EQ(moving.frames, 2) << "the frame showing the command is drawn at once";
+}
+
+TEST_F(MessageLoopTest, WhenTheMouseTurnsTheBoxButtonsAndTheWheelDoNothing) {
+    MessageLoop loop = MakeLoop(FramePacer::Unpaced());
+    stack.Push(movingId);
+    PushButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 40, 50);
+    PushButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 40, 50);
+    PushWheel(1);
+    for (int step = 0; step < 3; ++step) {
+        loop.Step();
+    }
+    EXPECT_TRUE(ScreenOf(movingId).pointer.empty());
+}
+
+TEST_F(MessageLoopTest, WhenTheMousePointsItsClicksDragsAndWheelReachTheTopScreen) {
+    context.preferences.mouse = MouseMode::Point;
+    MessageLoop loop = MakeLoop(FramePacer::Unpaced());
+    stack.Push(movingId);
+    CountingScreen& moving = ScreenOf(movingId);
+    using Kind = PointerEvent::Kind;
+    struct Expected {
+        Kind kind;
+        int x, y, fromX, fromY, wheelSteps;
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> push;
+        std::vector<Expected> expected;
+    };
+    const int slop = PointerGesture::dragThreshold;
+    const Case cases[] = {
+        {"a click is where the button went down",
+         [] {
+             PushButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 40, 50);
+             PushButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 41, 50);
+         },
+         {{Kind::Click, 40, 50, 0, 0, 0}}},
+        {"a hand that shakes a few pixels still clicks",
+         [slop] {
+             PushButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 40, 50);
+             PushMotion(40 + slop, 50 - slop);
+             PushButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 40 + slop, 50 - slop);
+         },
+         {{Kind::Click, 40, 50, 0, 0, 0}}},
+        {"a drag goes step by step from the press and does not click",
+         [slop] {
+             PushButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 40, 50);
+             PushMotion(41 + slop, 50);
+             PushMotion(60, 70);
+             PushButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 60, 70);
+             PushMotion(90, 90);
+         },
+         {{Kind::Drag, 41 + slop, 50, 40, 50, 0}, {Kind::Drag, 60, 70, 41 + slop, 50, 0}}},
+        {"other buttons neither click nor drag",
+         [] {
+             PushButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 40, 50);
+             PushMotion(90, 90);
+             PushButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT, 90, 90);
+         },
+         {}},
+        {"the wheel, both ways",
+         [] {
+             PushWheel(2);
+             PushWheel(-1);
+         },
+         {{Kind::Wheel, 0, 0, 0, 0, 2}, {Kind::Wheel, 0, 0, 0, 0, -1}}},
+    };
+    for (const Case& pointing : cases) {
+        moving.pointer.clear();
+        pointing.push();
+        while (SDL_PumpEvents(), SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) {
+            loop.Step();
+        }
+        ASSERT_EQ(moving.pointer.size(), pointing.expected.size()) << pointing.what;
+        for (std::size_t n = 0; n < pointing.expected.size(); ++n) {
+            const PointerEvent& got = moving.pointer[n];
+            const Expected& want = pointing.expected[n];
+            EXPECT_EQ(got.kind, want.kind) << pointing.what;
+            EXPECT_EQ(std::tuple(got.x, got.y, got.fromX, got.fromY, got.wheelSteps),
+                      std::tuple(want.x, want.y, want.fromX, want.fromY, want.wheelSteps))
+                << pointing.what << ", event " << n;
+        }
+    }
+}
+
+TEST_F(MessageLoopTest, AClickOnAStillScreenIsShownAtOnce) {
+    context.preferences.mouse = MouseMode::Point;
+    MessageLoop loop = MakeLoop(FramePacer::Unpaced());
+    CountingScreen& still = ScreenOf(stillId);
+    loop.Step();
+    loop.Step();
+    PushMotion(30, 30);
+    loop.Step();
+    StepWithALateEvent(loop);
+    EXPECT_EQ(still.frames, 2) << "the pointer moving over a still screen changes nothing";
+    PushButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 30, 30);
+    PushButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 30, 30);
+    loop.Step();
+    loop.Step();
+    loop.Step();
+    EXPECT_EQ(still.pointer.size(), 1u);
+    EXPECT_EQ(still.frames, 3);
 }
 
 TEST_F(MessageLoopTest, AHeldPadButtonRepeatsOnAStillScreenWithoutAnyEvent) {

@@ -1,0 +1,210 @@
+#include "formats/preferences_file.h"
+#include "formats/puzzle_file.h"
+#include "game/play/pick.h"
+#include "game/play/saved_game.h"
+#include "game/puzzle/view_orientation.h"
+#include "tests/e2e/harness.h"
+#include "tests/support/box_camera.h"
+#include "tests/support/scratch_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace kradin::e2e {
+namespace {
+
+constexpr int width = 800;
+constexpr int height = 600;
+
+// The sample puzzle as the game plays it, kept beside the game: the position, the moves, and
+// the view a continued game starts in, with the side holding the space facing the viewer.
+struct PlayModel {
+    PlayModel() {
+        header = BuildPuzzleHeader(PuzzleInfo{.puzzleId = std::string(32, '1')});
+        // The solved box with the space in the top left corner of the front side.
+        std::int32_t space = 0;
+        while (shell.Create(3, 3, 3, space) && shell.FindSpace(SideFront) != 0) {
+            ++space;
+        }
+        geometry.Build(shell);
+    }
+
+    // The view and the box's turn that PreparePlay starts a game with.
+    std::pair<ViewSides, Matrix> StartView() const {
+        ViewSides view;
+        for (int side = 0; side < SideCount; ++side) {
+            if (shell.FindSpace(side) != -1) {
+                view.frontSide = side;
+                break;
+            }
+        }
+        Matrix world = MatrixIdentity();
+        SetInitialOrientation(view, world);
+        return {view, world};
+    }
+
+    // The pixel of a cell of the facing side in the start view, found through the drawing's
+    // matrices and checked with the pick the game makes.
+    std::pair<int, int> PixelOfCell(SideCell cell) const {
+        const auto [view, world] = StartView();
+        const test::BoxCamera camera = test::GameCamera(world, -4.0f, width, height);
+        const auto [x, y] =
+            test::PixelOf(test::CellPoint(shell, geometry, view.frontSide, cell), camera);
+        const std::pair<int, int> pixel{static_cast<int>(std::lround(x)),
+                                        static_cast<int>(std::lround(y))};
+        EXPECT_EQ(PickSideCell(shell, geometry, view.frontSide, camera.worldViewProjection,
+                               camera.box, static_cast<float>(pixel.first),
+                               static_cast<float>(pixel.second)),
+                  cell);
+        return pixel;
+    }
+
+    // What a click on a cell does to the position, as the game is to do it.
+    void Click(SideCell cell, bool moveSpace = false) {
+        const ViewSides view = StartView().first;
+        for (const GameCommand command : CommandsTowardSpace(shell, view, moveSpace, cell)) {
+            const auto direction = CommandToSlide(command, view.frontSide, view.upSide, moveSpace);
+            ASSERT_TRUE(direction);
+            ASSERT_NE(shell.Slide(view.frontSide, *direction), -1);
+            ++moves;
+        }
+    }
+
+    PuzzleHeader header;
+    BoxShell shell;
+    PuzzleGeometry geometry;
+    std::int32_t moves = 0;
+};
+
+// A game folder where the mouse points, with the sample puzzle saved in the model's position.
+void MakePointingFolder(const std::filesystem::path& folder, const PlayModel& model) {
+    MakeGameFolder(folder, {});
+    std::ofstream(folder / preferencesFileName) << "mouse = point\n";
+    std::string message;
+    ASSERT_TRUE(WriteSavedGame(folder / "Saves" / "puzzle0.sve", model.header, model.shell,
+                               model.moves, 0.0f, message))
+        << message;
+}
+
+// The moves and the position of the saved game, next to the model's.
+void ExpectSavedAsModel(const std::filesystem::path& folder, const PlayModel& model) {
+    PuzzleHeader header = model.header;
+    BoxShell shell = model.shell;
+    SavedGame saved;
+    std::string message;
+    ASSERT_TRUE(ReadSavedGame(folder / "Saves" / "puzzle0.sve", header, shell, saved, message))
+        << message;
+    std::vector<std::int32_t> expected;
+    model.shell.Serialize(expected);
+    EXPECT_EQ(saved.moveCount, model.moves);
+    EXPECT_EQ(saved.stateVector, expected);
+    EXPECT_EQ(saved.spaceBlock, model.shell.spaceBlock());
+}
+
+// From the list, the saved game of the only puzzle, continued.
+void ContinueByClicks(GameProcess& game) {
+    const auto [rowX, rowY] = MiddleOf(RectId::LeftListRow);
+    game.Click(rowX, rowY);
+    const auto [yesX, yesY] = MiddleOf(RectId::WideRow + 1);
+    game.Click(yesX, yesY);
+}
+
+// The pause key, then "Save/Exit" and "Save and Exit" clicked: back on the list.
+void SaveAndExitByClicks(GameProcess& game) {
+    game.Key("Tab");
+    const auto [saveExitX, saveExitY] = MiddleOf(RectId::MenuButton + 1);
+    game.Click(saveExitX, saveExitY);
+    const auto [saveX, saveY] = MiddleOf(RectId::WideRow);
+    game.Click(saveX, saveY);
+}
+
+// How many of the box viewport's pixels (the left 600 x 600) differ between two pictures.
+int ChangedBoxPixels(const Picture& before, const Picture& after) {
+    int changed = 0;
+    for (int y = 0; y < height; y += 4) {
+        for (int x = 0; x < height; x += 4) {
+            changed += PixelAt(before, x, y) != PixelAt(after, x, y) ? 1 : 0;
+        }
+    }
+    return changed;
+}
+
+TEST(PointEndToEnd, ClicksSlideBlocksInLineWithTheSpaceAndChooseMenuItems) {
+    if (!DisplayAvailable()) {
+        GTEST_SKIP() << noDisplayMessage;
+    }
+    test::ScratchFolder folder;
+    PlayModel model;
+    MakePointingFolder(folder.path(), model);
+    GameProcess game(folder.path());
+    ASSERT_TRUE(game.WaitForWindow());
+    const auto [selectX, selectY] = MiddleOf(RectId::MainMenuRow);
+    game.Click(selectX, selectY); // Select Puzzle
+
+    struct Case {
+        const char* what;
+        SideCell cell;
+    };
+    // The space starts in the top left corner of the facing side.
+    const Case clicks[] = {
+        {"a block not in line with the space", {1, 1}},
+        {"the space itself", {0, 0}},
+        {"the block next to the space", {0, 1}},
+        {"a block two away in line", {2, 1}},
+    };
+    for (const Case& click : clicks) {
+        SCOPED_TRACE(click.what);
+        ContinueByClicks(game);
+        const auto [x, y] = model.PixelOfCell(click.cell);
+        game.Click(x, y);
+        model.Click(click.cell);
+        SaveAndExitByClicks(game);
+        ExpectSavedAsModel(folder.path(), model);
+    }
+    EXPECT_EQ(model.moves, 3);
+    EXPECT_TRUE(game.Running());
+    game.Key("Escape Escape Return"); // the main menu, Exit
+    EXPECT_EQ(game.WaitForExit(), 0);
+}
+
+TEST(PointEndToEnd, ADragTurnsTheBoxAndTheWheelZoomsWithoutAMove) {
+    if (!DisplayAvailable()) {
+        GTEST_SKIP() << noDisplayMessage;
+    }
+    test::ScratchFolder folder;
+    PlayModel model;
+    MakePointingFolder(folder.path(), model);
+    GameProcess game(folder.path());
+    ASSERT_TRUE(game.WaitForWindow());
+    game.Key("Return"); // Select Puzzle
+    ContinueByClicks(game);
+    const auto showsBox = [](const Picture& screen) { return SamplePuzzlePixels(screen) > 2000; };
+    const Picture facing = game.WaitForScreen(showsBox);
+    ASSERT_TRUE(showsBox(facing));
+
+    game.Drag(300, 300, 420, 300);
+    const Picture turned = game.WaitForScreen(
+        [&facing](const Picture& screen) { return ChangedBoxPixels(facing, screen) > 2000; });
+    EXPECT_GT(ChangedBoxPixels(facing, turned), 2000) << "the box turned";
+
+    game.MoveMouse(300, 300);
+    const Picture still = game.CaptureScreen();
+    game.Wheel(-2);
+    const Picture zoomed = game.WaitForScreen(
+        [&still](const Picture& screen) { return ChangedBoxPixels(still, screen) > 2000; });
+    EXPECT_GT(ChangedBoxPixels(still, zoomed), 2000) << "the box moved away";
+    EXPECT_LT(SamplePuzzlePixels(zoomed), SamplePuzzlePixels(still)) << "and looks smaller";
+
+    SaveAndExitByClicks(game);
+    ExpectSavedAsModel(folder.path(), model); // neither slid a block
+    game.Key("Escape Escape Return");
+    EXPECT_EQ(game.WaitForExit(), 0);
+}
+
+} // namespace
+} // namespace kradin::e2e

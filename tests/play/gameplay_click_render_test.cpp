@@ -1,0 +1,101 @@
+#include "game/app/game_screens.h"
+#include "game/play/game_context.h"
+#include "game/play/play_session.h"
+#include "game/render/display.h"
+#include "tests/support/box_camera.h"
+#include "tests/support/offscreen_display.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace kradin {
+namespace {
+
+// Play on a real display, off screen, clicked where the box is drawn.
+class GameplayClickTest : public test::OffscreenDisplayTest {
+protected:
+    void SetUp() override {
+        OffscreenDisplayTest::SetUp();
+        if (IsSkipped()) {
+            return;
+        }
+        context.gameFolder = folder.path();
+        context.config = DefaultConfig();
+        context.display = display.get();
+        context.clock.Start(1000, [] { return std::int64_t{0}; });
+    }
+
+    // Starts a game of a 4 x 4 x 4 box that one slide of the space to the right of its home,
+    // in the top row of the front side, keeps from whole.
+    void StartOneSlideFromWhole() {
+        BoxShell& shell = context.puzzle.shell;
+        std::int32_t space = 0;
+        while (shell.Create(4, 4, 4, space) && shell.FindSpace(SideFront) != 1) {
+            ++space;
+        }
+        ASSERT_NE(shell.Slide(SideFront, SlideDirection::SpaceRight), -1);
+        ASSERT_EQ(shell.FindSpace(SideFront), 2);
+        context.puzzle.geometry.Build(shell);
+        shell.Serialize(context.puzzle.stateVector);
+        ASSERT_TRUE(PreparePlay(context, true));
+        ASSERT_EQ(context.view.frontSide, SideFront);
+        stack.Push(ScreenId::PuzzleSelect);
+        stack.Push(ScreenId::Gameplay);
+    }
+
+    void Click(SideCell cell) {
+        const test::BoxCamera camera =
+            test::GameCamera(display->worldMatrix, display->cameraEye.z, width, height);
+        const auto [x, y] = test::PixelOf(
+            test::CellPoint(context.puzzle.shell, context.puzzle.geometry, SideFront, cell),
+            camera);
+        stack.PointerTop({.kind = PointerEvent::Kind::Click,
+                          .x = static_cast<int>(std::lround(x)),
+                          .y = static_cast<int>(std::lround(y))});
+    }
+
+    GameContext context;
+    ScreenStack stack{GameScreens(context)};
+};
+
+TEST_F(GameplayClickTest, ClicksSlideAsManyBlocksAsLieBetweenAndStopAtTheCompletion) {
+    StartOneSlideFromWhole();
+    const int space = context.puzzle.shell.FindSpace(SideFront);
+
+    // Out of line, or on the space: nothing moves.
+    for (const SideCell cell : {SideCell{1, 1}, SideCell{3, 3}, SideCell{0, 2}}) {
+        Click(cell);
+        EXPECT_EQ(context.puzzle.moveCount, 0) << cell.row << ", " << cell.column;
+        EXPECT_EQ(context.puzzle.shell.FindSpace(SideFront), space);
+    }
+    // Two blocks down the column: two moves, the space where the click was.
+    Click({2, 2});
+    EXPECT_EQ(context.puzzle.moveCount, 2);
+    EXPECT_EQ(context.puzzle.shell.FindSpace(SideFront), 2 * 4 + 2);
+    // And back up, then along the row: its first slide makes the box whole, and the game ends
+    // there, the click's second slide left unmade.
+    Click({0, 2});
+    EXPECT_EQ(context.puzzle.moveCount, 4);
+    EXPECT_EQ(stack.TopScreen(), ScreenId::Gameplay);
+    Click({0, 0});
+    EXPECT_EQ(context.puzzle.moveCount, 5);
+    EXPECT_EQ(context.puzzle.shell.FindSpace(SideFront), 1);
+    EXPECT_EQ(stack.TopScreen(), ScreenId::Completion);
+}
+
+TEST_F(GameplayClickTest, OneClickIsTakenBackAndMadeAgainWhole) {
+    StartOneSlideFromWhole();
+    const int space = context.puzzle.shell.FindSpace(SideFront);
+    Click({2, 2});
+    ASSERT_EQ(context.puzzle.moveCount, 2);
+    stack.Dispatch(GameCommand::Undo);
+    EXPECT_EQ(context.puzzle.shell.FindSpace(SideFront), space) << "both slides taken back";
+    EXPECT_EQ(context.puzzle.moveCount, 4) << "each slide back is a move";
+    stack.Dispatch(GameCommand::Redo);
+    EXPECT_EQ(context.puzzle.shell.FindSpace(SideFront), 2 * 4 + 2);
+    EXPECT_EQ(context.puzzle.moveCount, 6);
+}
+
+} // namespace
+} // namespace kradin
