@@ -25,7 +25,7 @@ bool LeaveAfterFirstFrame() {
 // Runs the game in the window until the player leaves it. The graphics go before the window;
 // without a device there is nothing to play on, which the player is told.
 void PlayInWindow(GameContext& context, ScreenStack& stack, GameWindow* window, std::string error,
-                  std::future<InterfacePictures> pictures) {
+                  std::future<InterfacePictures> pictures, const std::optional<PlayRequest>& play) {
     std::unique_ptr<Graphics> graphics;
     if (window != nullptr) {
         auto made = Graphics::Create(*window, context, std::move(pictures));
@@ -40,6 +40,9 @@ void PlayInWindow(GameContext& context, ScreenStack& stack, GameWindow* window, 
         ShowMessageBox("Error: CreateDevice()", "Initialization Error", MessageBoxIcon::None);
         return;
     }
+    if (play) {
+        StartStraightInPlay(context, stack, *play);
+    }
     window->Show();
     stack.RenderTop();
     if (!LeaveAfterFirstFrame()) {
@@ -48,7 +51,7 @@ void PlayInWindow(GameContext& context, ScreenStack& stack, GameWindow* window, 
     }
 }
 
-int RunGame() {
+int RunGame(const std::optional<PlayRequest>& play) {
     GameContext context;
     std::future<InterfacePictures> pictures = ReadInterfacePicturesAside(context.gameFolder);
     if (!LoadGameFiles(context)) {
@@ -61,7 +64,7 @@ int RunGame() {
     SoundSystem sound(context.config);
     sound.Start(context.gameFolder);
     context.sound = &sound;
-    PlayInWindow(context, stack, window.get(), opened.error(), std::move(pictures));
+    PlayInWindow(context, stack, window.get(), opened.error(), std::move(pictures), play);
     window.reset();
     context.sound = nullptr;
     sound.Shutdown();
@@ -80,10 +83,11 @@ constexpr kradin::StartFolder bareStart = kradin::StartFolder::Working;
 #endif
 
 int main(int argc, char** argv) {
-    if (const auto exitCode = kradin::EnterGameFolder(argc, argv, bareStart)) {
+    std::optional<kradin::PlayRequest> play;
+    if (const auto exitCode = kradin::EnterGameFolder(argc, argv, bareStart, play)) {
         return *exitCode;
     }
-    const int code = kradin::RunGame();
+    const int code = kradin::RunGame(play);
     SDL_Quit();
     return code;
 }
