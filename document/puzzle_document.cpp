@@ -91,6 +91,20 @@ bool LoadSidePicture(PuzzleDocument& document, PuzzleSide side, const std::files
     return true;
 }
 
+std::optional<Picture> SavedSidePicture(const PuzzleDocument& document, PuzzleSide side) {
+    const auto& picture = document.pictures[static_cast<std::size_t>(side)];
+    if (!picture) {
+        return std::nullopt;
+    }
+    const PuzzleInfo& info = document.info;
+    const PixelSize size =
+        SidePictureSize(side, info.resolutionWidth, info.resolutionHeight, info.resolutionDepth);
+    if (picture->width == size.width && picture->height == size.height) {
+        return picture;
+    }
+    return FitPictureToSize(*picture, size.width, size.height);
+}
+
 bool FitPicturesToSides(PuzzleDocument& document, std::string& message) {
     const PuzzleInfo& info = document.info;
     const auto sideSize = [&](std::size_t side) {

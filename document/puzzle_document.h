@@ -61,6 +61,10 @@ inline constexpr const char* imageLoadMessage = "Error loading image file!";
 bool LoadSidePicture(PuzzleDocument& document, PuzzleSide side, const std::filesystem::path& path,
                      std::string& message);
 
+// The picture a save would store for a side: the held one fitted to its side's size from the held
+// resolutions (kept as it is when it has that size already); nothing for a side without one.
+std::optional<Picture> SavedSidePicture(const PuzzleDocument& document, PuzzleSide side);
+
 // Brings every held picture to its side's size from the held resolutions; a picture already of
 // that size is kept as it is. Should one side not fit, `message` names it and no picture changes.
 bool FitPicturesToSides(PuzzleDocument& document, std::string& message);

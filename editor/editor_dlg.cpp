@@ -4,9 +4,11 @@
 #include "editor/about_dlg.h"
 #include "editor/editor_ids.h"
 #include "editor/held_text.h"
+#include "editor/preview_window.h"
 #include "editor/prompts.h"
 #include "editor/set_dimensions_dlg.h"
 #include "editor/set_info_dlg.h"
+#include "editor/test_play.h"
 #include "platform/wx/app_icons.h"
 #include "platform/wx/template_layout.h"
 
@@ -14,20 +16,24 @@
 #include <wx/app.h>
 #include <wx/apptrait.h>
 #include <wx/bmpbuttn.h>
+#include <wx/display.h>
 #include <wx/evtloop.h>
 #include <wx/image.h>
 #include <wx/menu.h>
 #include <wx/panel.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
+#include <wx/stdpaths.h>
 #include <wx/textctrl.h>
 #include <wx/utils.h>
 #include <wx/valgen.h>
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <future>
 #include <memory>
+#include <vector>
 
 namespace kradin {
 namespace {
@@ -84,10 +90,12 @@ CEditorDlg::CEditorDlg()
     : wxFrame(nullptr, wxID_ANY, "Kradin Editor", wxDefaultPosition, wxDefaultSize,
               wxCAPTION | wxSYSTEM_MENU | wxMINIMIZE_BOX | wxMAXIMIZE_BOX | wxCLOSE_BOX) {
     SetIcons(AppIcons());
+    SetProgramPath(ToPath(wxStandardPaths::Get().GetExecutablePath()));
     CreateMenus();
     CreateControls();
 
-    const std::array<wxAcceleratorEntry, 7> keys{{
+    // Every shortcut goes through this table; the menus' labels only show them.
+    std::vector<wxAcceleratorEntry> keys{{
         {wxACCEL_NORMAL, WXK_F1, keyAbout},
         {wxACCEL_CTRL, 'N', keyNew},
         {wxACCEL_CTRL, 'O', keyOpen},
@@ -96,6 +104,7 @@ CEditorDlg::CEditorDlg()
         {wxACCEL_CTRL, 'I', keySetInformation},
         {wxACCEL_CTRL, 'D', keySetDimensions},
     }};
+    keys.insert(keys.end(), addedKeys_.begin(), addedKeys_.end());
     SetAcceleratorTable(wxAcceleratorTable(static_cast<int>(keys.size()), keys.data()));
 }
 
@@ -105,6 +114,7 @@ void CEditorDlg::CreateMenus() {
     file->Append(menuFileOpen, "&Open\tCtrl+O");
     file->Append(menuFileSave, "&Save\tCtrl+S");
     file->Append(menuFileSaveAs, "Save &As\tCtrl+A");
+    AppendPlayItem(file);
     file->AppendSeparator();
     file->Append(menuExit, "Exit\tAlt+F4");
     auto* settings = new wxMenu;
@@ -114,6 +124,7 @@ void CEditorDlg::CreateMenus() {
     auto* bar = new wxMenuBar;
     bar->Append(file, "&File");
     bar->Append(settings, "&Settings");
+    AppendViewMenu(bar);
     // "About" is a command of the bar itself, with no menu under it.
     auto* about = new wxMenu;
     bar->Append(about, "&About");
@@ -126,6 +137,21 @@ void CEditorDlg::CreateMenus() {
         event.Skip();
     });
     SetMenuBar(bar);
+}
+
+void CEditorDlg::AppendPlayItem(wxMenu* file) {
+    file->AppendSeparator();
+    file->Append(menuPlay, "&Play\tF5", "Play the puzzle in the game at once, without saving it");
+    addedKeys_.emplace_back(wxACCEL_NORMAL, WXK_F5, menuPlay);
+    Bind(wxEVT_MENU, &CEditorDlg::OnPlay, this, menuPlay);
+}
+
+void CEditorDlg::AppendViewMenu(wxMenuBar* bar) {
+    auto* view = new wxMenu;
+    view->Append(menuPreview, "3-D &Preview\tCtrl+3", "Show the box as the game draws it");
+    addedKeys_.emplace_back(wxACCEL_CTRL, '3', menuPreview);
+    bar->Append(view, "&View");
+    Bind(wxEVT_MENU, &CEditorDlg::OnPreview, this, menuPreview);
 }
 
 void CEditorDlg::CreateControls() {
@@ -184,6 +210,53 @@ void CEditorDlg::RedrawNow() {
     Update();
 }
 
+namespace {
+
+// Where the preview window goes: beside the editor on its right, so that it hides nothing of
+// it, or else on its left; where neither side has room, as far right as the screen allows.
+// Always wholly on the screen, as far as the screen can hold it.
+wxPoint PreviewPlace(const wxRect& editor, const wxSize& size, const wxRect& area) {
+    constexpr int gap = 8;
+    int x = editor.GetRight() + 1 + gap;
+    if (x + size.x > area.GetRight() + 1) {
+        const int left = editor.GetLeft() - gap - size.x;
+        x = left >= area.GetLeft() ? left : area.GetRight() + 1 - size.x;
+    }
+    const int y = std::min(editor.GetTop(), area.GetBottom() + 1 - size.y);
+    return {std::max(x, area.GetLeft()), std::max(y, area.GetTop())};
+}
+
+} // namespace
+
+wxRect CEditorDlg::ScreenArea() const {
+    const int display = wxDisplay::GetFromWindow(this);
+    return wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)).GetClientArea();
+}
+
+void CEditorDlg::RefreshPreview(std::span<const PuzzleSide> changed) {
+    if (preview_) {
+        preview_->ShowPuzzle(document_, changed);
+    }
+}
+
+void CEditorDlg::OnPreview(wxCommandEvent&) {
+    if (!preview_) {
+        preview_ = new PreviewWindow(this, document_);
+        preview_->Move(PreviewPlace(GetScreenRect(), preview_->GetSize(), ScreenArea()));
+    }
+    preview_->Show();
+    preview_->Raise();
+}
+
+void CEditorDlg::OnPlay(wxCommandEvent&) {
+    std::optional<std::filesystem::path> puzzle;
+    std::string message;
+    RunBusy([&] { puzzle = WriteTrialPuzzle(document_, random_, message); });
+    if (!puzzle || !PlayTrialPuzzle(programPath_, *puzzle, message)) {
+        ShowEditorMessage(this, message, MessageIcon::Error);
+    }
+}
+
 void CEditorDlg::OnClose(wxCloseEvent&) {
     if (busy_) {
         closeWhenIdle_ = true;
@@ -229,6 +302,7 @@ void CEditorDlg::OnFileNew(wxCommandEvent&) {
     }
     RefreshControls();
     RedrawNow();
+    RefreshPreview(allSides);
 }
 
 void CEditorDlg::OnSideButton(wxCommandEvent& event) {
@@ -250,6 +324,8 @@ bool CEditorDlg::LoadSidePicture(PuzzleSide side, const wxString& path) {
             preview = MakePreviewPicture(document_.pictures[static_cast<std::size_t>(side)]);
         }
     });
+    // A picture that does not decode leaves the side without one.
+    RefreshPreview(std::array{side});
     if (!loaded) {
         ShowEditorMessage(this, message, MessageIcon::Error);
         return false;
@@ -301,6 +377,7 @@ bool CEditorDlg::OpenPuzzle(const std::filesystem::path& path,
     }
     RefreshControls();
     RedrawNow();
+    RefreshPreview(allSides);
     return true;
 }
 
@@ -349,6 +426,7 @@ void CEditorDlg::OnSetDimensions(wxCommandEvent&) {
     document_.info.height = dialog.height;
     document_.info.depth = dialog.depth;
     RefreshControls();
+    RefreshPreview({});
 }
 
 void CEditorDlg::OnSetInformation(wxCommandEvent&) {
@@ -387,6 +465,8 @@ void CEditorDlg::OnSetInformation(wxCommandEvent&) {
     for (const auto& [held, shown] : flags) {
         *held = *shown;
     }
+    // The resolutions give the sides' picture sizes.
+    RefreshPreview(allSides);
 }
 
 void CEditorDlg::OnAbout(wxCommandEvent&) {

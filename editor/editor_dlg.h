@@ -2,16 +2,24 @@
 
 #include "document/puzzle_document.h"
 
+#include <wx/accel.h>
 #include <wx/frame.h>
+#include <wx/weakref.h>
 
 #include <array>
 #include <filesystem>
 #include <functional>
+#include <span>
+#include <vector>
 
 class wxBitmapButton;
+class wxMenu;
+class wxMenuBar;
 class wxPanel;
 
 namespace kradin {
+
+class PreviewWindow;
 
 // The editor's main window. It holds one puzzle: the header values, the six side pictures and
 // the file it belongs to; the side buttons, laid out as the cross-shaped net of the box, show a
@@ -25,6 +33,10 @@ public:
 
     const PuzzleDocument& document() const { return document_; }
 
+    // Where the editor's program lies: the game that test play starts is looked for beside it.
+    // The running program's own path unless set.
+    void SetProgramPath(const std::filesystem::path& path) { programPath_ = path; }
+
     // Gives a side the picture of an image file and shows its preview; a file that does not
     // decode is reported, leaves the side without a picture and its button as it was.
     bool LoadSidePicture(PuzzleSide side, const wxString& path);
@@ -37,10 +49,17 @@ public:
 
 private:
     void CreateMenus();
+    // File > Play: the held puzzle tried in the game.
+    void AppendPlayItem(wxMenu* file);
+    // View > 3-D Preview.
+    void AppendViewMenu(wxMenuBar* bar);
     void CreateControls();
     // The held dimensions into their boxes.
     void RefreshControls();
     void RedrawNow();
+    // Shows the held dimensions and the pictures of the `changed` sides in the 3-D preview, when
+    // it is open.
+    void RefreshPreview(std::span<const PuzzleSide> changed);
     // Opens a puzzle with `read`, one of the document's readers, and shows it.
     bool OpenPuzzle(const std::filesystem::path& path,
                     bool (*read)(PuzzleDocument&, const std::filesystem::path&, std::string&));
@@ -59,10 +78,18 @@ private:
     void OnSetDimensions(wxCommandEvent& event);
     void OnSetInformation(wxCommandEvent& event);
     void OnSideButton(wxCommandEvent& event);
+    void OnPlay(wxCommandEvent& event);
+    // The part of the editor's screen that windows may take.
+    wxRect ScreenArea() const;
+    void OnPreview(wxCommandEvent& event);
 
     PuzzleDocument document_;
     std::array<wxBitmapButton*, SideCount> sideButtons_{};
     wxPanel* panel_ = nullptr;
+    wxWeakRef<PreviewWindow> preview_;
+    std::filesystem::path programPath_;
+    // The shortcuts of the commands beyond the original menus, gathered as the menus are made.
+    std::vector<wxAcceleratorEntry> addedKeys_;
     CrtRandom random_;
     bool busy_ = false;
     // The window was asked to close while busy; it closes once the work is done.

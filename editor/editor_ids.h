@@ -50,6 +50,14 @@ enum EditorId : int {
     resolutionWidthBox = 1073,
     resolutionHeightBox = 1074,
     resolutionDepthBox = 1075,
+
+    // 3000 to 3099 number what the editor has beyond its original windows (the toolkit takes no
+    // menu item above 32766): 3000 to 3049 the file and edit conveniences, 3050 to 3099 the
+    // 3-D preview and test play.
+    menuPlay = 3050,
+    menuPreview = 3051,
+    previewWindow = 3052,
+    previewCanvas = 3053,
 };
 
 } // namespace kradin

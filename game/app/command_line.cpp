@@ -4,6 +4,7 @@
 #include "platform/command_line/command_line.h"
 #include "platform/window/message_box.h"
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <iostream>
@@ -15,12 +16,57 @@ namespace {
 
 constexpr int cannotMakeFolderExitCode = 1;
 
-constexpr std::array<ProgramOption, 4> gameOptions = {{
+constexpr std::array<ProgramOption, 6> gameOptions = {{
     {"--folder", "DIR", "play in DIR, made and completed with the game's files when needed"},
     {"--prepare", nullptr, "only make or complete the game folder, then exit"},
+    {"--play", "FILE", "play the puzzle FILE at once; leaving that game ends the program"},
+    {"--difficulty", "LEVEL",
+     "shuffle the --play puzzle at LEVEL: easy (default), medium, hard "
+     "or impossible"},
     helpOption,
     versionOption,
 }};
+
+struct DifficultyWord {
+    const char* word;
+    Difficulty difficulty;
+};
+constexpr std::array<DifficultyWord, 4> difficultyWords = {{
+    {"easy", Difficulty::Easy},
+    {"medium", Difficulty::Medium},
+    {"hard", Difficulty::Hard},
+    {"impossible", Difficulty::Impossible},
+}};
+
+// The puzzle to play at once, if any, with its path made absolute while the folder it was named
+// from is still the working one.
+Result<std::optional<PlayRequest>> PlayRequestOf(const ParsedCommandLine& parsed) {
+    const auto puzzle = parsed.Value("--play");
+    const auto level = parsed.Value("--difficulty");
+    if (!puzzle) {
+        if (level) {
+            return Failure(std::string("--difficulty is given with --play only"));
+        }
+        return std::optional<PlayRequest>();
+    }
+    PlayRequest request;
+    std::error_code code;
+    request.puzzle = std::filesystem::absolute(*puzzle, code);
+    if (code || puzzle->empty()) {
+        request.puzzle = *puzzle;
+    }
+    if (level) {
+        const auto* found =
+            std::find_if(difficultyWords.begin(), difficultyWords.end(),
+                         [&](const DifficultyWord& entry) { return *level == entry.word; });
+        if (found == difficultyWords.end()) {
+            return Failure("--difficulty takes easy, medium, hard or impossible, not '" + *level +
+                           "'");
+        }
+        request.difficulty = found->difficulty;
+    }
+    return std::optional<PlayRequest>(request);
+}
 
 // Makes and completes the game folder from the game's data beside the program, and enters it.
 bool PrepareFolder(const std::filesystem::path& folder, std::string& error) {
@@ -39,7 +85,8 @@ bool PrepareFolder(const std::filesystem::path& folder, std::string& error) {
 
 } // namespace
 
-std::optional<int> EnterGameFolder(int argc, char** argv, StartFolder bare) {
+std::optional<int> EnterGameFolder(int argc, char** argv, StartFolder bare,
+                                   std::optional<PlayRequest>& play) {
     const ProgramCommandLine program = {
         ProgramName(argv[0]), "", 0,
         "Plays Kradin, the sliding-block picture puzzle, in its game folder.", gameOptions};
@@ -47,6 +94,11 @@ std::optional<int> EnterGameFolder(int argc, char** argv, StartFolder bare) {
     if (!parsed) {
         return parsed.error();
     }
+    auto request = PlayRequestOf(*parsed);
+    if (!request) {
+        return ReportUsageError(program, request.error(), std::cerr);
+    }
+    play = *request;
     const bool prepareOnly = parsed->Has("--prepare");
     // None: the folder the game is started in, played in as it is.
     const auto folder = ChooseGameFolder(parsed->Value("--folder"), bare);

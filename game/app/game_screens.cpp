@@ -4,6 +4,7 @@
 #include "game/menus/message_screen.h"
 #include "game/play/completion_screen.h"
 #include "game/play/gameplay_screen.h"
+#include "game/play/play_session.h"
 
 #include <array>
 
@@ -35,6 +36,13 @@ ScreenStack::ScreenFactory GameScreens(GameContext& context) {
     return [&context](ScreenId id, ScreenStack& owner) {
         return screenTable[static_cast<std::size_t>(id)](owner, context);
     };
+}
+
+void StartStraightInPlay(GameContext& context, ScreenStack& stack, const PlayRequest& request) {
+    stack.Pop();
+    context.difficulty = request.difficulty;
+    const bool playing = LoadTrialPuzzle(context, request.puzzle) && StartNewGame(context);
+    stack.Push(playing ? ScreenId::Gameplay : ScreenId::Message);
 }
 
 } // namespace kradin

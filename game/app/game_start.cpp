@@ -111,7 +111,7 @@ bool LeaveAfterFirstFrame() {
 // Runs the game in the window until the player leaves it. The graphics go before the window;
 // without a device there is nothing to play on, which the player is told.
 void PlayInWindow(GameContext& context, ScreenStack& stack, GameWindow* window, std::string error,
-                  std::future<InterfacePictures> pictures) {
+                  std::future<InterfacePictures> pictures, const std::optional<PlayRequest>& play) {
     std::unique_ptr<Graphics> graphics;
     if (window != nullptr) {
         auto made = Graphics::Create(*window, context, std::move(pictures));
@@ -126,6 +126,9 @@ void PlayInWindow(GameContext& context, ScreenStack& stack, GameWindow* window, 
         ShowMessageBox("Error: CreateDevice()", "Initialization Error", MessageBoxIcon::None);
         return;
     }
+    if (play) {
+        StartStraightInPlay(context, stack, *play);
+    }
     window->Show();
     stack.RenderTop();
     if (!LeaveAfterFirstFrame()) {
@@ -136,7 +139,7 @@ void PlayInWindow(GameContext& context, ScreenStack& stack, GameWindow* window, 
 
 } // namespace
 
-int RunGame() {
+int RunGame(const std::optional<PlayRequest>& play) {
     GameContext context;
     std::future<InterfacePictures> pictures = ReadInterfacePicturesAside(context.gameFolder);
     if (!LoadGameFiles(context)) {
@@ -152,7 +155,7 @@ int RunGame() {
     const std::unique_ptr<Gamepads> gamepads =
         context.preferences.gamepad ? Gamepads::Start() : nullptr;
     context.gamepads = gamepads.get();
-    PlayInWindow(context, stack, window.get(), opened.error(), std::move(pictures));
+    PlayInWindow(context, stack, window.get(), opened.error(), std::move(pictures), play);
     context.gamepads = nullptr;
     window.reset();
     context.sound = nullptr;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/app/command_line.h"
 #include "game/play/game_context.h"
 #include "game/render/interface.h"
 #include "game/render/puzzle_renderer.h"
@@ -9,6 +10,7 @@
 #include <filesystem>
 #include <future>
 #include <memory>
+#include <optional>
 
 namespace kradin {
 
@@ -57,7 +59,8 @@ private:
 
 // The whole game in the current folder, from its files to its last frame: main's work, run by
 // the tests that drive the game in their own process. The game controllers are heard unless
-// kradin.ini says gamepad = off.
-int RunGame();
+// kradin.ini says gamepad = off. With `play`, the game starts in play on that puzzle and ends
+// when that game is left.
+int RunGame(const std::optional<PlayRequest>& play = std::nullopt);
 
 } // namespace kradin

@@ -12,10 +12,11 @@ constexpr kradin::StartFolder bareStart = kradin::StartFolder::Working;
 #endif
 
 int main(int argc, char** argv) {
-    if (const auto exitCode = kradin::EnterGameFolder(argc, argv, bareStart)) {
+    std::optional<kradin::PlayRequest> play;
+    if (const auto exitCode = kradin::EnterGameFolder(argc, argv, bareStart, play)) {
         return *exitCode;
     }
-    const int code = kradin::RunGame();
+    const int code = kradin::RunGame(play);
     SDL_Quit();
     return code;
 }

@@ -10,7 +10,6 @@ namespace kradin {
 namespace {
 
 constexpr int stepThreshold = 5;
-constexpr float pi = 3.1415927f;
 
 } // namespace
 
@@ -24,17 +23,6 @@ GameCommand DiscreteMouseCommand(int centreX, int centreY, int x, int y) {
         return dx > 0 ? GameCommand::RotateLeft : GameCommand::RotateRight;
     }
     return dy > 0 ? GameCommand::RotateUp : GameCommand::RotateDown;
-}
-
-BoxTurn FreeRotationTurn(int dx, int dy, float scaleX, float scaleY, bool flipX, bool flipY) {
-    BoxTurn turn{static_cast<float>(dx) * scaleX * pi, static_cast<float>(dy) * scaleY * pi};
-    if (flipX) {
-        turn.yaw = -turn.yaw;
-    }
-    if (flipY) {
-        turn.pitch = -turn.pitch;
-    }
-    return turn;
 }
 
 GameCommand BoxMouseRule::MouseMoved(GameContext& context, int centreX, int centreY, int x, int y) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/puzzle/commands.h"
+#include "game/puzzle/view_orientation.h"
 
 namespace kradin {
 
@@ -9,14 +10,6 @@ struct GameContext;
 // The box screens' mouse rule in step rotation: a move of 5 pixels or more from the centre turns
 // the box a quarter; the longer axis wins, ties going to the vertical.
 GameCommand DiscreteMouseCommand(int centreX, int centreY, int x, int y);
-
-// The turn of the box for one step of free rotation: yaw and pitch in radians for a pointer that
-// moved (dx, dy) pixels from the centre (positive: left and up), each axis flipped on request.
-struct BoxTurn {
-    float yaw;
-    float pitch;
-};
-BoxTurn FreeRotationTurn(int dx, int dy, float scaleX, float scaleY, bool flipX, bool flipY);
 
 // The mouse rule shared by the three screens that show the box; each keeps its own scale,
 // taken from the window size on first use. In free rotation the box turns with the pointer

@@ -19,6 +19,10 @@ struct GameContext : ShellContext {
     // The difficulty chosen on the puzzle selection screen; Easy at every start.
     Difficulty difficulty = Difficulty::Easy;
     LoadedPuzzle puzzle;
+    // The puzzle is played on trial, straight from a file named on the command line: nothing of
+    // its games is kept in the game folder (no saved game, no best time), since the file may be
+    // gone once it has been tried.
+    bool onTrial = false;
     ViewSides view;
     // The loaded puzzle's textures and buffers, beside the display; null until it exists.
     PuzzleRenderer* puzzleRenderer = nullptr;

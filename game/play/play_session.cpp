@@ -93,6 +93,19 @@ bool LoadCataloguePuzzle(GameContext& context, const std::string& fileName) {
     return true;
 }
 
+bool LoadTrialPuzzle(GameContext& context, const std::filesystem::path& path) {
+    if (context.display == nullptr || context.puzzleRenderer == nullptr) {
+        return false;
+    }
+    if (!LoadPuzzle(context.display->device(), path, path.filename().string(), context.random,
+                    context.puzzle, *context.puzzleRenderer, context.messageText)) {
+        return false;
+    }
+    context.onTrial = true;
+    context.puzzle.bestSeconds = -1;
+    return true;
+}
+
 bool HasSavedGame(const GameContext& context) {
     return SavedGameExists(CurrentSavePath(context));
 }
@@ -173,16 +186,25 @@ HistoryOutcome RedoAction(GameContext& context) {
 }
 
 bool SaveGame(GameContext& context) {
+    if (context.onTrial) {
+        return true;
+    }
     const LoadedPuzzle& puzzle = context.puzzle;
     return WriteSavedGame(CurrentSavePath(context), puzzle.currentHeader, puzzle.shell,
                           puzzle.moveCount, context.clock.gameSeconds, context.messageText);
 }
 
 void ForgetSavedGame(GameContext& context) {
+    if (context.onTrial) {
+        return;
+    }
     DeleteSavedGame(CurrentSavePath(context));
 }
 
 void RecordBestTime(GameContext& context) {
+    if (context.onTrial) {
+        return;
+    }
     const LoadedPuzzle& puzzle = context.puzzle;
     kradin::RecordBestTime(context.bestTimes, context.gameFolder,
                            PuzzleIdText(puzzle.currentHeader), context.difficulty, puzzle.moveCount,

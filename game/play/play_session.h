@@ -33,6 +33,10 @@ bool LoadPuzzle(gpu::Device& device, const std::filesystem::path& path, const st
 // chosen difficulty. Needs the display and the puzzle renderer.
 bool LoadCataloguePuzzle(GameContext& context, const std::string& fileName);
 
+// The puzzle file at `path`, wherever it lies, made the puzzle to play on trial (see
+// GameContext::onTrial), with no best time. Needs the display and the puzzle renderer.
+bool LoadTrialPuzzle(GameContext& context, const std::filesystem::path& path);
+
 // Whether the loaded puzzle has a saved game at the chosen difficulty.
 bool HasSavedGame(const GameContext& context);
 
@@ -72,14 +76,15 @@ HistoryOutcome UndoAction(GameContext& context);
 HistoryOutcome RedoAction(GameContext& context);
 
 // Writes the game in progress as the saved game of the puzzle and difficulty. False with the
-// reason in messageText; the saved game already there stays whole.
+// reason in messageText; the saved game already there stays whole. A game on trial is left
+// without writing anything.
 bool SaveGame(GameContext& context);
 
-// Removes the saved game of the finished puzzle and difficulty.
+// Removes the saved game of the finished puzzle and difficulty; none for a puzzle on trial.
 void ForgetSavedGame(GameContext& context);
 
 // Puts the finished game's time into the best times of its puzzle and difficulty, and the table
-// into scores.kds.
+// into scores.kds; a puzzle on trial keeps no time.
 void RecordBestTime(GameContext& context);
 
 // "Easy", "Medium", "Hard" or "Impossible".

@@ -109,6 +109,18 @@ void UpdateViewSides(ViewSides& view, const Matrix& world, const Vec3& cameraEye
     view.upSide = up != view.frontSide ? up : MostAlong(normals, cameraUp, view.frontSide);
 }
 
+BoxTurn FreeRotationTurn(int dx, int dy, float scaleX, float scaleY, bool flipX, bool flipY) {
+    BoxTurn turn{static_cast<float>(dx) * scaleX * HalfTurn,
+                 static_cast<float>(dy) * scaleY * HalfTurn};
+    if (flipX) {
+        turn.yaw = -turn.yaw;
+    }
+    if (flipY) {
+        turn.pitch = -turn.pitch;
+    }
+    return turn;
+}
+
 void SetInitialOrientation(ViewSides& view, Matrix& world) {
     if (!ValidSide(view.frontSide)) {
         return;

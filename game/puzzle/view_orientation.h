@@ -31,6 +31,15 @@ struct ViewSides {
 void UpdateViewSides(ViewSides& view, const Matrix& world, const Vec3& cameraEye,
                      const Vec3& cameraTarget, const Vec3& cameraUp);
 
+// The turn of the box for one step of free rotation: yaw and pitch in radians for a pointer that
+// moved (dx, dy) pixels (positive: left and up), each axis flipped on request. With scales of
+// 2 / width and 2 / height, a move across the whole window is a full turn.
+struct BoxTurn {
+    float yaw;
+    float pitch;
+};
+BoxTurn FreeRotationTurn(int dx, int dy, float scaleX, float scaleY, bool flipX, bool flipY);
+
 // Turns world (just set to the identity by the caller) so that frontSide faces the viewer with
 // its picture upright, and sets upSide to match.
 void SetInitialOrientation(ViewSides& view, Matrix& world);

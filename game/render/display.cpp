@@ -41,6 +41,35 @@ std::vector<GridVertex> BuildBackgroundGrid(int width, int height) {
     return grid;
 }
 
+void DrawGridLines(gpu::Device& device, std::span<const GridVertex> grid,
+                   gpu::VertexBuffer* buffer) {
+    device.SetColorArg1(gpu::ColorArg::Diffuse);
+    device.SetColorOp(gpu::ColorOp::SelectArg1);
+    const auto lines = static_cast<int>(grid.size() / 2);
+    if (buffer != nullptr) {
+        device.SetStreamSource(buffer);
+        device.DrawPrimitive(gpu::PrimitiveType::LineList, 0, lines);
+    } else {
+        device.DrawPrimitiveUp(gpu::PrimitiveType::LineList, lines, grid.data(), gridFormat);
+    }
+    device.SetColorOp(gpu::ColorOp::Modulate);
+    device.SetColorArg1(gpu::ColorArg::Texture);
+}
+
+Matrix BoxProjection(float aspect) {
+    return MatrixPerspectiveFovLH(fieldOfView, aspect, nearPlane, firstFarPlane);
+}
+
+bool StepZoom(Vec3& eye, Vec3& target, bool in) {
+    const bool canMove = in ? eye.z < nearestEyeZ : eye.z > farthestEyeZ;
+    if (canMove) {
+        const float step = in ? 1.0f : -1.0f;
+        eye.z += step;
+        target.z += step;
+    }
+    return canMove;
+}
+
 Result<std::unique_ptr<Display>> Display::Create(GameWindow& window, const Skin& skin,
                                                  const std::filesystem::path& gameFolder) {
     std::unique_ptr<Display> display(new Display());
@@ -107,18 +136,7 @@ bool Display::EndFrame() {
 }
 
 bool Display::DrawBackgroundGrid() {
-    // The lines take their own colour, untextured.
-    device_->SetColorArg1(gpu::ColorArg::Diffuse);
-    device_->SetColorOp(gpu::ColorOp::SelectArg1);
-    const auto lines = static_cast<int>(grid_.size() / 2);
-    if (gridBuffer_) {
-        device_->SetStreamSource(gridBuffer_.get());
-        device_->DrawPrimitive(gpu::PrimitiveType::LineList, 0, lines);
-    } else {
-        device_->DrawPrimitiveUp(gpu::PrimitiveType::LineList, lines, grid_.data(), gridFormat);
-    }
-    device_->SetColorOp(gpu::ColorOp::Modulate);
-    device_->SetColorArg1(gpu::ColorArg::Texture);
+    DrawGridLines(*device_, grid_, gridBuffer_.get());
     return true;
 }
 
@@ -214,17 +232,13 @@ void Display::DrawText(Font& font, std::string_view text, const TextRect& rect, 
 }
 
 void Display::ZoomIn() {
-    if (cameraEye.z < nearestEyeZ) {
-        cameraEye.z += 1.0f;
-        cameraTarget.z += 1.0f;
+    if (StepZoom(cameraEye, cameraTarget, true)) {
         SetView();
     }
 }
 
 void Display::ZoomOut() {
-    if (cameraEye.z > farthestEyeZ) {
-        cameraEye.z -= 1.0f;
-        cameraTarget.z -= 1.0f;
+    if (StepZoom(cameraEye, cameraTarget, false)) {
         SetView();
     }
 }

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,6 +34,18 @@ inline constexpr int gridSpacing = 60;
 
 // The background grid of a width x height window: a line every 60 pixels each way.
 std::vector<GridVertex> BuildBackgroundGrid(int width, int height);
+// Draws the grid's lines in their own colour, untextured: from `buffer` when there is one (it
+// holds the same lines), else from memory.
+void DrawGridLines(gpu::Device& device, std::span<const GridVertex> grid,
+                   gpu::VertexBuffer* buffer);
+
+// The perspective the box is seen in, for a box viewport `aspect` times as wide as it is high,
+// with the far plane of the device's creation.
+Matrix BoxProjection(float aspect);
+
+// The zoom rule of the box screens: the eye and target move together along z, one unit a step,
+// the eye staying between -9 and -3. False when the eye is already at that end.
+bool StepZoom(Vec3& eye, Vec3& target, bool in);
 
 inline constexpr const char* titleFontFileName = "k-title.ttf";
 

@@ -50,14 +50,21 @@ bool PuzzleRenderer::CreateTextures(
     for (std::size_t side = 0; side < SideCount; ++side) {
         decoding.Wait(side);
         const PictureResult& picture = *pictures[side];
-        auto& texture = sideTextures_[side];
-        texture = picture ? device.CreateTexture(*picture) : nullptr;
-        if (!texture) {
+        if (!picture || !SetSidePicture(device, static_cast<int>(side), *picture)) {
             messageText = cannotCreatePuzzleTexture;
             return false;
         }
         pictures[side].reset();
     }
+    return true;
+}
+
+bool PuzzleRenderer::SetSidePicture(gpu::Device& device, int side, const Picture& picture) {
+    std::unique_ptr<gpu::Texture> texture = device.CreateTexture(picture);
+    if (!texture) {
+        return false;
+    }
+    sideTextures_[static_cast<std::size_t>(side)] = std::move(texture);
     return true;
 }
 
@@ -154,11 +161,17 @@ void PuzzleRenderer::DrawMovingBlock(gpu::Device& device, const MovingBlock& mov
 
 void PuzzleRenderer::DrawBox(Display& display, std::int32_t spaceBlock, bool showSpace,
                              const MovingBlock& moving) {
+    gpu::Device& device = display.device();
+    device.SetViewport(display.skin().boxViewport);
+    DrawBoxInViewport(device, spaceBlock, showSpace, moving);
+    device.SetViewport(display.skin().fullViewport);
+}
+
+void PuzzleRenderer::DrawBoxInViewport(gpu::Device& device, std::int32_t spaceBlock, bool showSpace,
+                                       const MovingBlock& moving) {
     if (!order_ || spaceBlock < 0 || spaceBlock >= blockCount_) {
         return;
     }
-    gpu::Device& device = display.device();
-    device.SetViewport(display.skin().boxViewport);
     const Matrix worldView = MatrixMultiply(device.GetTransform(gpu::TransformKind::World),
                                             device.GetTransform(gpu::TransformKind::View));
     const auto runs = order_->Facing(PointMappedToOrigin(worldView));
@@ -194,7 +207,6 @@ void PuzzleRenderer::DrawBox(Display& display, std::int32_t spaceBlock, bool sho
         }
         device.SetAlphaBlendEnable(false);
     }
-    device.SetViewport(display.skin().fullViewport);
 }
 
 void PuzzleRenderer::DrawHintBox(Display& display) {

@@ -39,6 +39,9 @@ public:
     bool CreateTextures(gpu::Device& device,
                         const std::array<std::vector<std::uint8_t>, SideCount>& sidePictures,
                         std::string& messageText);
+    // Replaces one side's texture by a decoded picture; false, with the old one kept, when the
+    // picture cannot be made a texture.
+    bool SetSidePicture(gpu::Device& device, int side, const Picture& picture);
     // The hint box's buffer, filled, and empty side buffers and index lists of the geometry's
     // size. False with the reason in messageText.
     bool CreateBuffers(gpu::Device& device, const PuzzleGeometry& geometry,
@@ -56,6 +59,9 @@ public:
     // shown, the space translucent with its pulsing alpha.
     void DrawBox(Display& display, std::int32_t spaceBlock, bool showSpace,
                  const MovingBlock& moving = {});
+    // The same in the device's current viewport, with the device's transforms.
+    void DrawBoxInViewport(gpu::Device& device, std::int32_t spaceBlock, bool showSpace,
+                           const MovingBlock& moving = {});
     // The solved box with the six whole pictures, turned as the player has turned the puzzle.
     void DrawHintBox(Display& display);
 

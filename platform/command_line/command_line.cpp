@@ -104,14 +104,19 @@ std::string VersionText(const std::string& program) {
     return program + " (Kradin) " + KRADIN_VERSION + "\n";
 }
 
+int ReportUsageError(const ProgramCommandLine& program, const std::string& error,
+                     std::ostream& err) {
+    err << program.program << ": " << error << "\n"
+        << "Try '" << program.program << " --help' for more information.\n";
+    return usageExitCode;
+}
+
 Result<ParsedCommandLine, int> AnswerCommandLine(const std::vector<std::string>& args,
                                                  const ProgramCommandLine& program,
                                                  std::ostream& out, std::ostream& err) {
     Result<ParsedCommandLine> parsed = ParseCommandLine(args, program);
     if (!parsed) {
-        err << program.program << ": " << parsed.error() << "\n"
-            << "Try '" << program.program << " --help' for more information.\n";
-        return Failure(usageExitCode);
+        return Failure(ReportUsageError(program, parsed.error(), err));
     }
     if (parsed->Has(helpOption.name)) {
         out << UsageText(program);

@@ -58,6 +58,11 @@ std::string UsageText(const ProgramCommandLine& program);
 // "kradin-puzzle (Kradin) 0.1": the program's name and the version of the whole.
 std::string VersionText(const std::string& program);
 
+// Says on `err` what is wrong with the command line and where help is, as every program does;
+// gives the exit code for it.
+int ReportUsageError(const ProgramCommandLine& program, const std::string& error,
+                     std::ostream& err);
+
 // Parses the command line and answers --help and --version, or a command line that is not one,
 // the same way in every program. Gives the parsed line when the program goes on, or the exit
 // code when it has already answered.

@@ -222,6 +222,26 @@ Result<std::unique_ptr<Device>> Device::Create(GameWindow& window) {
     return device;
 }
 
+Result<std::unique_ptr<Device>> Device::CreateForCurrentContext(int width, int height) {
+    std::unique_ptr<Device> device(new Device());
+    device->width_ = width;
+    device->height_ = height;
+    std::string error;
+    if (!device->Initialise(error)) {
+        return Failure(error);
+    }
+    return device;
+}
+
+void Device::Resize(int width, int height) {
+    if (window_ != nullptr) {
+        return;
+    }
+    width_ = width;
+    height_ = height;
+    SetViewport({0, 0, width_, height_, 0.0f, 1.0f});
+}
+
 bool Device::Initialise(std::string& error) {
     program_ = LinkProgram(error);
     if (program_ == 0) {
@@ -239,8 +259,10 @@ bool Device::Initialise(std::string& error) {
 
     // A window of the back buffer's size is drawn into directly; only a full screen of another
     // size needs a private buffer to scale from.
-    const GameWindow::Placement placement = window_->BackBufferPlacement();
-    direct_ = placement.drawableWidth == width_ && placement.drawableHeight == height_;
+    if (window_ != nullptr) {
+        const GameWindow::Placement placement = window_->BackBufferPlacement();
+        direct_ = placement.drawableWidth == width_ && placement.drawableHeight == height_;
+    }
     if (!direct_ && !MakePrivateBuffer(error)) {
         return false;
     }
@@ -359,6 +381,9 @@ bool Device::BeginScene() {
 void Device::EndScene() {}
 
 void Device::Present() {
+    if (window_ == nullptr) {
+        return;
+    }
     if (!direct_) {
         DrawPrivateBufferInWindow();
     }

@@ -118,6 +118,12 @@ class Device {
 public:
     // The device for the window, or why it cannot be made.
     static Result<std::unique_ptr<Device>> Create(GameWindow& window);
+    // A device drawing straight into the window of the OpenGL 3.3 core context that is current
+    // on this thread, whose drawable is width x height pixels; that window's owner shows what is
+    // drawn (Present leaves it to it) and keeps the context current while the device is used.
+    static Result<std::unique_ptr<Device>> CreateForCurrentContext(int width, int height);
+    // The current context's window took a new size (a device made for a current context).
+    void Resize(int width, int height);
     ~Device();
     Device(const Device&) = delete;
     Device& operator=(const Device&) = delete;
@@ -130,7 +136,8 @@ public:
     void Clear(std::uint32_t argb, float depth);
     bool BeginScene();
     void EndScene();
-    // Shows the back buffer in the window, scaled to fit with black bars where shapes differ.
+    // Shows the back buffer in the window, scaled to fit with black bars where shapes differ;
+    // nothing for a device made for a current context.
     void Present();
 
     // A texture of the picture; null when the picture is larger than the driver's textures.

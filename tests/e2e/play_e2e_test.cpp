@@ -189,5 +189,55 @@ TEST(PlayEndToEnd, ALetterBoundToACommandKeepsItWithCtrlHeld) {
     EXPECT_EQ(mid.game->WaitForExit(), 0);
 }
 
+// The game started on a puzzle file with --play, as the editor's test play starts it.
+GameLaunch PlayLaunch(const std::filesystem::path& folder, const std::filesystem::path& puzzle) {
+    return {std::filesystem::path(KRADIN_BINARY_DIR) / "game" / "KradinWin",
+            {"--play", puzzle.string(), "--difficulty", "easy"},
+            folder,
+            {}};
+}
+
+// A puzzle tried with --play is shown at once, and leaving it ends the game with nothing of it
+// kept in the game folder.
+TEST(PlayEndToEnd, APuzzleFileIsPlayedStraightAwayAndLeavingItEndsTheGame) {
+    if (!DisplayAvailable()) {
+        GTEST_SKIP() << noDisplayMessage;
+    }
+    test::ScratchFolder folder;
+    MakeGameFolder(folder.path(), {});
+    const auto tried = folder / "elsewhere" / "tried.kdp";
+    std::filesystem::create_directories(tried.parent_path());
+    WriteSamplePuzzle(tried, "Tried");
+    GameProcess game(PlayLaunch(folder.path(), tried));
+    ASSERT_TRUE(game.WaitForWindow());
+    EXPECT_TRUE(ShowsBox(game.WaitForScreen(ShowsBox))) << "no menu comes first";
+    SaveAndExit(game);
+    EXPECT_EQ(game.WaitForExit(), 0);
+    EXPECT_TRUE(std::filesystem::is_empty(folder / "Saves")) << "a tried puzzle is not saved";
+}
+
+TEST(PlayEndToEnd, APuzzleFileThatCannotBePlayedIsReportedAndEndsTheGame) {
+    if (!DisplayAvailable()) {
+        GTEST_SKIP() << noDisplayMessage;
+    }
+    test::ScratchFolder folder;
+    MakeGameFolder(folder.path(), {});
+    test::WriteBytes(folder / "broken.kdp", std::vector<std::uint8_t>(40, 7));
+    GameProcess game(PlayLaunch(folder.path(), folder / "broken.kdp"));
+    ASSERT_TRUE(game.WaitForWindow());
+    EXPECT_FALSE(ShowsBox(game.CaptureScreen()));
+    EXPECT_TRUE(game.Running()) << "the message waits for a key";
+    game.Key("Return");
+    EXPECT_EQ(game.WaitForExit(), 0);
+
+    const std::string refused =
+        RunCommand("cd '" + folder.path().string() + "' && " + KRADIN_BINARY_DIR +
+                   "/game/KradinWin --play broken.kdp --difficulty extreme 2>&1; echo \"exit $?\"");
+    EXPECT_NE(refused.find("--difficulty takes easy, medium, hard or impossible"),
+              std::string::npos)
+        << refused;
+    EXPECT_NE(refused.find("exit 2"), std::string::npos) << refused;
+}
+
 } // namespace
 } // namespace kradin::e2e

@@ -1,0 +1,116 @@
+#include "editor/test_play.h"
+
+#include "formats/game_folder.h"
+
+#include <wx/process.h>
+#include <wx/utils.h>
+
+#include <array>
+#include <cstdlib>
+#include <ctime>
+#include <unistd.h>
+
+namespace kradin {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+bool IsProgram(const fs::path& path) {
+    std::error_code code;
+    const fs::file_status status = fs::status(path, code);
+    const fs::perms anyExec =
+        fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec;
+    return !code && fs::is_regular_file(status) &&
+           (status.permissions() & anyExec) != fs::perms::none;
+}
+
+// Removes the trial puzzle once the game that plays it has ended.
+class TrialGame : public wxProcess {
+public:
+    explicit TrialGame(fs::path puzzle) : puzzle_(std::move(puzzle)) {}
+
+    void OnTerminate(int, int) override {
+        std::error_code code;
+        fs::remove(puzzle_, code);
+        delete this;
+    }
+
+private:
+    fs::path puzzle_;
+};
+
+} // namespace
+
+std::optional<fs::path> FindGameProgram(const fs::path& editorProgram) {
+    const fs::path folder = editorProgram.parent_path();
+    const std::array<fs::path, 2> candidates = {folder / "kradin",
+                                                folder.parent_path() / "game" / "KradinWin"};
+    for (const fs::path& candidate : candidates) {
+        if (IsProgram(candidate)) {
+            return candidate;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<fs::path> WriteTrialPuzzle(const PuzzleDocument& document, RandomSource& random,
+                                         std::string& message) {
+    const char* tmp = std::getenv("TMPDIR");
+    const fs::path folder = tmp != nullptr && *tmp != '\0' ? fs::path(tmp) : fs::path("/tmp");
+    std::string name = (folder / "kradin-play-XXXXXX.kdp").string();
+    const int made = mkstemps(name.data(), 4);
+    if (made < 0) {
+        message = cannotSavePuzzleMessage;
+        return std::nullopt;
+    }
+    close(made);
+    PuzzleDocument trial = document;
+    if (!WritePuzzleDocument(trial, name, std::time(nullptr), random, message)) {
+        std::error_code code;
+        fs::remove(name, code);
+        return std::nullopt;
+    }
+    return fs::path(name);
+}
+
+std::vector<std::string> TrialCommandLine(const fs::path& game, const fs::path& puzzle,
+                                          const fs::path& gameFolder) {
+    return {game.string(),  "--folder", gameFolder.string(), "--play", puzzle.string(),
+            "--difficulty", "easy"};
+}
+
+std::optional<long> PlayTrialPuzzle(const fs::path& editorProgram, const fs::path& puzzle,
+                                    std::string& message) {
+    const auto game = FindGameProgram(editorProgram);
+    const auto folder = PlayerGameFolder();
+    std::optional<long> started;
+    if (!game) {
+        message = noGameProgramMessage;
+    } else if (!folder) {
+        message = "Error: " + folder.error();
+    } else {
+        const std::vector<std::string> words = TrialCommandLine(*game, puzzle, *folder);
+        std::vector<const char*> argv;
+        for (const std::string& word : words) {
+            argv.push_back(word.c_str());
+        }
+        argv.push_back(nullptr);
+        auto* process = new TrialGame(puzzle);
+        // No shell: every word reaches the game as it is.
+        const long pid = wxExecute(argv.data(), wxEXEC_ASYNC, process);
+        if (pid > 0) {
+            started = pid;
+        } else {
+            delete process;
+            message = cannotStartGameMessage;
+        }
+    }
+    if (!started) {
+        std::error_code code;
+        fs::remove(puzzle, code);
+    }
+    return started;
+}
+
+} // namespace kradin

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "document/puzzle_document.h"
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kradin {
+
+// Test play: the held puzzle, written to a temporary file, played by the game at once.
+
+inline constexpr const char* noGameProgramMessage = "Error: Cannot find the game to play on!";
+inline constexpr const char* cannotStartGameMessage = "Error: Cannot start the game!";
+
+// The game program the editor at `editorProgram` starts: `kradin` in the editor's own folder, as
+// both are installed in one bin folder; else KradinWin in game/ beside the editor's folder, as
+// the build tree lays them out. Nothing when neither is there.
+std::optional<std::filesystem::path> FindGameProgram(const std::filesystem::path& editorProgram);
+
+// Writes the document as a puzzle file, through the document's writer, to a new temporary file in
+// $TMPDIR (else /tmp). The document itself is left as it is: nothing is saved. The file's path,
+// or nothing with `message` saying why, as a save would.
+std::optional<std::filesystem::path> WriteTrialPuzzle(const PuzzleDocument& document,
+                                                      RandomSource& random, std::string& message);
+
+// The game's command line that plays `puzzle` straight away at Easy in `gameFolder`.
+std::vector<std::string> TrialCommandLine(const std::filesystem::path& game,
+                                          const std::filesystem::path& puzzle,
+                                          const std::filesystem::path& gameFolder);
+
+// Starts the game found beside the editor at `editorProgram` on the trial puzzle, in the
+// player's game folder, and removes the puzzle file once the game has ended. The game's process
+// id, or nothing with `message` saying why (the file is then removed at once).
+std::optional<long> PlayTrialPuzzle(const std::filesystem::path& editorProgram,
+                                    const std::filesystem::path& puzzle, std::string& message);
+
+} // namespace kradin
