@@ -123,10 +123,12 @@ TEST_F(EditorWindow, ShowsTheProgramsIcon) {
 TEST_F(EditorWindow, MenusAndShortcutsAreThoseOfTheEditor) {
     StartEditor();
     wxMenuBar* bar = editor_->GetMenuBar();
-    ASSERT_EQ(bar->GetMenuCount(), 3u);
+    // The editor's own Edit menu follows the original three.
+    ASSERT_EQ(bar->GetMenuCount(), 4u);
     EXPECT_EQ(bar->GetMenuLabel(0), "&File");
     EXPECT_EQ(bar->GetMenuLabel(1), "&Settings");
     EXPECT_EQ(bar->GetMenuLabel(2), "&About");
+    EXPECT_EQ(bar->GetMenuLabel(3), "&Edit");
     const std::pair<int, const char*> items[] = {
         {menuFileNew, "&New\tCtrl+N"},
         {menuFileOpen, "&Open\tCtrl+O"},
