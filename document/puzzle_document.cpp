@@ -80,9 +80,14 @@ Picture MakePreviewPicture(const std::optional<Picture>& picture) {
 
 bool LoadSidePicture(PuzzleDocument& document, PuzzleSide side, const std::filesystem::path& path,
                      std::string& message) {
+    document.pictures[static_cast<std::size_t>(side)].reset();
+    return SetSidePicture(document, side, DecodePictureFile(path), message);
+}
+
+bool SetSidePicture(PuzzleDocument& document, PuzzleSide side, PictureResult decoded,
+                    std::string& message) {
     auto& picture = document.pictures[static_cast<std::size_t>(side)];
     picture.reset();
-    PictureResult decoded = DecodePictureFile(path);
     if (!decoded) {
         message = imageLoadMessage;
         return false;

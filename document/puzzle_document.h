@@ -60,6 +60,10 @@ inline constexpr const char* imageLoadMessage = "Error loading image file!";
 // picture goes first, so a file that does not decode leaves the side without one.
 bool LoadSidePicture(PuzzleDocument& document, PuzzleSide side, const std::filesystem::path& path,
                      std::string& message);
+// The same for a picture decoded from elsewhere (image data pasted or dropped): one that did not
+// decode leaves the side without a picture and is reported as a file that does not decode.
+bool SetSidePicture(PuzzleDocument& document, PuzzleSide side, PictureResult decoded,
+                    std::string& message);
 
 // The picture a save would store for a side: the held one fitted to its side's size from the held
 // resolutions (kept as it is when it has that size already); nothing for a side without one.

@@ -2,8 +2,10 @@
 
 #include "document/legacy_storage.h"
 #include "editor/about_dlg.h"
+#include "editor/clipboard_picture.h"
 #include "editor/editor_ids.h"
 #include "editor/held_text.h"
+#include "editor/picture_drop.h"
 #include "editor/preview_window.h"
 #include "editor/prompts.h"
 #include "editor/set_dimensions_dlg.h"
@@ -15,7 +17,8 @@
 #include <wx/accel.h>
 #include <wx/app.h>
 #include <wx/apptrait.h>
-#include <wx/bmpbuttn.h>
+#include <wx/button.h>
+#include <wx/control.h>
 #include <wx/display.h>
 #include <wx/evtloop.h>
 #include <wx/image.h>
@@ -25,6 +28,7 @@
 #include <wx/stattext.h>
 #include <wx/stdpaths.h>
 #include <wx/textctrl.h>
+#include <wx/tooltip.h>
 #include <wx/utils.h>
 #include <wx/valgen.h>
 
@@ -33,6 +37,7 @@
 #include <ctime>
 #include <future>
 #include <memory>
+#include <variant>
 #include <vector>
 
 namespace kradin {
@@ -51,8 +56,16 @@ constexpr std::array<ButtonCell, SideCount> sideCells{{
     {12, 204},  // Bottom
 }};
 
+static_assert(lastRecentFile - firstRecentFile + 1 == RecentFiles::maxFiles);
+
+constexpr const char* noClipboardPictureMessage = "Error: The clipboard holds no picture!";
+
 std::filesystem::path ToPath(const wxString& path) {
     return std::filesystem::path(path.fn_str().data());
+}
+
+wxString FromPath(const std::filesystem::path& path) {
+    return wxString(path.c_str(), *wxConvFileName);
 }
 
 wxBitmap PreviewBitmap(const Picture& preview) {
@@ -66,9 +79,9 @@ wxBitmap PreviewBitmap(const Picture& preview) {
     return wxBitmap(image);
 }
 
-// Leaves a button without a picture, as at start. wxGTK keeps showing the last image of a button
-// without a label when its bitmap is merely reset, so a clear image takes its place first.
-void ClearPreview(wxBitmapButton& button) {
+// Leaves a button without a picture, as at start: only its caption shows. wxGTK keeps showing the
+// last image of a button when its bitmap is merely reset, so a clear image takes its place first.
+void ClearPreview(wxButton& button) {
     wxImage clear(1, 1);
     clear.SetAlpha();
     clear.SetAlpha(0, 0, wxIMAGE_ALPHA_TRANSPARENT);
@@ -114,6 +127,7 @@ void CEditorDlg::CreateMenus() {
     file->Append(menuFileOpen, "&Open\tCtrl+O");
     file->Append(menuFileSave, "&Save\tCtrl+S");
     file->Append(menuFileSaveAs, "Save &As\tCtrl+A");
+    AppendRecentMenu(file);
     AppendPlayItem(file);
     file->AppendSeparator();
     file->Append(menuExit, "Exit\tAlt+F4");
@@ -124,7 +138,6 @@ void CEditorDlg::CreateMenus() {
     auto* bar = new wxMenuBar;
     bar->Append(file, "&File");
     bar->Append(settings, "&Settings");
-    AppendViewMenu(bar);
     // "About" is a command of the bar itself, with no menu under it.
     auto* about = new wxMenu;
     bar->Append(about, "&About");
@@ -136,6 +149,8 @@ void CEditorDlg::CreateMenus() {
         }
         event.Skip();
     });
+    AppendEditMenu(bar);
+    AppendViewMenu(bar);
     SetMenuBar(bar);
 }
 
@@ -154,15 +169,106 @@ void CEditorDlg::AppendViewMenu(wxMenuBar* bar) {
     Bind(wxEVT_MENU, &CEditorDlg::OnPreview, this, menuPreview);
 }
 
+void CEditorDlg::AppendRecentMenu(wxMenu* file) {
+    settingsFolder_ = EditorSettingsFolder();
+    if (settingsFolder_) {
+        recentFiles_ = RecentFiles::Read(*settingsFolder_);
+    }
+    recentMenu_ = new wxMenu;
+    recentItem_ = file->AppendSubMenu(recentMenu_, "&Recent");
+    Bind(wxEVT_MENU, &CEditorDlg::OnRecentFile, this, firstRecentFile, lastRecentFile);
+    FillRecentMenu();
+}
+
+void CEditorDlg::AppendEditMenu(wxMenuBar* bar) {
+    auto* edit = new wxMenu;
+    edit->Append(menuEditPaste, "&Paste\tCtrl+V");
+    addedKeys_.emplace_back(wxACCEL_CTRL, 'V', menuEditPaste);
+    bar->Append(edit, "&Edit");
+    Bind(wxEVT_MENU, &CEditorDlg::OnEditPaste, this, menuEditPaste);
+}
+
+void CEditorDlg::FillRecentMenu() {
+    while (recentMenu_->GetMenuItemCount() > 0) {
+        recentMenu_->Destroy(recentMenu_->FindItemByPosition(0));
+    }
+    const auto& paths = recentFiles_.Paths();
+    for (std::size_t entry = 0; entry < paths.size(); ++entry) {
+        // A tab in a label would start a shortcut.
+        wxString shown = wxControl::EscapeMnemonics(FromPath(paths[entry]));
+        shown.Replace("\t", " ");
+        recentMenu_->Append(firstRecentFile + static_cast<int>(entry),
+                            wxString::Format("&%zu %s", entry + 1, shown));
+    }
+    recentItem_->Enable(!paths.empty());
+}
+
+void CEditorDlg::UpdateRecent(const std::filesystem::path& path, bool keep) {
+    if (!settingsFolder_) {
+        return;
+    }
+    // Another editor may have changed the list meanwhile: it is read afresh before the change.
+    recentFiles_ = RecentFiles::Read(*settingsFolder_);
+    std::error_code error;
+    const std::filesystem::path absolute =
+        std::filesystem::absolute(path, error).lexically_normal();
+    if (keep) {
+        recentFiles_.Add(absolute);
+    } else {
+        recentFiles_.Remove(absolute);
+    }
+    // A list that cannot be kept costs the author nothing but the list: nothing is reported.
+    recentFiles_.Write(*settingsFolder_);
+    FillRecentMenu();
+}
+
+void CEditorDlg::OnRecentFile(wxCommandEvent& event) {
+    const auto entry = static_cast<std::size_t>(event.GetId() - firstRecentFile);
+    if (entry >= recentFiles_.Paths().size()) {
+        return;
+    }
+    const std::filesystem::path path = recentFiles_.Paths()[entry];
+    // Opened as File > Open opens; an entry that no longer opens is taken off the list.
+    if (!ReadLegacyPuzzle(path)) {
+        UpdateRecent(path, false);
+    }
+    RefreshControls();
+}
+
+void CEditorDlg::OnEditPaste(wxCommandEvent&) {
+    const auto pasted = ReadClipboardPicture();
+    if (!pasted) {
+        ShowEditorMessage(this, noClipboardPictureMessage, MessageIcon::Error);
+        return;
+    }
+    if (const auto* file = std::get_if<wxString>(&*pasted)) {
+        LoadSidePicture(selectedSide_, *file);
+        return;
+    }
+    const auto& bytes = std::get<std::vector<std::uint8_t>>(*pasted);
+    const PuzzleSide side = selectedSide_;
+    AssignSidePicture(side, PictureOrigin::Kind::Clipboard, {}, [&](std::string& message) {
+        return SetSidePicture(document_, side, DecodePicture(bytes), message);
+    });
+}
+
 void CEditorDlg::CreateControls() {
     panel_ = new wxPanel(this);
     const TemplateLayout layout(panel_);
     for (int side = 0; side < SideCount; ++side) {
         const ButtonCell& cell = sideCells[static_cast<std::size_t>(side)];
-        auto* button = new wxBitmapButton(panel_, firstSideButton + side, wxBitmapBundle());
+        // Made with a caption, so that the preview is shown above it rather than in its place.
+        auto* button =
+            new wxButton(panel_, firstSideButton + side, SideName(static_cast<PuzzleSide>(side)));
+        button->SetBitmapPosition(wxTOP);
         layout.Place(button, cell.x, cell.y, 102, 96);
+        button->Bind(wxEVT_SET_FOCUS, [this, side](wxFocusEvent& event) {
+            selectedSide_ = static_cast<PuzzleSide>(side);
+            event.Skip();
+        });
         sideButtons_[static_cast<std::size_t>(side)] = button;
     }
+    AcceptDroppedFiles();
 
     layout.Place(new wxStaticBox(panel_, wxID_ANY, "Current Dimensions"), 324, 222, 84, 66);
     struct DimensionRow {
@@ -203,6 +309,49 @@ void CEditorDlg::OnInitDialog(wxInitDialogEvent&) {
 
 void CEditorDlg::RefreshControls() {
     panel_->TransferDataToWindow();
+    RefreshCaptions();
+}
+
+void CEditorDlg::RefreshCaptions() {
+    for (int side = 0; side < SideCount; ++side) {
+        const auto index = static_cast<std::size_t>(side);
+        wxButton& button = *sideButtons_[index];
+        const bool hasPicture = document_.pictures[index].has_value();
+        const wxString caption =
+            SideCaption(static_cast<PuzzleSide>(side), document_.info, hasPicture);
+        if (button.GetLabel() != caption) {
+            button.SetLabel(caption);
+        }
+        if (hasPicture && origins_[index]) {
+            button.SetToolTip(wxString(SideToolTip(*origins_[index]).c_str(), *wxConvFileName));
+        } else {
+            button.UnsetToolTip();
+        }
+    }
+}
+
+// Dropped files are taken once the drop is over, as if chosen in a dialog.
+void CEditorDlg::AcceptDroppedFiles() {
+    for (int side = 0; side < SideCount; ++side) {
+        sideButtons_[static_cast<std::size_t>(side)]->SetDropTarget(
+            new FileDrop([this, side](const wxString& path) {
+                CallAfter([this, side, path] {
+                    LoadSidePicture(static_cast<PuzzleSide>(side), path);
+                    RefreshControls();
+                });
+                return true;
+            }));
+    }
+    panel_->SetDropTarget(new FileDrop([this](const wxString& path) {
+        if (!IsPuzzleFileName(path)) {
+            return false;
+        }
+        CallAfter([this, path] {
+            ReadLegacyPuzzle(ToPath(path));
+            RefreshControls();
+        });
+        return true;
+    }));
 }
 
 void CEditorDlg::RedrawNow() {
@@ -297,7 +446,8 @@ void CEditorDlg::OnExit(wxCommandEvent&) {
 
 void CEditorDlg::OnFileNew(wxCommandEvent&) {
     StartNewPuzzle(document_);
-    for (wxBitmapButton* button : sideButtons_) {
+    origins_ = {};
+    for (wxButton* button : sideButtons_) {
         ClearPreview(*button);
     }
     RefreshControls();
@@ -315,21 +465,36 @@ void CEditorDlg::OnSideButton(wxCommandEvent& event) {
 }
 
 bool CEditorDlg::LoadSidePicture(PuzzleSide side, const wxString& path) {
+    const std::filesystem::path file = ToPath(path);
+    return AssignSidePicture(side, PictureOrigin::Kind::ImageFile, file.filename().string(),
+                             [&](std::string& message) {
+                                 return kradin::LoadSidePicture(document_, side, file, message);
+                             });
+}
+
+bool CEditorDlg::AssignSidePicture(PuzzleSide side, PictureOrigin::Kind kind,
+                                   const std::string& fileName,
+                                   const std::function<bool(std::string& message)>& assign) {
+    const auto index = static_cast<std::size_t>(side);
     bool loaded = false;
     std::string message;
     Picture preview;
     RunBusy([&] {
-        loaded = kradin::LoadSidePicture(document_, side, ToPath(path), message);
+        loaded = assign(message);
         if (loaded) {
-            preview = MakePreviewPicture(document_.pictures[static_cast<std::size_t>(side)]);
+            preview = MakePreviewPicture(document_.pictures[index]);
         }
     });
     // A picture that does not decode leaves the side without one.
     RefreshPreview(std::array{side});
+    origins_[index].reset();
     if (!loaded) {
+        RefreshCaptions();
         ShowEditorMessage(this, message, MessageIcon::Error);
         return false;
     }
+    const Picture& picture = *document_.pictures[index];
+    origins_[index] = PictureOrigin{kind, fileName, picture.width, picture.height};
     MakePreview(side, preview);
     RefreshControls();
     return true;
@@ -373,8 +538,15 @@ bool CEditorDlg::OpenPuzzle(const std::filesystem::path& path,
         return false;
     }
     for (int side = 0; side < SideCount; ++side) {
-        MakePreview(static_cast<PuzzleSide>(side), previews[static_cast<std::size_t>(side)]);
+        const auto index = static_cast<std::size_t>(side);
+        MakePreview(static_cast<PuzzleSide>(side), previews[index]);
+        origins_[index].reset();
+        if (const auto& picture = document_.pictures[index]) {
+            origins_[index] = PictureOrigin{PictureOrigin::Kind::Puzzle, path.filename().string(),
+                                            picture->width, picture->height};
+        }
     }
+    UpdateRecent(path, true);
     RefreshControls();
     RedrawNow();
     RefreshPreview(allSides);
@@ -411,6 +583,7 @@ bool CEditorDlg::WritePuzzleFile(const std::filesystem::path& path) {
         ShowEditorMessage(this, message, MessageIcon::Error);
         return false;
     }
+    UpdateRecent(path, true);
     return true;
 }
 
@@ -467,6 +640,7 @@ void CEditorDlg::OnSetInformation(wxCommandEvent&) {
     }
     // The resolutions give the sides' picture sizes.
     RefreshPreview(allSides);
+    RefreshCaptions();
 }
 
 void CEditorDlg::OnAbout(wxCommandEvent&) {

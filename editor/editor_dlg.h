@@ -1,6 +1,8 @@
 #pragma once
 
 #include "document/puzzle_document.h"
+#include "editor/recent_files.h"
+#include "editor/side_captions.h"
 
 #include <wx/accel.h>
 #include <wx/frame.h>
@@ -9,12 +11,14 @@
 #include <array>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <span>
 #include <vector>
 
-class wxBitmapButton;
+class wxButton;
 class wxMenu;
 class wxMenuBar;
+class wxMenuItem;
 class wxPanel;
 
 namespace kradin {
@@ -23,7 +27,9 @@ class PreviewWindow;
 
 // The editor's main window. It holds one puzzle: the header values, the six side pictures and
 // the file it belongs to; the side buttons, laid out as the cross-shaped net of the box, show a
-// preview of each picture and choose a new one when clicked.
+// preview of each picture and choose a new one when clicked. Each button is captioned with its
+// side and the side's sizes; a picture may also be dropped on it or pasted into the side last
+// clicked, and a puzzle dropped on the window opens.
 class CEditorDlg : public wxFrame {
 public:
     CEditorDlg();
@@ -60,6 +66,20 @@ private:
     // Shows the held dimensions and the pictures of the `changed` sides in the 3-D preview, when
     // it is open.
     void RefreshPreview(std::span<const PuzzleSide> changed);
+    // Each side's caption and tooltip, from the held values and pictures.
+    void RefreshCaptions();
+    void AcceptDroppedFiles();
+    // Runs `assign` (which gives the side its picture, or says why not) under the busy cursor,
+    // then shows the side's preview, or the message.
+    bool AssignSidePicture(PuzzleSide side, PictureOrigin::Kind kind, const std::string& fileName,
+                           const std::function<bool(std::string& message)>& assign);
+
+    // File > Recent and the Edit menu, beyond the original menus.
+    void AppendRecentMenu(wxMenu* file);
+    void AppendEditMenu(wxMenuBar* bar);
+    void FillRecentMenu();
+    // Puts a puzzle just opened or saved first in File > Recent (`keep`), or takes it off.
+    void UpdateRecent(const std::filesystem::path& path, bool keep);
     // Opens a puzzle with `read`, one of the document's readers, and shows it.
     bool OpenPuzzle(const std::filesystem::path& path,
                     bool (*read)(PuzzleDocument&, const std::filesystem::path&, std::string&));
@@ -82,9 +102,15 @@ private:
     // The part of the editor's screen that windows may take.
     wxRect ScreenArea() const;
     void OnPreview(wxCommandEvent& event);
+    void OnRecentFile(wxCommandEvent& event);
+    void OnEditPaste(wxCommandEvent& event);
 
     PuzzleDocument document_;
-    std::array<wxBitmapButton*, SideCount> sideButtons_{};
+    std::array<wxButton*, SideCount> sideButtons_{};
+    // Where each held picture came from, for its tooltip.
+    std::array<std::optional<PictureOrigin>, SideCount> origins_;
+    // The side a paste goes to: the one last clicked or given the focus.
+    PuzzleSide selectedSide_ = SideFront;
     wxPanel* panel_ = nullptr;
     wxWeakRef<PreviewWindow> preview_;
     std::filesystem::path programPath_;
@@ -94,6 +120,11 @@ private:
     bool busy_ = false;
     // The window was asked to close while busy; it closes once the work is done.
     bool closeWhenIdle_ = false;
+    // Where the editor keeps its settings; none when the environment names no folder for them.
+    std::optional<std::filesystem::path> settingsFolder_;
+    RecentFiles recentFiles_;
+    wxMenu* recentMenu_ = nullptr;
+    wxMenuItem* recentItem_ = nullptr;
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -24,6 +24,12 @@ enum EditorId : int {
     keySetInformation,
     keyAbout,
 
+    // The editor's own commands beyond the original menus take numbers from 3000 to 3049 (menu
+    // items must stay below 32767).
+    menuEditPaste = 3000,
+    firstRecentFile = 3001, // File > Recent: the latest puzzle first
+    lastRecentFile = 3005,
+
     // Main window: side buttons (side i is firstSideButton + i) and dimension boxes.
     firstSideButton = 1003,
     lastSideButton = 1008,

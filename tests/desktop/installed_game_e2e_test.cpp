@@ -128,7 +128,8 @@ TEST_F(InstalledGame, TheEditorOpensThePuzzleTheDesktopGivesIt) {
     GameProcess editor(e2e::GameLaunch{installedPrefix / "bin" / "kradin-editor",
                                        {puzzle.string()},
                                        "/",
-                                       {"HOME=" + home.path().string()}});
+                                       // Its recent puzzles are kept under this home.
+                                       {"HOME=" + home.path().string(), "XDG_CONFIG_HOME="}});
     const auto window = editor.WaitForWindowNamed("Kradin Editor");
     ASSERT_TRUE(window.has_value());
     // Saving goes straight to the file the editor opened, with no dialog to ask where.

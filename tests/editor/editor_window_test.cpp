@@ -123,14 +123,13 @@ TEST_F(EditorWindow, ShowsTheProgramsIcon) {
 TEST_F(EditorWindow, MenusAndShortcutsAreThoseOfTheEditor) {
     StartEditor();
     wxMenuBar* bar = editor_->GetMenuBar();
-    // The editor's own menus, in their order, with "About" last; the View menu stands between.
-    std::vector<wxString> menus;
-    for (std::size_t menu = 0; menu < bar->GetMenuCount(); ++menu) {
-        if (bar->GetMenuLabel(menu) != "&View") {
-            menus.push_back(bar->GetMenuLabel(menu));
-        }
-    }
-    EXPECT_EQ(menus, (std::vector<wxString>{"&File", "&Settings", "&About"}));
+    // The editor's own menus, in their order, with "About" last; the menus beyond them follow.
+    ASSERT_EQ(bar->GetMenuCount(), 5u);
+    EXPECT_EQ(bar->GetMenuLabel(0), "&File");
+    EXPECT_EQ(bar->GetMenuLabel(1), "&Settings");
+    EXPECT_EQ(bar->GetMenuLabel(2), "&About");
+    EXPECT_EQ(bar->GetMenuLabel(3), "&Edit");
+    EXPECT_EQ(bar->GetMenuLabel(4), "&View");
     const std::pair<int, const char*> items[] = {
         {menuFileNew, "&New\tCtrl+N"},
         {menuFileOpen, "&Open\tCtrl+O"},

@@ -3,7 +3,7 @@
 #include "editor/editor_ids.h"
 
 #include <wx/app.h>
-#include <wx/bmpbuttn.h>
+#include <wx/button.h>
 #include <wx/dialog.h>
 #include <wx/modalhook.h>
 #include <wx/textctrl.h>
@@ -165,6 +165,8 @@ void EditorWindowTest::SetUp() {
         GTEST_SKIP() << "no X display could be opened (DISPLAY unset or unreachable); the "
                         "editor's window tests need one, as under Xvfb";
     }
+    // The editor keeps its settings (the recent puzzles) here, never in the user's own folder.
+    setenv("XDG_CONFIG_HOME", settings_.path().c_str(), 1);
     savedMessageFunction_ =
         SetMessageFunction([this](wxWindow*, const wxString& text, MessageIcon icon) {
             messages_.push_back({text.ToStdString(), icon});
@@ -280,7 +282,7 @@ wxString EditorWindowTest::BoxText(int id) const {
 
 wxBitmap EditorWindowTest::Preview(PuzzleSide side) const {
     const auto* button =
-        static_cast<wxBitmapButton*>(editor_->FindWindow(firstSideButton + static_cast<int>(side)));
+        static_cast<wxButton*>(editor_->FindWindow(firstSideButton + static_cast<int>(side)));
     return button->GetBitmapLabel();
 }
 

@@ -3,6 +3,7 @@
 #include "editor/editor_dlg.h"
 #include "editor/prompts.h"
 #include "tests/editor/screen_pixel.h"
+#include "tests/support/scratch_folder.h"
 
 #include <wx/timer.h>
 #include <wx/weakref.h>
@@ -106,6 +107,8 @@ protected:
     std::vector<FileDialogRequest> fileDialogs_;
     // What the file dialogs answer, in turn; nothing left means the user cancels.
     std::deque<std::string> answers_;
+    // The configuration folder of the editor started here (XDG_CONFIG_HOME).
+    ScratchFolder settings_;
 
 private:
     MessageFunction savedMessageFunction_;

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace kradin {
+
+// The editor's own settings, outside every file of the game: "kradin" in the XDG configuration
+// folder, `xdgConfigHome` when it is an absolute path, else "~/.config". Nothing when neither that
+// nor `home` gives an absolute path; either may be null, as an unset variable reads.
+std::optional<std::filesystem::path> EditorSettingsFolder(const char* xdgConfigHome,
+                                                          const char* home);
+// The same for the running program, from its environment.
+std::optional<std::filesystem::path> EditorSettingsFolder();
+
+inline constexpr const char* editorSettingsFileName = "editor.ini";
+
+// The puzzles last opened or saved in the editor, the latest first, as `recent = PATH` lines of
+// the editor's settings file. Reading never fails: a missing or unreadable file, and any line that
+// is not a recent puzzle's absolute path, add nothing.
+class RecentFiles {
+public:
+    static constexpr std::size_t maxFiles = 5;
+
+    static RecentFiles Parse(std::span<const std::uint8_t> bytes);
+    static RecentFiles Read(const std::filesystem::path& folder);
+
+    const std::vector<std::filesystem::path>& Paths() const { return paths_; }
+
+    // Puts an absolute path first; an earlier mention of it goes, and so does the oldest beyond
+    // the five kept. A path that is not absolute or would not fit on a line is not kept.
+    void Add(const std::filesystem::path& path);
+    void Remove(const std::filesystem::path& path);
+
+    std::string Text() const;
+    // Replaces the settings file in `folder` (made when missing) safely; false when it cannot be
+    // written.
+    bool Write(const std::filesystem::path& folder) const;
+
+private:
+    std::vector<std::filesystem::path> paths_;
+};
+
+} // namespace kradin
