@@ -7,6 +7,9 @@
 #include "game/puzzle/view_orientation.h"
 #include "game/shell/shell_context.h"
 
+#include <ctime>
+#include <functional>
+
 namespace kradin {
 
 class PuzzleRenderer;
@@ -24,6 +27,8 @@ struct GameContext : ShellContext {
     // gone once it has been tried.
     bool onTrial = false;
     ViewSides view;
+    // The calendar time in whole seconds, which seeds each new game's shuffle.
+    std::function<std::time_t()> calendarTime = [] { return std::time(nullptr); };
     // The loaded puzzle's textures and buffers, beside the display; null until it exists.
     PuzzleRenderer* puzzleRenderer = nullptr;
 };

@@ -7,7 +7,6 @@
 
 #include <array>
 #include <cstdio>
-#include <ctime>
 
 namespace kradin {
 
@@ -113,7 +112,7 @@ bool HasSavedGame(const GameContext& context) {
 bool StartNewGame(GameContext& context) {
     LoadedPuzzle& puzzle = context.puzzle;
     puzzle.moveCount = 0;
-    ShuffleNewGame(puzzle.shell, context.difficulty, context.random, std::time(nullptr),
+    ShuffleNewGame(puzzle.shell, context.difficulty, context.random, context.calendarTime(),
                    puzzle.stateVector);
     return PreparePlay(context, true);
 }

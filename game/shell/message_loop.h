@@ -37,6 +37,9 @@ public:
     // Steps until the screen stack is empty or the window is closed; first shows the pointer
     // when the mouse points, else centres it.
     LoopState Run();
+    // Whether the top screen is to be drawn when the next frame is due: a Step with no event
+    // waiting then draws it, where it would otherwise wait for an event.
+    bool FrameWanted() const;
 
 private:
     LoopState Dispatch(GameCommand command);
@@ -47,8 +50,6 @@ private:
     void Point(const std::optional<PointerEvent>& event);
     // The next event, waiting for one while no frame is due; false when a frame is due.
     bool NextEvent(InputEvent& event);
-    // Whether the top screen is to be drawn when the next frame is due.
-    bool FrameWanted() const;
     void DrawFrame();
     // Something may have changed the picture: it is drawn at once, and again after a None.
     void PictureChanged();

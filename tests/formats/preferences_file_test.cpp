@@ -1,7 +1,11 @@
 #include "formats/preferences_file.h"
+#include "tests/support/failing_write_steps.h"
 #include "tests/support/scratch_folder.h"
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <string>
 
 namespace kradin {
 namespace {
@@ -65,6 +69,29 @@ TEST(PreferencesFile, WrittenToTheGameFolderAndReadBack) {
     std::filesystem::create_directory(folder / "gone" / preferencesFileName);
     EXPECT_FALSE(file.Write(folder / "gone"));
     EXPECT_TRUE(std::filesystem::is_directory(folder / "gone" / preferencesFileName));
+}
+
+// kradin.ini is replaced as every other file is: a write that fails at any step leaves the old
+// file byte for byte and no temporary beside it.
+TEST(PreferencesFile, AFailedWriteKeepsTheOldFile) {
+    const std::string old = "# mine\nmouse = turn\n";
+    for (const test::WriteStep step :
+         {test::WriteStep::CreateTemporary, test::WriteStep::ShortWrite, test::WriteStep::Sync,
+          test::WriteStep::Close, test::WriteStep::Rename}) {
+        SCOPED_TRACE(test::WriteStepName(step));
+        test::ScratchFolder folder;
+        test::WriteBytes(folder / preferencesFileName, {old.begin(), old.end()});
+        PreferencesFile file = PreferencesFile::Read(folder.path());
+        file.Set({MouseMode::Point, 300, false});
+        {
+            test::FailingWriteSteps steps(test::WriteFault{step, ENOSPC});
+            EXPECT_FALSE(file.Write(folder.path()));
+            EXPECT_TRUE(steps.injected());
+        }
+        EXPECT_EQ(test::ReadBytes(folder / preferencesFileName),
+                  std::vector<std::uint8_t>(old.begin(), old.end()));
+        EXPECT_EQ(folder.Entries(), std::vector<std::string>{preferencesFileName});
+    }
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "tool/tool_message.h"
 
 #include "tests/support/bytes.h"
+#include "tests/support/failing_write_steps.h"
 #include "tests/support/scratch_folder.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -449,6 +451,36 @@ TEST_F(ToolDialog, FailedSaveIsReportedAndKeepsWhatWasRead) {
     Bytes expected = FixtureAsSaved();
     expected[3] = 1;
     ExpectSameBytes(ReadBytes(ConfigPath()), expected);
+}
+
+// kradin.ini goes through the same safe write as config.ini: when its write fails after
+// config.ini's, the player is told, the old kradin.ini stays as it was with no temporary beside
+// it, and the dialog stays open to try again.
+TEST_F(ToolDialog, FailedPreferencesWriteIsReportedAndKeepsTheOldFile) {
+    WriteFixture();
+    const std::string mine = "# my settings\nmouse = turn\n";
+    WriteBytes(folder / preferencesFileName, Bytes(mine.begin(), mine.end()));
+    const int result = Run([&](Person& person, CConfigToolDlg& dialog) {
+        ASSERT_TRUE(person.Toggle(idGamepad));
+        {
+            // config.ini is renamed into place first, kradin.ini second.
+            test::FailingWriteSteps steps(test::WriteFault{test::WriteStep::Rename, EIO, 1});
+            person.Click(wxID_OK);
+            ASSERT_TRUE(person.WaitFor([&] { return !messages.empty(); }));
+            EXPECT_TRUE(steps.injected());
+        }
+        EXPECT_EQ(messages.back().text, preferencesSaveError);
+        EXPECT_TRUE(dialog.IsModal());
+        EXPECT_EQ(ReadBytes(folder / preferencesFileName), Bytes(mine.begin(), mine.end()));
+        EXPECT_EQ(folder.Entries(), (std::vector<std::string>{"config.ini", preferencesFileName}));
+
+        messages.clear();
+        EXPECT_TRUE(SavedWithoutMessages(person));
+    });
+    EXPECT_EQ(result, wxID_OK);
+    const Bytes written = ReadBytes(folder / preferencesFileName);
+    EXPECT_EQ(std::string(written.begin(), written.end()),
+              "# my settings\nmouse = turn\nslide_animation_ms = 0\ngamepad = off\n");
 }
 
 TEST_F(ToolDialog, CancelWritesNothing) {
