@@ -26,17 +26,9 @@ if [ ! -x "$build/bench/kradin_puzzle_bench" ]; then
 fi
 
 # Window benchmarks need a display; a virtual one is started when there is none.
-if [ -z "${DISPLAY:-}" ] && command -v Xvfb >/dev/null 2>&1; then
-    display=:97
-    Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-    xvfb_pid=$!
-    trap 'kill "$xvfb_pid" 2>/dev/null || true' EXIT
-    export DISPLAY=$display
-    for _ in $(seq 50); do
-        [ -e "/tmp/.X11-unix/X${display#:}" ] && break
-        sleep 0.1
-    done
-fi
+virtual_display=:97
+virtual_screen=1280x1024x24
+source "$top/scripts/virtual-display.sh"
 
 steps=(
     "$build/bench/kradin_frame_budget"

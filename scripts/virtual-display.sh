@@ -1,8 +1,9 @@
-# Sourced by the test scripts: when there is no display, starts a virtual one (Xvfb) for the
-# tests that need one and stops it when the script ends.
+# Sourced by the test and benchmark scripts: when there is no display, starts a virtual one (Xvfb)
+# for what needs one and stops it when the script ends. The sourcing script may name the display
+# (virtual_display, :99 by default) and its screen (virtual_screen, 1024x768x24 by default).
 if [ -z "${DISPLAY:-}" ] && command -v Xvfb >/dev/null 2>&1; then
-    display=:99
-    Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+    display=${virtual_display:-:99}
+    Xvfb "$display" -screen 0 "${virtual_screen:-1024x768x24}" -nolisten tcp >/dev/null 2>&1 &
     xvfb_pid=$!
     trap 'kill "$xvfb_pid" 2>/dev/null || true' EXIT
     export DISPLAY=$display
