@@ -29,6 +29,12 @@ if [ ${#targets[@]} -eq 0 ]; then
     done
 fi
 
+# Leaks of third-party libraries on damaged input, which no caller can free, are not findings
+# (fuzz/lsan.supp names them). GLib is built without frame pointers, so the targets that read
+# through libgsf record whole stacks of their allocations for the names to be matched.
+export LSAN_OPTIONS="suppressions=$top/fuzz/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+through_libgsf=(legacy_puzzle puzzle_document)
+
 failed=()
 for target in "${targets[@]}"; do
     found="$build/fuzz/found/$target"
@@ -42,7 +48,12 @@ for target in "${targets[@]}"; do
         corpora+=("$top/fuzz/corpus/$target")
     fi
     log="$build/fuzz/$target.log"
-    if "$build/fuzz/fuzz_$target" "${options[@]}" "${corpora[@]}" >"$log" 2>&1; then
+    asan_options=${ASAN_OPTIONS:-}
+    if [[ " ${through_libgsf[*]} " == *" $target "* ]]; then
+        asan_options="fast_unwind_on_malloc=0${asan_options:+:$asan_options}"
+    fi
+    if ASAN_OPTIONS=$asan_options "$build/fuzz/fuzz_$target" "${options[@]}" "${corpora[@]}" \
+        >"$log" 2>&1; then
         runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
         echo "fuzz_$target: ${runs:-?} executions in $seconds s, no finding"
     else
