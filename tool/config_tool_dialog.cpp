@@ -249,9 +249,9 @@ void CConfigToolDlg::CreateControls() {
             break;
         }
         case Kind::Number:
-            new wxTextCtrl(this, control.id, "", position, size, 0,
-                           RangeValidator(&(values_.*control.number), control.minValue,
-                                          control.maxValue));
+            new wxTextCtrl(
+                this, control.id, "", position, size, 0,
+                RangeValidator(&(values_.*control.number), control.minValue, control.maxValue));
             break;
         case Kind::Choice: {
             wxArrayString choices;

@@ -11,8 +11,8 @@ TEST(InterfacePictures, ReadWithTheColourKeyAndEachFailureKeptApart) {
     test::ScratchFolder folder;
     // Transparent white becomes transparent black; any other pixel stays, white with a little
     // opacity included.
-    const std::vector<std::uint8_t> pixels = {255, 255, 255, 0,  255, 255, 255, 1,
-                                              10,  20,  30,  0,  40,  50,  60,  255};
+    const std::vector<std::uint8_t> pixels = {255, 255, 255, 0, 255, 255, 255, 1,
+                                              10,  20,  30,  0, 40,  50,  60,  255};
     test::WriteBytes(folder / skinPictureFileName, *EncodePng({2, 2, true, pixels}));
     test::WriteBytes(folder / logoPictureFileName, {'n', 'o', 't', ' ', 'p', 'n', 'g'});
 

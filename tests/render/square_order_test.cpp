@@ -57,8 +57,7 @@ TEST_F(SquareOrderTest, SlotsRunFromEachSidesOwnLayerInwards) {
     for (int side = 0; side < SideCount; ++side) {
         int previous = 0;
         for (std::int32_t slot = 0; slot < geometry.blockCount(); ++slot) {
-            const int layer =
-                LayerFromOutside(side, geometry.position(BlockIn(order, side, slot)));
+            const int layer = LayerFromOutside(side, geometry.position(BlockIn(order, side, slot)));
             EXPECT_GE(layer, previous) << "side " << side << " slot " << slot;
             previous = layer;
         }
@@ -125,10 +124,8 @@ TEST_F(SquareOrderTest, ASlideMovesOnlyTheTwoBlocksSlots) {
         EXPECT_FALSE(order.Place(geometry, moved));
         int changedSlots = 0;
         for (std::int32_t slot = 0; slot < geometry.blockCount(); ++slot) {
-            changedSlots += before[slot * squareVertices] !=
-                                    order.indices(2)[slot * squareVertices]
-                                ? 1
-                                : 0;
+            changedSlots +=
+                before[slot * squareVertices] != order.indices(2)[slot * squareVertices] ? 1 : 0;
         }
         EXPECT_EQ(changedSlots, 2);
         ExpectSlotsFollowTheBlocks(order);
