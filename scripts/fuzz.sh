@@ -35,6 +35,15 @@ fi
 export LSAN_OPTIONS="suppressions=$top/fuzz/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 through_libgsf=(legacy_puzzle puzzle_document)
 
+# Readers that take a path get each input as a file in a folder of the target's own under TMPDIR.
+# On a RAM-backed folder that costs a quarter of what it does on disk, so /dev/shm is used when
+# there is one (KRADIN_FUZZ_TMPDIR chooses another).
+input_root=${KRADIN_FUZZ_TMPDIR:-}
+if [ -z "$input_root" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then
+    input_root=/dev/shm
+fi
+input_root=${input_root:-${TMPDIR:-/tmp}}
+
 failed=()
 for target in "${targets[@]}"; do
     found="$build/fuzz/found/$target"
@@ -52,7 +61,7 @@ for target in "${targets[@]}"; do
     if [[ " ${through_libgsf[*]} " == *" $target "* ]]; then
         asan_options="fast_unwind_on_malloc=0${asan_options:+:$asan_options}"
     fi
-    if ASAN_OPTIONS=$asan_options "$build/fuzz/fuzz_$target" "${options[@]}" "${corpora[@]}" \
+    if TMPDIR=$input_root ASAN_OPTIONS=$asan_options "$build/fuzz/fuzz_$target" "${options[@]}" "${corpora[@]}" \
         >"$log" 2>&1; then
         runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
         echo "fuzz_$target: ${runs:-?} executions in $seconds s, no finding"
