@@ -3,6 +3,7 @@
 #include "platform/image/jpeg_decode.h"
 
 #include "platform/image/bmp_decode.h"
+#include "platform/image/png_decode.h"
 
 #include <stb_image.h>
 
@@ -111,7 +112,11 @@ PictureResult Decode(std::span<const std::uint8_t> data, std::optional<JpegScale
     if (format == ImageFormat::Jpeg) {
         return DecodeJpeg(data, target);
     }
+    if (format == ImageFormat::Png) {
+        return DecodePng(data);
+    }
 
+    // What is left is a GIF, for stb.
     int width = 0;
     int height = 0;
     int channels = 0;
@@ -127,11 +132,7 @@ PictureResult Decode(std::span<const std::uint8_t> data, std::optional<JpegScale
     const std::size_t byteCount = static_cast<std::size_t>(width) * height * 4;
     picture.pixels.assign(decoded.get(), decoded.get() + byteCount);
     // stb reports four channels for every GIF; its transparency shows only in the pixels.
-    if (format == ImageFormat::Gif) {
-        picture.hasAlpha = AnyTransparentPixel(picture.pixels);
-    } else {
-        picture.hasAlpha = channels == 2 || channels == 4;
-    }
+    picture.hasAlpha = AnyTransparentPixel(picture.pixels);
     return picture;
 }
 

@@ -1,7 +1,9 @@
 #include "platform/image/image.h"
 #include "tests/image/fixtures.h"
+#include "tests/support/scratch_folder.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -11,6 +13,12 @@ namespace kradin {
 namespace {
 
 using test::Bytes;
+
+long PeakResidentKiB() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
 
 // Three by two, every pixel a different colour, so that a swapped channel, a flipped row or a
 // mistaken row padding shows.
@@ -40,6 +48,8 @@ std::vector<std::uint8_t> WithoutAlpha(const std::vector<std::uint8_t>& rgba) {
 
 std::vector<DecodeCase> DecodeCases() {
     const Picture six = test::MakePicture(3, 2, sixColours, false);
+    const Bytes sixRgb = WithoutAlpha(sixColours);
+    const std::vector<std::uint16_t> sixSamples(sixRgb.begin(), sixRgb.end());
     const std::vector<std::uint8_t> translucent{255, 0, 0,   0,   0, 255, 0, 128,
                                                 0,   0, 255, 255, 9, 8,   7, 6};
     // JPEG works in 8 x 8 blocks: one plain block of each colour keeps the result close.
@@ -120,6 +130,50 @@ std::vector<DecodeCase> DecodeCases() {
          2,
          1,
          {0, 0, 0, 255, 77, 77, 77, 10},
+         true,
+         0},
+        {"PngPalette2BitWithTransparency",
+         test::MakePng({.width = 2,
+                        .height = 2,
+                        .bitDepth = 2,
+                        .colourType = 3,
+                        .samples = {0, 1, 2, 0},
+                        .palette = {255, 0, 0, 0, 255, 0, 0, 0, 255},
+                        .transparency = {255, 0}}),
+         2,
+         2,
+         {255, 0, 0, 255, 0, 255, 0, 0, 0, 0, 255, 255, 255, 0, 0, 255},
+         true,
+         0},
+        {"PngRgb16Bit",
+         test::MakePng({.width = 2,
+                        .height = 1,
+                        .bitDepth = 16,
+                        .samples = {0x1234, 0xABCD, 0xFF00, 0x00FF, 0x8080, 0x7FFF}}),
+         2,
+         1,
+         {0x12, 0xAB, 0xFF, 255, 0x00, 0x80, 0x7F, 255},
+         false,
+         0},
+        {"PngGrey2Bit",
+         test::MakePng(
+             {.width = 4, .height = 1, .bitDepth = 2, .colourType = 0, .samples = {0, 1, 2, 3}}),
+         4,
+         1,
+         {0, 0, 0, 255, 85, 85, 85, 255, 170, 170, 170, 255, 255, 255, 255, 255},
+         false,
+         0},
+        {"PngInterlaced",
+         test::MakePng({.width = 3, .height = 2, .interlaced = true, .samples = sixSamples}), 3, 2,
+         sixColours, false, 0},
+        {"PngRgbWithATransparentColour",
+         test::MakePng({.width = 2,
+                        .height = 1,
+                        .samples = {10, 20, 30, 40, 50, 60},
+                        .transparency = {0, 40, 0, 50, 0, 60}}),
+         2,
+         1,
+         {10, 20, 30, 255, 40, 50, 60, 0},
          true,
          0},
     };
@@ -326,6 +380,19 @@ TEST(ImageDecode, RefusesAProgressiveJpegOfEndlessScans) {
     const PictureResult endless = DecodePicture(test::ProgressiveJpegWithScans(32, 16, grey, 600));
     EXPECT_FALSE(endless);
     EXPECT_NE(endless.error().find("more than 500 scans"), std::string::npos) << endless.error();
+}
+
+// The fuzzer's PNG whose compressed data goes on past its end: a reader that takes the missing
+// bits as zeros expanded this 128 x 128 picture to gigabytes. It is refused, having taken little
+// more memory than its pixels.
+TEST(ImageDecode, RefusesAPngWhoseCompressedDataRunsPastItsEnd) {
+    const Bytes png = test::ReadBytes(std::filesystem::path(KRADIN_TEST_DATA_DIR) / "png" /
+                                      "inflate-past-end.png");
+    const long peakBefore = PeakResidentKiB();
+    const PictureResult result = DecodePicture(png);
+    EXPECT_FALSE(result);
+    EXPECT_NE(result.error().find("cannot decode image"), std::string::npos) << result.error();
+    EXPECT_LT(PeakResidentKiB() - peakBefore, 64 * 1024);
 }
 
 TEST(ImageDecode, RefusesAPngCutShort) {

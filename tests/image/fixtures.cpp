@@ -240,6 +240,101 @@ Bytes MakePngHeader(std::uint32_t width, std::uint32_t height) {
     return bytes;
 }
 
+namespace {
+
+int PngChannels(int colourType) {
+    switch (colourType) {
+    case 0:
+    case 3:
+        return 1;
+    case 4:
+        return 2;
+    case 6:
+        return 4;
+    default:
+        return 3;
+    }
+}
+
+// One stored row: filter byte 0, then the samples of pixels firstX, firstX + stepX, ... packed
+// to the bit depth, most significant bits first.
+void AppendPngRow(Bytes& raw, const PngSpec& spec, int y, int firstX, int stepX) {
+    const int channels = PngChannels(spec.colourType);
+    raw.push_back(0);
+    unsigned pending = 0;
+    int pendingBits = 0;
+    for (int x = firstX; x < spec.width; x += stepX) {
+        for (int c = 0; c < channels; ++c) {
+            const std::uint16_t sample =
+                spec.samples[(static_cast<std::size_t>(y) * spec.width + x) * channels + c];
+            if (spec.bitDepth == 16) {
+                raw.insert(raw.end(), {static_cast<std::uint8_t>(sample >> 8),
+                                       static_cast<std::uint8_t>(sample & 0xFF)});
+                continue;
+            }
+            pending = (pending << spec.bitDepth) | sample;
+            pendingBits += spec.bitDepth;
+            if (pendingBits == 8) {
+                raw.push_back(static_cast<std::uint8_t>(pending));
+                pending = 0;
+                pendingBits = 0;
+            }
+        }
+    }
+    if (pendingBits > 0) {
+        raw.push_back(static_cast<std::uint8_t>(pending << (8 - pendingBits)));
+    }
+}
+
+} // namespace
+
+Bytes MakePng(const PngSpec& spec) {
+    Bytes raw;
+    if (!spec.interlaced) {
+        for (int y = 0; y < spec.height; ++y) {
+            AppendPngRow(raw, spec, y, 0, 1);
+        }
+    } else {
+        constexpr int startX[7] = {0, 4, 0, 2, 0, 1, 0};
+        constexpr int startY[7] = {0, 0, 4, 0, 2, 0, 1};
+        constexpr int stepX[7] = {8, 8, 4, 4, 2, 2, 1};
+        constexpr int stepY[7] = {8, 8, 8, 4, 4, 2, 2};
+        for (int pass = 0; pass < 7; ++pass) {
+            if (startX[pass] >= spec.width) {
+                continue;
+            }
+            for (int y = startY[pass]; y < spec.height; y += stepY[pass]) {
+                AppendPngRow(raw, spec, y, startX[pass], stepX[pass]);
+            }
+        }
+    }
+    uLongf packedSize = compressBound(static_cast<uLong>(raw.size()));
+    Bytes packed(packedSize);
+    if (compress(packed.data(), &packedSize, raw.data(), static_cast<uLong>(raw.size())) != Z_OK) {
+        std::abort();
+    }
+    packed.resize(packedSize);
+
+    Bytes bytes;
+    Append(bytes, "\x89PNG\r\n\x1a\n");
+    Bytes header;
+    AppendBe32(header, static_cast<std::uint32_t>(spec.width));
+    AppendBe32(header, static_cast<std::uint32_t>(spec.height));
+    header.insert(header.end(), {static_cast<std::uint8_t>(spec.bitDepth),
+                                 static_cast<std::uint8_t>(spec.colourType), 0, 0,
+                                 static_cast<std::uint8_t>(spec.interlaced ? 1 : 0)});
+    AppendPngChunk(bytes, "IHDR", header);
+    if (!spec.palette.empty()) {
+        AppendPngChunk(bytes, "PLTE", spec.palette);
+    }
+    if (!spec.transparency.empty()) {
+        AppendPngChunk(bytes, "tRNS", spec.transparency);
+    }
+    AppendPngChunk(bytes, "IDAT", packed);
+    AppendPngChunk(bytes, "IEND", {});
+    return bytes;
+}
+
 Bytes MakeJpegHeader(std::uint16_t width, std::uint16_t height) {
     Bytes bytes{0xFF, 0xD8, 0xFF, 0xC0};
     AppendBe16(bytes, 11); // frame header length: one component

@@ -59,6 +59,22 @@ Bytes MakeGif(int width, int height, const std::array<Rgb, 4>& palette,
 
 // The PNG signature and an IHDR chunk (8-bit RGBA) claiming the given size, nothing after them.
 Bytes MakePngHeader(std::uint32_t width, std::uint32_t height);
+// A PNG made chunk by chunk, in the colour types and bit depths stb's writer lacks. `samples`
+// holds each pixel's samples in PNG's order (an index for a palette picture), row by row from
+// the top, each sample a value of `bitDepth` bits. Rows are stored unfiltered, in Adam7's seven
+// passes when `interlaced`.
+struct PngSpec {
+    int width = 1;
+    int height = 1;
+    int bitDepth = 8;
+    int colourType = 2; // 0 grey, 2 RGB, 3 palette, 4 grey and alpha, 6 RGBA
+    bool interlaced = false;
+    std::vector<std::uint16_t> samples{};
+    Bytes palette{};      // PLTE: three bytes a colour
+    Bytes transparency{}; // tRNS as stored
+};
+Bytes MakePng(const PngSpec& spec);
+
 // A JPEG start and frame header claiming the given size, nothing after them.
 Bytes MakeJpegHeader(std::uint16_t width, std::uint16_t height);
 
