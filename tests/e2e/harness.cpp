@@ -58,6 +58,15 @@ bool IsViewable(const std::string& windowId) {
            "1";
 }
 
+constexpr const char* gameWindowTitle = "Kradin for Windows";
+
+// Says which named windows the display holds, so that a window that never came can be told from
+// one that came hidden or under another's name.
+void ReportWindowsOnTheDisplay(const std::string& awaited) {
+    std::fprintf(stderr, "no viewable \"%s\" window; the display holds:\n%s", awaited.c_str(),
+                 RunCommand("xwininfo -root -tree 2>/dev/null | grep -F '\": ('").c_str());
+}
+
 } // namespace
 
 bool DisplayAvailable() {
@@ -217,10 +226,11 @@ std::optional<std::string> GameDriver::WaitForWindowNamed(const std::string& tit
 }
 
 bool GameDriver::WaitForWindow(std::chrono::milliseconds timeout) {
-    const std::optional<std::string> id = WaitForWindowNamed("Kradin for Windows", timeout);
+    const std::optional<std::string> id = WaitForWindowNamed(gameWindowTitle, timeout);
     // The window has its name from the start but is shown only once the game can draw; keys
     // pressed before that reach no window.
     if (!id || !WaitUntil([&] { return IsViewable(*id); }, timeout)) {
+        ReportWindowsOnTheDisplay(gameWindowTitle);
         return false;
     }
     // Keys go where the focus is, which may come a little after the window shows.
