@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Lays out the game's data as a game folder holds it, for the game to copy into a player's game
 # folder and for the install: skin.png, logo.png, Sounds/ and Puzzles/ with the bundled puzzles,
-# packed by kradin-puzzle from the sides kradin-make-assets paints. The title font is not among
-# them: the game takes it from its font package.
+# packed by kradin-puzzle from the sides kradin-make-assets paints. Each bundled puzzle's identity
+# comes from its content (--stable-id), so the puzzles differ from one another and come out the
+# same, byte for byte, at every build: a player's saved games and best times keep their puzzle.
+# The title font is not among them: the game takes it from its font package.
 #
 #   stage-data.sh MAKE_ASSETS PACKER FONT WORK OUT
 #
@@ -26,7 +28,7 @@ while IFS=$'\t' read -r file size resolution name description; do
     "$packer" pack --size "$size" --resolution "$resolution" --name "$name" \
         --description "$description" --front "$sides/front.png" --right "$sides/right.png" \
         --back "$sides/back.png" --left "$sides/left.png" --top "$sides/top.png" \
-        --bottom "$sides/bottom.png" -o "$staged/Puzzles/$file" >/dev/null
+        --bottom "$sides/bottom.png" --stable-id -o "$staged/Puzzles/$file" >/dev/null
 done <"$work/puzzles.tsv"
 
 rm -rf "$out"

@@ -27,7 +27,7 @@ constexpr const char* usageText =
     "Usage:\n"
     "  kradin-puzzle pack --size WxHxD [--resolution RWxRHxRD] [--name TEXT]\n"
     "                     [--description TEXT] --front F --right F --back F --left F\n"
-    "                     --top F --bottom F -o OUT.kdp\n"
+    "                     --top F --bottom F [--stable-id] -o OUT.kdp\n"
     "  kradin-puzzle info [--json] FILE\n"
     "  kradin-puzzle unpack FILE DIR\n"
     "  kradin-puzzle check FILE\n"
@@ -35,7 +35,9 @@ constexpr const char* usageText =
     "  kradin-puzzle --help | --version\n"
     "\n"
     "pack     makes a puzzle from six pictures (BMP, GIF, JPEG or PNG), fitting each to its\n"
-    "         side as the editor does; resolutions default to 512x512x512\n"
+    "         side as the editor does; resolutions default to 512x512x512. Each pack\n"
+    "         makes a new puzzle identity; with --stable-id the identity comes from the\n"
+    "         puzzle's content, the same whenever the same puzzle is packed\n"
     "info     prints the form (flat or legacy), the header, blockCount and every side's\n"
     "         record and picture size\n"
     "unpack   writes the six pictures as front.png, right.png, back.png, left.png, top.png\n"
@@ -171,7 +173,7 @@ int RunPack(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         valueOptions.push_back("--" + LowerSideName(side));
     }
     std::string problem;
-    const auto parsed = ParseArguments(args, valueOptions, {}, problem);
+    const auto parsed = ParseArguments(args, valueOptions, {"--stable-id"}, problem);
     if (!parsed) {
         return UsageError(err, problem);
     }
@@ -253,9 +255,12 @@ int RunPack(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         document.pictures[side] = std::move(*picture);
     }
 
-    CrtRandom random;
+    SystemEntropy entropy;
+    const PuzzleIdMaker makeId = HasFlag(*parsed, "--stable-id")
+                                     ? PuzzleIdMaker(ContentPuzzleId)
+                                     : NewPuzzleId(std::time(nullptr), entropy);
     std::string message;
-    if (!WritePuzzleDocument(document, *output, std::time(nullptr), random, message)) {
+    if (!WritePuzzleDocument(document, *output, makeId, message)) {
         return Failure(err, *output + ": " + message);
     }
     out << "wrote " << *output << ": \"" << Utf8FromWestern(document.info.name) << "\", "

@@ -3,6 +3,8 @@
 #include "platform/image/parallel_jobs.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <span>
 
 namespace kradin {
 
@@ -14,6 +16,43 @@ std::uint8_t FiveBitLevel(std::uint8_t value) {
     const unsigned level = value >> 3u;
     return static_cast<std::uint8_t>((level << 3u) | (level >> 2u));
 }
+
+// The 64-bit FNV-1a hash: fixed by its definition, so the identities made from it never change
+// with the compiler, the machine or the library.
+class ContentHash {
+public:
+    void Add(std::span<const std::uint8_t> bytes) {
+        for (const std::uint8_t byte : bytes) {
+            value_ = (value_ ^ byte) * 0x100000001B3u;
+        }
+    }
+    void AddInt32(std::int32_t number) {
+        const auto bits = static_cast<std::uint32_t>(number);
+        Add(std::array<std::uint8_t, 4>{
+            static_cast<std::uint8_t>(bits), static_cast<std::uint8_t>(bits >> 8u),
+            static_cast<std::uint8_t>(bits >> 16u), static_cast<std::uint8_t>(bits >> 24u)});
+    }
+    std::uint64_t value() const { return value_; }
+
+private:
+    std::uint64_t value_ = 0xCBF29CE484222325u;
+};
+
+// A picture as a save stores it: its size, whether it keeps alpha, and the channels it keeps.
+void AddPicture(ContentHash& hash, const Picture& picture) {
+    hash.AddInt32(picture.width);
+    hash.AddInt32(picture.height);
+    hash.AddInt32(picture.hasAlpha ? 1 : 0);
+    const std::size_t kept = picture.hasAlpha ? 4 : 3;
+    const std::span<const std::uint8_t> pixels(picture.pixels);
+    for (std::size_t at = 0; at + 4 <= pixels.size(); at += 4) {
+        hash.Add(pixels.subspan(at, kept));
+    }
+}
+
+// 1 January 2000, midnight UTC, whose digits every content identity starts with: long before any
+// save of this editor, so no identity an author's save makes shares them.
+constexpr std::time_t contentIdMoment = 946684800;
 
 } // namespace
 
@@ -144,8 +183,29 @@ bool FitPicturesToSides(PuzzleDocument& document, std::string& message) {
     return true;
 }
 
+PuzzleIdMaker NewPuzzleId(std::time_t now, EntropySource& entropy) {
+    return [now, &entropy](const PuzzleDocument&) { return MakePuzzleId(now, entropy); };
+}
+
+std::optional<std::string> ContentPuzzleId(const PuzzleDocument& document) {
+    ContentHash hash;
+    PuzzleInfo info = document.info;
+    info.puzzleId.clear();
+    hash.Add(EncodePuzzleHeader(BuildPuzzleHeader(info)));
+    for (const std::optional<Picture>& picture : document.pictures) {
+        if (picture) {
+            AddPicture(hash, *picture);
+        }
+        hash.Add(std::array<std::uint8_t, 1>{picture ? std::uint8_t{1} : std::uint8_t{0}});
+    }
+    std::tm moment{};
+    gmtime_r(&contentIdMoment, &moment);
+    SeededEntropy digits(hash.value());
+    return MakePuzzleId(moment, digits);
+}
+
 bool WritePuzzleDocument(PuzzleDocument& document, const std::filesystem::path& path,
-                         std::time_t now, RandomSource& random, std::string& message) {
+                         const PuzzleIdMaker& makeId, std::string& message) {
     const bool everySideHasAPicture =
         std::all_of(document.pictures.begin(), document.pictures.end(),
                     [](const auto& picture) { return picture.has_value(); });
@@ -171,8 +231,13 @@ bool WritePuzzleDocument(PuzzleDocument& document, const std::filesystem::path& 
         }
         encoded[side] = std::move(**pngs[side]);
     }
+    std::optional<std::string> id = makeId(document);
+    if (!id) {
+        message = cannotMakeIdMessage;
+        return false;
+    }
     PuzzleInfo stored = document.info;
-    stored.puzzleId = MakePuzzleId(now, random);
+    stored.puzzleId = std::move(*id);
     if (!WritePuzzleFile(path, stored, encoded, message)) {
         return false;
     }

@@ -6,6 +6,7 @@
 #include <array>
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -73,12 +74,28 @@ std::optional<Picture> SavedSidePicture(const PuzzleDocument& document, PuzzleSi
 // that size is kept as it is. Should one side not fit, `message` names it and no picture changes.
 bool FitPicturesToSides(PuzzleDocument& document, std::string& message);
 
+// Makes the identity a save stores, from the document as it is about to be written (pictures
+// fitted, version set); nothing when it cannot.
+using PuzzleIdMaker = std::function<std::optional<std::string>(const PuzzleDocument&)>;
+
+// A new identity from the local time of `now` and `entropy`, whatever the document holds: what
+// the editor's saves make, so that every save is a puzzle of its own.
+PuzzleIdMaker NewPuzzleId(std::time_t now, EntropySource& entropy);
+
+// An identity made from the document alone: the time digits of a fixed moment, then digits
+// drawn from a hash of the header's values and the pictures' pixels. The same puzzle gets the
+// same identity on every machine and in every time zone, two that differ in anything stored get
+// different ones: the bundled puzzles carry such identities, so a player's saved games and best
+// times keep their puzzle when the game is built again.
+std::optional<std::string> ContentPuzzleId(const PuzzleDocument& document);
+inline constexpr const char* cannotMakeIdMessage = "Error: Cannot make a puzzle identity!";
+
 // Saves the document as a flat puzzle file: every side must hold a picture; the pictures are
-// fitted, the version becomes 2 and not "Compatible", and a new identity is made from `now` and
-// `random`. On failure `message` says why and the file on disk is untouched; a side that cannot
-// be fitted stops the save before anything held changes.
+// fitted, the version becomes 2 and not "Compatible", and the identity is made anew by `makeId`.
+// On failure `message` says why and the file on disk is untouched; a side that cannot be fitted
+// stops the save before anything held changes.
 bool WritePuzzleDocument(PuzzleDocument& document, const std::filesystem::path& path,
-                         std::time_t now, RandomSource& random, std::string& message);
+                         const PuzzleIdMaker& makeId, std::string& message);
 
 // Opens a flat puzzle file. A file that is refused (unreadable, damaged, or failing the version
 // rule) changes nothing. Otherwise every header value is taken (OpenedPuzzleInfo), and each

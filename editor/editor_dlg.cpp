@@ -400,7 +400,7 @@ void CEditorDlg::OnPreview(wxCommandEvent&) {
 void CEditorDlg::OnPlay(wxCommandEvent&) {
     std::optional<std::filesystem::path> puzzle;
     std::string message;
-    RunBusy([&] { puzzle = WriteTrialPuzzle(document_, random_, message); });
+    RunBusy([&] { puzzle = WriteTrialPuzzle(document_, entropy_, message); });
     if (!puzzle || !PlayTrialPuzzle(programPath_, *puzzle, message)) {
         ShowEditorMessage(this, message, MessageIcon::Error);
     }
@@ -577,7 +577,8 @@ bool CEditorDlg::WritePuzzleFile(const std::filesystem::path& path) {
     bool written = false;
     std::string message;
     RunBusy([&] {
-        written = WritePuzzleDocument(document_, path, std::time(nullptr), random_, message);
+        written = WritePuzzleDocument(document_, path, NewPuzzleId(std::time(nullptr), entropy_),
+                                      message);
     });
     if (!written) {
         ShowEditorMessage(this, message, MessageIcon::Error);

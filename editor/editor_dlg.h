@@ -116,7 +116,7 @@ private:
     std::filesystem::path programPath_;
     // The shortcuts of the commands beyond the original menus, gathered as the menus are made.
     std::vector<wxAcceleratorEntry> addedKeys_;
-    CrtRandom random_;
+    SystemEntropy entropy_;
     bool busy_ = false;
     // The window was asked to close while busy; it closes once the work is done.
     bool closeWhenIdle_ = false;

@@ -54,7 +54,7 @@ std::optional<fs::path> FindGameProgram(const fs::path& editorProgram) {
     return std::nullopt;
 }
 
-std::optional<fs::path> WriteTrialPuzzle(const PuzzleDocument& document, RandomSource& random,
+std::optional<fs::path> WriteTrialPuzzle(const PuzzleDocument& document, EntropySource& entropy,
                                          std::string& message) {
     const char* tmp = std::getenv("TMPDIR");
     const fs::path folder = tmp != nullptr && *tmp != '\0' ? fs::path(tmp) : fs::path("/tmp");
@@ -66,7 +66,7 @@ std::optional<fs::path> WriteTrialPuzzle(const PuzzleDocument& document, RandomS
     }
     close(made);
     PuzzleDocument trial = document;
-    if (!WritePuzzleDocument(trial, name, std::time(nullptr), random, message)) {
+    if (!WritePuzzleDocument(trial, name, NewPuzzleId(std::time(nullptr), entropy), message)) {
         std::error_code code;
         fs::remove(name, code);
         return std::nullopt;

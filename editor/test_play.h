@@ -23,7 +23,7 @@ std::optional<std::filesystem::path> FindGameProgram(const std::filesystem::path
 // $TMPDIR (else /tmp). The document itself is left as it is: nothing is saved. The file's path,
 // or nothing with `message` saying why, as a save would.
 std::optional<std::filesystem::path> WriteTrialPuzzle(const PuzzleDocument& document,
-                                                      RandomSource& random, std::string& message);
+                                                      EntropySource& entropy, std::string& message);
 
 // The game's command line that plays `puzzle` straight away at Easy in `gameFolder`.
 std::vector<std::string> TrialCommandLine(const std::filesystem::path& game,

@@ -132,17 +132,31 @@ const char* SideName(PuzzleSide side) {
     return sideTable[static_cast<std::size_t>(side)].name;
 }
 
-std::string MakePuzzleId(std::time_t now, RandomSource& random) {
-    std::tm local{};
-    localtime_r(&now, &local);
+std::optional<std::string> MakePuzzleId(const std::tm& time, EntropySource& entropy) {
     char timeDigits[32] = {};
-    std::strftime(timeDigits, sizeof timeDigits, "%U%m%d%y%H%M%S%I", &local);
+    std::strftime(timeDigits, sizeof timeDigits, "%U%m%d%y%H%M%S%I", &time);
     std::string id(timeDigits);
-    random.Seed(static_cast<std::uint32_t>(now));
+    // A byte a digit, and more bytes while some are passed over.
+    std::array<std::uint8_t, 16> bytes{};
     while (id.size() < puzzleIdLength) {
-        id.push_back(static_cast<char>('0' + random.Next() % 10));
+        if (!entropy.Fill(bytes)) {
+            return std::nullopt;
+        }
+        // A byte of 250 or more is passed over: the 250 below give each digit 25 times, so no
+        // digit comes up more often than another.
+        for (const std::uint8_t byte : bytes) {
+            if (byte < 250 && id.size() < puzzleIdLength) {
+                id.push_back(static_cast<char>('0' + byte % 10));
+            }
+        }
     }
     return id;
+}
+
+std::optional<std::string> MakePuzzleId(std::time_t now, EntropySource& entropy) {
+    std::tm local{};
+    localtime_r(&now, &local);
+    return MakePuzzleId(local, entropy);
 }
 
 PuzzleHeader BuildPuzzleHeader(const PuzzleInfo& info) {

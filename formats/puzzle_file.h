@@ -86,9 +86,12 @@ struct PuzzleInfo {
     bool optionSudoku = false;
 };
 
-// The 32-digit identity of one saved state of a puzzle: 16 digits of the local time of `now`
-// ("%U%m%d%y%H%M%S%I"), then 16 digits drawn from `random` after seeding it with `now`.
-std::string MakePuzzleId(std::time_t now, RandomSource& random);
+// The 32-digit identity of one saved state of a puzzle: the 16 digits of `time`
+// ("%U%m%d%y%H%M%S%I"), then 16 decimal digits from `entropy`, each as likely as the others.
+// Nothing when `entropy` gives no bytes.
+std::optional<std::string> MakePuzzleId(const std::tm& time, EntropySource& entropy);
+// The same from the local time of `now`: what every save of an author makes.
+std::optional<std::string> MakePuzzleId(std::time_t now, EntropySource& entropy);
 
 // The stored header for held values: texts cut to their fields and zero-filled, padding zero,
 // blockCount from the dimensions. The version and identity are taken as held.

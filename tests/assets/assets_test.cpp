@@ -1,3 +1,4 @@
+#include "formats/puzzle_file.h"
 #include "platform/image/image.h"
 #include "tests/support/scratch_folder.h"
 
@@ -227,6 +228,36 @@ std::vector<fs::path> PuzzleFiles(const fs::path& game) {
     }
     std::sort(files.begin(), files.end());
     return files;
+}
+
+// The game's data as the build lays it out, into `out`, in the given time zone.
+int StageData(const fs::path& scratch, const fs::path& out, const std::string& timeZone) {
+    return RunCommand("TZ=" + timeZone + " bash " + Quoted(KRADIN_STAGE_DATA_SCRIPT) + " " +
+                      Quoted(KRADIN_MAKE_ASSETS) + " " + Quoted(KRADIN_PUZZLE_TOOL) + " " +
+                      Quoted(KRADIN_TITLE_FONT) + " " + Quoted(scratch / "work") + " " +
+                      Quoted(out));
+}
+
+// Best times and saved games are kept by puzzle identity: each bundled puzzle has its own, and
+// builds made at other times, in other time zones, give every puzzle the same bytes.
+TEST(AssetsGameData, BundledPuzzlesHaveTheirOwnIdentitiesAndTheSameBytesAtEveryBuild) {
+    ScratchFolder scratch;
+    ASSERT_EQ(StageData(scratch.path(), scratch / "first", "UTC"), 0);
+    ASSERT_EQ(StageData(scratch.path(), scratch / "second", "Pacific/Kiritimati"), 0);
+    const auto puzzles = Snapshot(scratch / "first" / "Puzzles");
+    ASSERT_EQ(puzzles.size(), 8u);
+    EXPECT_TRUE(puzzles == Snapshot(scratch / "second" / "Puzzles"));
+    EXPECT_TRUE(puzzles == Snapshot(fs::path(KRADIN_BUILD_DATA_DIR) / "Puzzles"))
+        << "the build's own puzzles differ";
+
+    std::map<std::string, std::string> puzzleById;
+    for (const auto& [name, bytes] : puzzles) {
+        ASSERT_GE(bytes.size(), puzzleHeaderSize) << name;
+        const std::string id = InfoFromHeader(DecodePuzzleHeader(bytes.data())).puzzleId;
+        EXPECT_EQ(id.size(), puzzleIdLength) << name;
+        const auto [other, added] = puzzleById.emplace(id, name);
+        EXPECT_TRUE(added) << name << " has the identity of " << other->second << ": " << id;
+    }
 }
 
 TEST(AssetsGameFolder, HoldsPlayablePuzzlesAndKeepsWhatThePlayerMade) {

@@ -192,6 +192,37 @@ TEST(PuzzleTool, PackUsesTheNewPuzzleDefaultsAndKeepsExactPicturesWhole) {
     EXPECT_EQ(right->pixels[0], (40 >> 3 << 3) | (40 >> 5)) << "fitted to 5 bits";
 }
 
+std::string StoredId(const std::filesystem::path& puzzle) {
+    const PuzzleReadResult read = ReadPuzzleForGame(puzzle);
+    return read.ok() ? InfoFromHeader(read->header).puzzleId : std::string();
+}
+
+// Two packs in a row, well inside one second, are two puzzles; with --stable-id the same
+// puzzle packed again is the same file, and another puzzle gets another identity.
+TEST(PuzzleTool, EachPackMakesANewIdentityUnlessItIsToComeFromTheContent) {
+    ScratchFolder folder;
+    std::vector<std::string> ids;
+    for (const char* name : {"first.kdp", "second.kdp"}) {
+        ASSERT_EQ(RunTool(PackArguments(folder, (folder / name).string())).exitCode, toolSuccess);
+        ids.push_back(StoredId(folder / name));
+        ASSERT_EQ(ids.back().size(), puzzleIdLength);
+    }
+    EXPECT_NE(ids[0], ids[1]);
+
+    for (const char* name : {"stable.kdp", "again.kdp"}) {
+        auto args = PackArguments(folder, (folder / name).string());
+        args.push_back("--stable-id");
+        ASSERT_EQ(RunTool(args).exitCode, toolSuccess) << name;
+    }
+    EXPECT_EQ(ReadBytes(folder / "stable.kdp"), ReadBytes(folder / "again.kdp"));
+    const std::string stable = StoredId(folder / "stable.kdp");
+    EXPECT_EQ(stable.substr(0, 16), "0001010000000012");
+    auto renamed = PackArguments(folder, (folder / "renamed.kdp").string());
+    renamed.insert(renamed.end(), {"--stable-id", "--name", "Renamed"});
+    ASSERT_EQ(RunTool(renamed).exitCode, toolSuccess);
+    EXPECT_NE(StoredId(folder / "renamed.kdp"), stable);
+}
+
 // Texts are typed and shown in UTF-8, and stored as the editor stores them: one byte of the
 // Western code page a character, which is what the limits count.
 TEST(PuzzleTool, TextsAreStoredInTheWesternCodePageAndShownInUtf8) {

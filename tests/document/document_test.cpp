@@ -7,6 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdlib>
+#include <ctime>
+#include <functional>
+#include <set>
 
 namespace kradin {
 namespace {
@@ -244,8 +248,9 @@ TEST(PuzzleDocument, ResolutionsOutsideTheAuthorsRangeAreClampedAtOpen) {
         EXPECT_EQ(document.info.resolutionDepth, 300);
 
         // And the puzzle saves, fitted to the clamped sizes.
-        CrtRandom random;
-        ASSERT_TRUE(WritePuzzleDocument(document, folder / "saved.kdp", 0, random, message))
+        SeededEntropy entropy(1);
+        ASSERT_TRUE(
+            WritePuzzleDocument(document, folder / "saved.kdp", NewPuzzleId(0, entropy), message))
             << message;
         EXPECT_EQ(document.pictures[SideFront]->width, 1024);
         EXPECT_EQ(document.pictures[SideFront]->height, 128);
@@ -259,9 +264,10 @@ TEST(PuzzleDocument, SideThatCannotBeFittedStopsTheSaveAndKeepsEveryPicture) {
     document.info.resolutionDepth = 200000;
     document.info.compatible = true;
     const PuzzleDocument before = document;
-    CrtRandom random;
+    SeededEntropy entropy(1);
     std::string message;
-    EXPECT_FALSE(WritePuzzleDocument(document, folder / "cube.kdp", 0, random, message));
+    EXPECT_FALSE(
+        WritePuzzleDocument(document, folder / "cube.kdp", NewPuzzleId(0, entropy), message));
     EXPECT_EQ(message, "Error: Cannot fit the Right picture to 200000 x 512 pixels!");
     for (int side = 0; side < SideCount; ++side) {
         ASSERT_TRUE(document.pictures[side].has_value()) << side;
@@ -269,6 +275,61 @@ TEST(PuzzleDocument, SideThatCannotBeFittedStopsTheSaveAndKeepsEveryPicture) {
         EXPECT_EQ(document.pictures[side]->pixels, before.pictures[side]->pixels) << side;
     }
     EXPECT_EQ(HeaderBytes(document.info), HeaderBytes(before.info));
+    EXPECT_FALSE(std::filesystem::exists(folder / "cube.kdp"));
+}
+
+TEST(PuzzleDocument, ContentIdentityFollowsWhatIsStoredAndNothingElse) {
+    const PuzzleDocument document = WorkInProgress();
+    const std::optional<std::string> id = ContentPuzzleId(document);
+    ASSERT_TRUE(id);
+    ASSERT_EQ(id->size(), puzzleIdLength);
+    EXPECT_EQ(id->substr(0, 16), "0001010000000012") << "1 January 2000, midnight";
+
+    // Neither the identity held nor the file it came from is content, nor the time zone.
+    PuzzleDocument elsewhere = document;
+    elsewhere.info.puzzleId = "99999";
+    elsewhere.fileName = "after.kdp";
+    EXPECT_EQ(ContentPuzzleId(elsewhere), id);
+    const char* tz = std::getenv("TZ");
+    const std::optional<std::string> savedTz = tz ? std::optional<std::string>(tz) : std::nullopt;
+    setenv("TZ", "Pacific/Kiritimati", 1);
+    tzset();
+    EXPECT_EQ(ContentPuzzleId(document), id);
+    if (savedTz) {
+        setenv("TZ", savedTz->c_str(), 1);
+    } else {
+        unsetenv("TZ");
+    }
+    tzset();
+
+    // A change to anything a save stores gives another identity.
+    const std::vector<std::function<void(PuzzleDocument&)>> changes = {
+        [](PuzzleDocument& d) { d.info.name = "Yours"; },
+        [](PuzzleDocument& d) { d.info.optionSudoku = true; },
+        [](PuzzleDocument& d) { d.info.resolutionDepth = 256; },
+        [](PuzzleDocument& d) { d.pictures[SideBottom]->pixels[5] ^= 1; },
+        [](PuzzleDocument& d) { d.pictures[SideTop]->hasAlpha = true; },
+        [](PuzzleDocument& d) { std::swap(d.pictures[SideLeft], d.pictures[SideRight]); },
+    };
+    std::set<std::string> ids = {*id};
+    for (std::size_t i = 0; i < changes.size(); ++i) {
+        PuzzleDocument changed = document;
+        changes[i](changed);
+        const std::optional<std::string> other = ContentPuzzleId(changed);
+        ASSERT_TRUE(other);
+        EXPECT_TRUE(ids.insert(*other).second) << "change " << i << " kept the identity";
+    }
+}
+
+TEST(PuzzleDocument, AnIdentityThatCannotBeMadeStopsTheSave) {
+    ScratchFolder folder;
+    PuzzleDocument document = WorkInProgress();
+    std::string message;
+    const PuzzleIdMaker none = [](const PuzzleDocument&) { return std::optional<std::string>(); };
+    EXPECT_FALSE(WritePuzzleDocument(document, folder / "cube.kdp", none, message));
+    EXPECT_EQ(message, "Error: Cannot make a puzzle identity!");
+    EXPECT_EQ(document.info.puzzleId, "12345");
+    EXPECT_EQ(document.fileName, "before.kdp");
     EXPECT_FALSE(std::filesystem::exists(folder / "cube.kdp"));
 }
 

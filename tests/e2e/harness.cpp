@@ -133,7 +133,9 @@ void MakeGameFolder(const std::filesystem::path& folder, const GameFolderOptions
     }
     fs::copy(data / "Sounds", folder / "Sounds", fs::copy_options::recursive);
     if (options.bundledPuzzles) {
-        fs::copy(data / "Puzzles", folder / "Puzzles", fs::copy_options::recursive);
+        // As this build made them: the shared game folder keeps those it was first given.
+        fs::copy(fs::path(KRADIN_BUILD_DATA_DIR) / "Puzzles", folder / "Puzzles",
+                 fs::copy_options::recursive);
     }
     for (int i = 0; i < options.puzzleCount && !options.bundledPuzzles; ++i) {
         WriteSamplePuzzle(folder / "Puzzles" / ("puzzle" + std::to_string(i) + ".kdp"),

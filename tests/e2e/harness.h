@@ -22,7 +22,8 @@ inline constexpr const char* noDisplayMessage =
     "no X display: run the tests through scripts/test.sh, which starts Xvfb";
 
 // A game folder made for one test: the game's data files (skin, logo, title font, effects),
-// config.ini for a window of the given size, and puzzles: small sample ones, or the bundled ones.
+// config.ini for a window of the given size, and puzzles: small sample ones, or the bundled ones
+// as this build made them.
 struct GameFolderOptions {
     int width = 800;
     int height = 600;

@@ -111,6 +111,97 @@ TEST(PlayEndToEnd, AGameSavedBeforeThePuzzleWasResavedIsContinued) {
     EXPECT_EQ(game.WaitForExit(), 0);
 }
 
+// The pixels of a layout rectangle of the 800 x 600 window, row by row.
+std::vector<std::uint32_t> RectPixels(const Picture& screen, RectId rect) {
+    const ScreenLayout layout = ComputeLayout(800, 600, DefaultSkinParameters());
+    const LayoutRect& r = layout.rects[static_cast<std::size_t>(rect)];
+    std::vector<std::uint32_t> pixels;
+    for (int y = r.top; y < r.bottom; ++y) {
+        for (int x = r.left; x < r.right; ++x) {
+            pixels.push_back(PixelAt(screen, x, y));
+        }
+    }
+    return pixels;
+}
+
+constexpr RectId selectedName = RectId::RightListRow;
+constexpr RectId selectedBestTime = RectId::RightListRow + 3;
+
+// The best-time box of the puzzle the selection screen shows once the name box has changed
+// from `before` (a key has moved the selection on).
+std::vector<std::uint32_t> NextBestTimeBox(GameDriver& game, std::vector<std::uint32_t>& before) {
+    const Picture screen = game.WaitForScreen(
+        [&](const Picture& shown) { return RectPixels(shown, selectedName) != before; });
+    before = RectPixels(screen, selectedName);
+    return RectPixels(screen, selectedBestTime);
+}
+
+// A saved game at Easy of a 3 x 3 x 3 puzzle one slide from whole: every block home and the
+// space in the middle of the front side, so that Up and Down finish it.
+void WriteOneSlideFromWhole(const std::filesystem::path& save, const std::string& puzzleId) {
+    constexpr std::int32_t blocks = 26;
+    std::vector<std::uint8_t> bytes(49 + 4 * blocks, 0);
+    std::copy(puzzleId.begin(), puzzleId.end(), bytes.begin());
+    test::PutInt32(bytes, 33, blocks);
+    test::PutInt32(bytes, 37, 4); // the space block; no moves and no time yet
+    for (std::int32_t block = 0; block < blocks; ++block) {
+        test::PutInt32(bytes, 49 + 4 * static_cast<std::size_t>(block), block);
+    }
+    test::WriteBytes(save, bytes);
+}
+
+// Best times are kept by puzzle identity: Lucky Dice finished shows its time, and the seven
+// other bundled puzzles still show theirs as not finished, on the list and in scores.kds.
+TEST(PlayEndToEnd, ABestTimeSetOnOneBundledPuzzleShowsOnNoOther) {
+    if (!DisplayAvailable()) {
+        GTEST_SKIP() << noDisplayMessage;
+    }
+    test::ScratchFolder folder;
+    MakeGameFolder(folder.path(), {.bundledPuzzles = true});
+    std::vector<std::filesystem::path> puzzles;
+    for (const auto& entry : std::filesystem::directory_iterator(folder / "Puzzles")) {
+        puzzles.push_back(entry.path());
+    }
+    std::sort(puzzles.begin(), puzzles.end());
+    ASSERT_EQ(puzzles.size(), 8u);
+    std::vector<std::string> ids;
+    for (const auto& puzzle : puzzles) {
+        const PuzzleReadResult read = ReadPuzzleHeaderForGame(puzzle);
+        ASSERT_TRUE(read.ok()) << puzzle;
+        ids.push_back(InfoFromHeader(read->header).puzzleId);
+    }
+    ASSERT_EQ(puzzles[1].filename(), "02-lucky-dice.kdp");
+    WriteOneSlideFromWhole(folder / "Saves" / "02-lucky-dice.sve", ids[1]);
+
+    GameProcess game(folder.path());
+    ASSERT_TRUE(game.WaitForWindow());
+    std::vector<std::uint32_t> name;
+    game.Key("Return Down"); // Select Puzzle, Lucky Dice at Easy
+    const std::vector<std::uint32_t> notFinished = NextBestTimeBox(game, name);
+    game.Key("Return Return Up Down"); // the continue prompt, Yes, the last two slides
+    const auto scores = folder / "scores.kds";
+    game.WaitForScreen([&](const Picture&) { return std::filesystem::exists(scores); }, 20s);
+    ASSERT_TRUE(std::filesystem::exists(scores)) << "Lucky Dice was not finished";
+    name = RectPixels(game.CaptureScreen(), selectedName);
+    game.Key("Return"); // from the completion screen back to the list
+    EXPECT_NE(NextBestTimeBox(game, name), notFinished) << "Lucky Dice shows its time";
+    for (std::size_t next = 2; next <= puzzles.size(); ++next) {
+        const std::size_t shown = next % puzzles.size();
+        game.Key("Down");
+        EXPECT_EQ(NextBestTimeBox(game, name), notFinished)
+            << puzzles[shown].filename() << " shows the time of Lucky Dice";
+    }
+
+    const std::vector<std::uint8_t> table = test::ReadBytes(scores);
+    ASSERT_EQ(table.size(), 4u + 48u);
+    EXPECT_EQ(test::Int32At(table, 0), 1);
+    const std::string key(reinterpret_cast<const char*>(table.data() + 4));
+    EXPECT_EQ(key, ids[1]);
+    EXPECT_EQ(std::count(ids.begin(), ids.end(), key), 1) << "the time counts for one puzzle only";
+    game.Key("Escape Escape Return");
+    EXPECT_EQ(game.WaitForExit(), 0);
+}
+
 // A game in play from WriteMidGameSave's position: the save is made by a new game first, for
 // the puzzle's identity, then rewritten while the game shows the list.
 class MidGame {

@@ -7,11 +7,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <optional>
+#include <set>
+#include <span>
+#include <string>
+#include <vector>
 
 namespace kradin {
 namespace {
@@ -39,14 +44,23 @@ std::array<std::vector<std::uint8_t>, SideCount> SampleRecords() {
     return records;
 }
 
-// A random source that counts up from its seed, so the digits it gives are easy to predict.
-class CountingRandom final : public RandomSource {
+// Random bytes given in advance, a fill at a time; a fill past the last fails.
+class ScriptedEntropy final : public EntropySource {
 public:
-    void Seed(std::uint32_t seed) override { next_ = static_cast<int>(seed % 1000); }
-    int Next() override { return next_++; }
+    explicit ScriptedEntropy(std::vector<std::vector<std::uint8_t>> fills)
+        : fills_(std::move(fills)) {}
+    bool Fill(std::span<std::uint8_t> bytes) override {
+        if (next_ == fills_.size() || fills_[next_].size() != bytes.size()) {
+            return false;
+        }
+        std::copy(fills_[next_].begin(), fills_[next_].end(), bytes.begin());
+        ++next_;
+        return true;
+    }
 
 private:
-    int next_ = 0;
+    std::vector<std::vector<std::uint8_t>> fills_;
+    std::size_t next_ = 0;
 };
 
 std::vector<std::uint8_t> WriteSample(const ScratchFolder& folder, const PuzzleInfo& info) {
@@ -202,25 +216,37 @@ private:
     std::optional<std::string> savedTz_;
 };
 
-TEST_F(PuzzleIdTest, TimeDigitsThenDrawsOfTheSeededGenerator) {
+TEST_F(PuzzleIdTest, TimeDigitsThenADigitForEachByteBelow250) {
     // Wednesday 2026-12-16 15:04:05 UTC is in week 50, counting from the first Sunday.
     const std::time_t now = 1797433445;
-    CountingRandom random;
-    const std::string id = MakePuzzleId(now, random);
-    ASSERT_EQ(id.size(), 32u);
-    EXPECT_EQ(id.substr(0, 16), "5012162615040503");
-    // The counting source was seeded with now (445 after % 1000) and drawn 16 times, mod 10.
-    EXPECT_EQ(id.substr(16), "5678901234567890");
+    // The bytes of 250 and above are passed over, so a second fill gives the last three digits.
+    ScriptedEntropy entropy({{7, 250, 18, 29, 255, 40, 251, 56, 61, 72, 83, 94, 105, 116, 127, 138},
+                             {249, 0, 99, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}});
+    const std::optional<std::string> id = MakePuzzleId(now, entropy);
+    ASSERT_TRUE(id);
+    EXPECT_EQ(id->substr(0, 16), "5012162615040503");
+    EXPECT_EQ(id->substr(16), "7890612345678909");
+
+    ScriptedEntropy dry({});
+    EXPECT_EQ(MakePuzzleId(now, dry), std::nullopt) << "no bytes, no identity";
 }
 
-TEST_F(PuzzleIdTest, SameSecondSameIdAndAnotherSecondOtherTimeDigits) {
+TEST_F(PuzzleIdTest, AThousandIdsMadeInOneSecondAllDiffer) {
     const std::time_t now = 1797433445;
-    CrtRandom first;
-    CrtRandom second;
-    const std::string id = MakePuzzleId(now, first);
-    EXPECT_EQ(MakePuzzleId(now, second), id);
-    EXPECT_NE(MakePuzzleId(now + 1, second).substr(0, 16), id.substr(0, 16));
-    EXPECT_EQ(id.find_first_not_of("0123456789"), std::string::npos);
+    SystemEntropy entropy;
+    std::set<std::string> ids;
+    for (int i = 0; i < 1000; ++i) {
+        const std::optional<std::string> id = MakePuzzleId(now, entropy);
+        ASSERT_TRUE(id);
+        ASSERT_EQ(id->size(), puzzleIdLength);
+        EXPECT_EQ(id->find_first_not_of("0123456789"), std::string::npos) << *id;
+        EXPECT_EQ(id->substr(0, 16), "5012162615040503") << *id;
+        ids.insert(*id);
+    }
+    EXPECT_EQ(ids.size(), 1000u);
+    const std::optional<std::string> nextSecond = MakePuzzleId(now + 1, entropy);
+    ASSERT_TRUE(nextSecond);
+    EXPECT_EQ(nextSecond->substr(0, 16), "5012162615040603");
 }
 
 TEST(PuzzleFormat, WrittenFileReadsBackInBothReaders) {
