@@ -1,9 +1,13 @@
 #include "formats/game_folder.h"
 
+#include "formats/field_text.h"
 #include "formats/file_io.h"
+#include "formats/puzzle_file.h"
 
 #include <array>
 #include <cstdlib>
+#include <map>
+#include <set>
 #include <system_error>
 
 namespace kradin {
@@ -19,9 +23,36 @@ constexpr std::array<const char*, 3> gameFolders = {puzzlesFolder, "Saves", "Sou
 
 enum class Refresh { WhenMissing, WhenDifferent };
 
-// A bundled puzzle is the player's once copied: a new copy would carry a new identity.
-Refresh RuleFor(const fs::path& relative) {
-    return *relative.begin() == puzzlesFolder ? Refresh::WhenMissing : Refresh::WhenDifferent;
+// A bundled puzzle is the player's once copied: a new copy would carry a new identity. Copies
+// that share one identity are the exception (earlier bundles were made with colliding ones):
+// their saved games and best times could never be told apart, so they follow the install.
+Refresh RuleFor(const fs::path& relative, const std::set<fs::path>& colliding) {
+    if (*relative.begin() != puzzlesFolder || colliding.contains(relative)) {
+        return Refresh::WhenDifferent;
+    }
+    return Refresh::WhenMissing;
+}
+
+// The player's copies of bundled puzzles (relative to the folder) whose identity another of
+// those copies carries too.
+std::set<fs::path> CollidingBundledPuzzles(const fs::path& data, const fs::path& folder) {
+    std::map<std::string, std::vector<fs::path>> byIdentity;
+    std::error_code code;
+    for (fs::directory_iterator entry(data / puzzlesFolder, code), end; !code && entry != end;
+         entry.increment(code)) {
+        const fs::path relative = fs::path(puzzlesFolder) / entry->path().filename();
+        const auto copy = ReadPuzzleHeaderForGame(folder / relative);
+        if (copy) {
+            byIdentity[std::string(FieldText(copy->header.puzzleId))].push_back(relative);
+        }
+    }
+    std::set<fs::path> colliding;
+    for (const auto& [identity, copies] : byIdentity) {
+        if (copies.size() > 1) {
+            colliding.insert(copies.begin(), copies.end());
+        }
+    }
+    return colliding;
 }
 
 bool BringFile(const fs::path& source, const fs::path& target, Refresh rule, std::string& error) {
@@ -110,6 +141,7 @@ bool CompleteGameFolder(const fs::path& data, const fs::path& titleFont, const f
             return false;
         }
     }
+    const std::set<fs::path> colliding = CollidingBundledPuzzles(data, folder);
     for (fs::recursive_directory_iterator entry(data, code), end; !code && entry != end;
          entry.increment(code)) {
         const fs::path relative = entry->path().lexically_relative(data);
@@ -117,7 +149,8 @@ bool CompleteGameFolder(const fs::path& data, const fs::path& titleFont, const f
             if (!MakeFolder(folder / relative, error)) {
                 return false;
             }
-        } else if (!BringFile(entry->path(), folder / relative, RuleFor(relative), error)) {
+        } else if (!BringFile(entry->path(), folder / relative, RuleFor(relative, colliding),
+                              error)) {
             return false;
         }
     }

@@ -33,7 +33,8 @@ std::filesystem::path DataBesideProgram(const std::filesystem::path& fromProgram
 // Makes the game folder when it is missing and completes it from the game's data (`data`, laid
 // out as a game folder) and the title font. Puzzles/, Saves/ and Sounds/ are made; a bundled
 // puzzle is copied only when its file is missing, so its identity, which keys saved games and
-// best times, never changes under the player; the game's own files (pictures, effects, the
+// best times, never changes under the player (unless the player's copies of two bundled puzzles
+// share one identity, when they are replaced); the game's own files (pictures, effects, the
 // title font as k-title.ttf) are replaced when they differ, each whole or not at all. Nothing
 // else is touched: the player's puzzles, Saves/, config.ini, scores.kds and skin.cfg stay.
 // False with the reason when the folder cannot be made or completed.

@@ -1,4 +1,5 @@
 #include "formats/game_folder.h"
+#include "formats/puzzle_file.h"
 
 #include "tests/support/scratch_folder.h"
 
@@ -128,6 +129,43 @@ TEST(GameFolder, CompletingCopiesWhatIsMissingAndRefreshesOnlyTheGamesOwnFiles) 
     for (const auto& entry : fs::recursive_directory_iterator(folder)) {
         EXPECT_NE(entry.path().filename().string().front(), '.') << entry.path();
     }
+}
+
+// The header of a puzzle named `name` with the identity `id`: all the game looks at to tell puzzles
+// apart.
+void WritePuzzleHeader(const fs::path& path, const std::string& name, const std::string& id) {
+    PuzzleInfo info;
+    info.name = name;
+    info.puzzleId = id;
+    const auto header = EncodePuzzleHeader(BuildPuzzleHeader(info));
+    fs::create_directories(path.parent_path());
+    test::WriteBytes(path, {header.begin(), header.end()});
+}
+
+TEST(GameFolder, BundledPuzzlesThatShareAnIdentityAreReplacedAndTheOthersKept) {
+    GameData game;
+    const fs::path folder = game.scratch / "home" / "kradin";
+    const fs::path puzzles = folder / "Puzzles";
+    const std::string shared = "00010227223113106643066180718705";
+    const std::string own = "00010227223113101111111111111111";
+    // An earlier install gave two bundled puzzles one identity; a third, and a puzzle of the
+    // player's that happens to carry that identity too, are not the install's to change.
+    for (const char* name : {"01-bundled.kdp", "02-bundled.kdp"}) {
+        WritePuzzleHeader(puzzles / name, "old", shared);
+        WriteText(game.data / "Puzzles" / name, std::string("new ") + name);
+    }
+    WritePuzzleHeader(puzzles / "03-bundled.kdp", "old", own);
+    WriteText(game.data / "Puzzles" / "03-bundled.kdp", "new 03");
+    WritePuzzleHeader(puzzles / "my-own.kdp", "mine", shared);
+    const auto mine = ReadBytes(puzzles / "my-own.kdp");
+    const auto third = ReadBytes(puzzles / "03-bundled.kdp");
+
+    std::string error;
+    ASSERT_TRUE(CompleteGameFolder(game.data, game.font, folder, error)) << error;
+    EXPECT_EQ(TextOf(puzzles / "01-bundled.kdp"), "new 01-bundled.kdp");
+    EXPECT_EQ(TextOf(puzzles / "02-bundled.kdp"), "new 02-bundled.kdp");
+    EXPECT_EQ(ReadBytes(puzzles / "03-bundled.kdp"), third);
+    EXPECT_EQ(ReadBytes(puzzles / "my-own.kdp"), mine);
 }
 
 TEST(GameFolder, CompletingSaysWhyItCannot) {
