@@ -433,23 +433,27 @@ int RunUnpack(const std::vector<std::string>& args, std::ostream& out, std::ostr
         }
         pngs[static_cast<std::size_t>(side)] = std::move(*png);
     }
+    // The folders above it are made first; the folder itself comes whole with its pictures.
     const std::filesystem::path folder = args[1];
+    const std::filesystem::path above =
+        folder.has_filename() ? folder.parent_path() : folder.parent_path().parent_path();
     std::error_code error;
-    std::filesystem::create_directories(folder, error);
-    if (!std::filesystem::is_directory(folder)) {
-        return Failure(err, args[1] + ": cannot make this folder");
+    if (!above.empty()) {
+        std::filesystem::create_directories(above, error);
     }
-    std::vector<FileWrite> files;
+    std::vector<FolderFile> files;
     for (int side = 0; side < SideCount; ++side) {
-        files.push_back(
-            {folder / (LowerSideName(side) + ".png"), pngs[static_cast<std::size_t>(side)]});
+        files.push_back({LowerSideName(side) + ".png", pngs[static_cast<std::size_t>(side)]});
     }
     std::size_t failed = 0;
-    if (WriteFilesReplacing(files, failed) != WriteFileError::None) {
-        return Failure(err, files[failed].path.string() + ": cannot write this file");
+    if (WriteFolderFiles(folder, files, failed) != WriteFileError::None) {
+        return Failure(err,
+                       failed < files.size()
+                           ? (folder / files[failed].name).string() + ": cannot write this file"
+                           : args[1] + ": cannot write the pictures into this folder");
     }
-    for (const FileWrite& written : files) {
-        out << "wrote " << written.path.string() << "\n";
+    for (const FolderFile& written : files) {
+        out << "wrote " << (folder / written.name).string() << "\n";
     }
     return toolSuccess;
 }
