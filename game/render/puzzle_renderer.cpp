@@ -1,5 +1,6 @@
 #include "game/render/puzzle_renderer.h"
 
+#include "formats/puzzle_file.h"
 #include "game/render/display.h"
 #include "platform/image/image.h"
 #include "platform/image/parallel_jobs.h"
@@ -45,7 +46,7 @@ bool PuzzleRenderer::CreateTextures(
     // touch the device, and makes each texture as soon as its picture is ready.
     std::array<std::optional<PictureResult>, SideCount> pictures;
     ParallelJobs decoding(SideCount, [&](std::size_t side) {
-        pictures[side].emplace(DecodePicture(sidePictures[side]));
+        pictures[side].emplace(DecodePictureAtMost(sidePictures[side], maxSidePicturePixels));
     });
     for (std::size_t side = 0; side < SideCount; ++side) {
         decoding.Wait(side);
