@@ -346,6 +346,12 @@ std::vector<HeaderField> HeaderFields(const PuzzleHeader& header) {
     };
 }
 
+// A side's record decoded, refused from its header when it is larger than a side may be: a file
+// manager runs the thumbnail on every puzzle it shows, downloaded ones among them.
+PictureResult DecodeRecord(const std::vector<std::uint8_t>& record) {
+    return DecodePictureAtMost(record, maxSidePicturePixels);
+}
+
 int RunInfo(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     std::string problem;
     const auto parsed = ParseArguments(args, {}, {"--json"}, problem);
@@ -376,7 +382,7 @@ int RunInfo(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     }
     for (int side = 0; side < SideCount; ++side) {
         const auto& record = puzzle->file.sidePictures[static_cast<std::size_t>(side)];
-        const PictureResult picture = DecodePicture(record);
+        const PictureResult picture = DecodeRecord(record);
         if (json) {
             out << (side == 0 ? "" : ", ")
                 << "{\"side\": " << JsonString(SideName(static_cast<PuzzleSide>(side)))
@@ -408,7 +414,7 @@ bool IsPng(const std::vector<std::uint8_t>& bytes) {
 // A side's record as a PNG file: as stored when it is one, converted when it is another
 // picture; refused when it does not decode.
 PngResult PngOfRecord(const std::vector<std::uint8_t>& record) {
-    PictureResult decoded = DecodePicture(record);
+    PictureResult decoded = DecodeRecord(record);
     if (!decoded) {
         return kradin::Failure(decoded.error());
     }
@@ -472,7 +478,7 @@ int RunCheck(const std::vector<std::string>& args, std::ostream& out, std::ostre
     }
     for (int side = 0; side < SideCount; ++side) {
         const PictureResult picture =
-            DecodePicture(read->sidePictures[static_cast<std::size_t>(side)]);
+            DecodeRecord(read->sidePictures[static_cast<std::size_t>(side)]);
         if (!picture) {
             return Failure(err, args[0] + ": the " + SideName(static_cast<PuzzleSide>(side)) +
                                     " picture cannot be decoded (" + picture.error() + ")");
@@ -521,7 +527,7 @@ std::optional<std::string> GiveThumbnailSides(const PuzzleFile& puzzle, BoxThumb
         work[face] = std::async(std::launch::async, [&puzzle, &thumbnail, face] {
             const PuzzleSide side = thumbnailSides[face];
             const PictureResult picture =
-                DecodePicture(puzzle.sidePictures[static_cast<std::size_t>(side)]);
+                DecodeRecord(puzzle.sidePictures[static_cast<std::size_t>(side)]);
             if (!picture) {
                 return std::optional<std::string>(std::string("the ") + SideName(side) +
                                                   " picture cannot be decoded (" + picture.error() +

@@ -75,7 +75,8 @@ bool ReadLegacyPuzzleDocument(PuzzleDocument& document, const std::filesystem::p
 
     std::array<std::optional<Picture>, SideCount> pictures;
     for (std::size_t side = 0; side < SideCount; ++side) {
-        pictures[side] = DecodePicture(stored->sidePictures[side]).ToOptional();
+        pictures[side] =
+            DecodePictureAtMost(stored->sidePictures[side], maxSidePicturePixels).ToOptional();
     }
     document.info = OpenedPuzzleInfo(header);
     document.pictures = std::move(pictures);

@@ -256,7 +256,8 @@ bool ReadPuzzleDocument(PuzzleDocument& document, const std::filesystem::path& p
     }
     std::array<std::optional<Picture>, SideCount> pictures;
     RunParallelJobs(SideCount, [&](std::size_t side) {
-        pictures[side] = DecodePicture(read->sidePictures[side]).ToOptional();
+        pictures[side] =
+            DecodePictureAtMost(read->sidePictures[side], maxSidePicturePixels).ToOptional();
     });
     document.info = OpenedPuzzleInfo(read->header);
     document.pictures = std::move(pictures);

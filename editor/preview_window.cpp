@@ -69,7 +69,7 @@ public:
         // The textures and buffers belong to the context: they go while it is current.
         if (device_) {
             SetCurrent(*context_);
-            renderer_ = PuzzleRenderer();
+            renderer_.Release(*device_);
             device_.reset();
         }
     }

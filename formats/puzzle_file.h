@@ -48,6 +48,12 @@ inline constexpr int currentVersionNumber = 2;
 inline constexpr std::size_t maxNameLength = 16;
 inline constexpr std::size_t maxDescriptionLength = 64;
 inline constexpr std::size_t puzzleIdLength = 32;
+// The most pixels a side's picture may have along either edge. The editor and kradin-puzzle
+// write at most 1024; twice that still takes a picture another tool made a little larger, while
+// a decoded picture stays within 16 MB, so that the three a thumbnail decodes at once keep the
+// thumbnailer, which a file manager runs on every puzzle it shows, well under 128 MB. A record
+// whose header claims more is refused before it is decoded.
+inline constexpr int maxSidePicturePixels = 2048;
 
 struct PixelSize {
     int width = 0;

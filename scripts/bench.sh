@@ -34,6 +34,7 @@ steps=(
     "$build/bench/kradin_frame_budget"
     "bash $top/bench/shuffle_instructions.sh $build"
     "bash $top/bench/thumbnail_time.sh $build"
+    "bash $top/bench/thumbnail_memory.sh $build"
     "$build/bench/kradin_load_bench"
     "bash $top/bench/photo_pack.sh $build"
     "bash $top/bench/menu_cpu.sh $build"

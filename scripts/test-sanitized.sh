@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the programs and tests with AddressSanitizer and UndefinedBehaviorSanitizer in their own
-# build folder and runs the unit, integration and rendering tests there; the end-to-end tests,
-# which start whole programs, run in the normal build (scripts/test.sh). A finding fails the test
+# build folder and runs the unit, integration and rendering tests there, the editor's 3-D preview
+# among them; the end-to-end tests, which start whole programs, run in the normal build
+# (scripts/test.sh). A finding fails the test
 # it came up in. Leaks are not looked for: Mesa's GL driver keeps memory that it never frees and
 # is unloaded before the leak check runs, so its leaks cannot be told from others by library.
 # Usage: scripts/test-sanitized.sh [CTEST ARGUMENTS...]

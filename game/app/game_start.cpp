@@ -92,10 +92,11 @@ Graphics::~Graphics() {
     context_.display = nullptr;
     context_.ui = nullptr;
     context_.puzzleRenderer = nullptr;
-    puzzle_.ReleaseTextures();
-    puzzle_.ReleaseHintBuffer();
+    gpu::Device& device = display_->device();
+    puzzle_.ReleaseTextures(device);
+    puzzle_.ReleaseHintBuffer(device);
     ui_.reset();
-    puzzle_.ReleaseSideBuffers();
+    puzzle_.ReleaseSideBuffers(device);
     display_.reset();
 }
 

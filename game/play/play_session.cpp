@@ -73,6 +73,7 @@ bool LoadPuzzle(gpu::Device& device, const std::filesystem::path& path, const st
         return false;
     }
     puzzle = std::move(*made);
+    renderer.Release(device);
     renderer = std::move(madeRenderer);
     return true;
 }

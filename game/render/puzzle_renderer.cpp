@@ -1,5 +1,6 @@
 #include "game/render/puzzle_renderer.h"
 
+#include "formats/puzzle_file.h"
 #include "game/render/display.h"
 #include "platform/image/image.h"
 #include "platform/image/parallel_jobs.h"
@@ -7,6 +8,7 @@
 #include <algorithm>
 #include <cstring>
 #include <optional>
+#include <utility>
 
 namespace kradin {
 
@@ -45,7 +47,7 @@ bool PuzzleRenderer::CreateTextures(
     // touch the device, and makes each texture as soon as its picture is ready.
     std::array<std::optional<PictureResult>, SideCount> pictures;
     ParallelJobs decoding(SideCount, [&](std::size_t side) {
-        pictures[side].emplace(DecodePicture(sidePictures[side]));
+        pictures[side].emplace(DecodePictureAtMost(sidePictures[side], maxSidePicturePixels));
     });
     for (std::size_t side = 0; side < SideCount; ++side) {
         decoding.Wait(side);
@@ -64,12 +66,15 @@ bool PuzzleRenderer::SetSidePicture(gpu::Device& device, int side, const Picture
     if (!texture) {
         return false;
     }
-    sideTextures_[static_cast<std::size_t>(side)] = std::move(texture);
+    device.Release(
+        std::exchange(sideTextures_[static_cast<std::size_t>(side)], std::move(texture)));
     return true;
 }
 
 bool PuzzleRenderer::CreateBuffers(gpu::Device& device, const PuzzleGeometry& geometry,
                                    std::string& messageText) {
+    ReleaseHintBuffer(device);
+    ReleaseSideBuffers(device);
     const auto& hint = geometry.hintBox();
     hintVertexBuffer_ = device.CreateVertexBuffer(puzzleVertexFormat, hint.size());
     if (!CopyVertices(hintVertexBuffer_.get(), hint.data(), 0, sizeof hint)) {
@@ -220,22 +225,30 @@ void PuzzleRenderer::DrawHintBox(Display& display) {
     device.SetViewport(display.skin().fullViewport);
 }
 
-void PuzzleRenderer::ReleaseTextures() {
+void PuzzleRenderer::Release(gpu::Device& device) {
+    ReleaseTextures(device);
+    ReleaseHintBuffer(device);
+    ReleaseSideBuffers(device);
+    order_.reset();
+    blockCount_ = 0;
+}
+
+void PuzzleRenderer::ReleaseTextures(gpu::Device& device) {
     for (auto& texture : sideTextures_) {
-        texture.reset();
+        device.Release(std::move(texture));
     }
 }
 
-void PuzzleRenderer::ReleaseHintBuffer() {
-    hintVertexBuffer_.reset();
+void PuzzleRenderer::ReleaseHintBuffer(gpu::Device& device) {
+    device.Release(std::move(hintVertexBuffer_));
 }
 
-void PuzzleRenderer::ReleaseSideBuffers() {
+void PuzzleRenderer::ReleaseSideBuffers(gpu::Device& device) {
     for (auto& buffer : sideIndexBuffers_) {
-        buffer.reset();
+        device.Release(std::move(buffer));
     }
     for (auto& buffer : sideVertexBuffers_) {
-        buffer.reset();
+        device.Release(std::move(buffer));
     }
 }
 

@@ -65,10 +65,13 @@ public:
     // The solved box with the six whole pictures, turned as the player has turned the puzzle.
     void DrawHintBox(Display& display);
 
-    // The shutdown releases the textures, then the hint buffer, and the side buffers last.
-    void ReleaseTextures();
-    void ReleaseHintBuffer();
-    void ReleaseSideBuffers();
+    // Everything on the GPU is released through the device that made it, so that the device
+    // forgets what it held as current. The shutdown releases the textures, then the hint buffer,
+    // and the side buffers last; Release frees them all, before the renderer is replaced.
+    void Release(gpu::Device& device);
+    void ReleaseTextures(gpu::Device& device);
+    void ReleaseHintBuffer(gpu::Device& device);
+    void ReleaseSideBuffers(gpu::Device& device);
 
 private:
     // Draws a run of the current side's slots, leaving out the given ones.

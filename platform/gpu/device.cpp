@@ -531,6 +531,24 @@ std::unique_ptr<IndexBuffer> Device::CreateIndexBuffer(std::size_t indexCount) {
     return buffer;
 }
 
+void Device::Release(std::unique_ptr<Texture> texture) {
+    if (texture_ == texture.get()) {
+        texture_ = nullptr;
+    }
+}
+
+void Device::Release(std::unique_ptr<VertexBuffer> buffer) {
+    if (stream_ == buffer.get()) {
+        stream_ = nullptr;
+    }
+}
+
+void Device::Release(std::unique_ptr<IndexBuffer> buffer) {
+    if (indices_ == buffer.get()) {
+        indices_ = nullptr;
+    }
+}
+
 void Device::SetTexture(const Texture* texture) {
     texture_ = texture;
 }

@@ -150,6 +150,11 @@ public:
 
     // A list of indexCount zeroed indices; null when the driver cannot make it.
     std::unique_ptr<IndexBuffer> CreateIndexBuffer(std::size_t indexCount);
+    // Frees what the device made. The device first forgets it where it holds it as its current
+    // texture, stream or index list, which the next draw would otherwise use.
+    void Release(std::unique_ptr<Texture> texture);
+    void Release(std::unique_ptr<VertexBuffer> buffer);
+    void Release(std::unique_ptr<IndexBuffer> buffer);
 
     void SetTexture(const Texture* texture);
     void SetStreamSource(VertexBuffer* buffer);

@@ -508,6 +508,14 @@ std::optional<std::string> CheckPixelData(Bytes data, const BmpLayout& layout,
 
 } // namespace
 
+Result<BmpSize> ReadBmpSize(std::span<const std::uint8_t> data) {
+    const LayoutResult layout = ReadLayout(data);
+    if (!layout) {
+        return Failure(layout.error());
+    }
+    return BmpSize{layout->width, layout->height};
+}
+
 PictureResult DecodeBmp(std::span<const std::uint8_t> data) {
     const LayoutResult layout = ReadLayout(data);
     if (!layout) {

@@ -15,4 +15,11 @@ namespace kradin {
 // data that ends early, refuses the file.
 PictureResult DecodeBmp(std::span<const std::uint8_t> data);
 
+// The size a BMP's header gives, read and checked as DecodeBmp reads it, without its pixels.
+struct BmpSize {
+    std::int64_t width = 0;
+    std::int64_t height = 0;
+};
+Result<BmpSize> ReadBmpSize(std::span<const std::uint8_t> data);
+
 } // namespace kradin

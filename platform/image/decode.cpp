@@ -53,22 +53,45 @@ struct ImageSize {
     std::int64_t height = 0;
 };
 
-// Reads the size from the header alone, so that an oversized picture is refused before anything
-// is allocated for its pixels.
-std::optional<std::string> CheckHeader(std::span<const std::uint8_t> data, ImageSize& size) {
+// No bound on a side beyond the one the pixel count sets.
+constexpr std::int64_t anySide = MaxPictureArea;
+
+std::string SideRefusal(const ImageSize& size, std::int64_t maxSide) {
+    return "picture of " + std::to_string(size.width) + " x " + std::to_string(size.height) +
+           " pixels is larger than " + std::to_string(maxSide) + " pixels a side";
+}
+
+// The size the header gives, for a BMP as its own reader reads it, for the others as stb does.
+Result<ImageSize> ReadHeaderSize(ImageFormat format, std::span<const std::uint8_t> data) {
+    if (format == ImageFormat::Bmp) {
+        const Result<BmpSize> bmp = ReadBmpSize(data);
+        return bmp ? Result<ImageSize>(ImageSize{bmp->width, bmp->height}) : Failure(bmp.error());
+    }
     int x = 0;
     int y = 0;
     int channels = 0;
     if (stbi_info_from_memory(data.data(), static_cast<int>(data.size()), &x, &y, &channels) == 0) {
-        return "unreadable image header: " + StbReason();
+        return Failure("unreadable image header: " + StbReason());
     }
     // stb hands 32-bit unsigned header fields back through int.
-    const std::int64_t width = static_cast<std::uint32_t>(x);
-    const std::int64_t height = static_cast<std::uint32_t>(y);
-    if (auto refusal = PictureSizeRefusal(width, height)) {
+    return ImageSize{static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y)};
+}
+
+// Reads the size from the header alone, so that an oversized picture is refused before anything
+// is allocated for its pixels.
+std::optional<std::string> CheckHeader(ImageFormat format, std::span<const std::uint8_t> data,
+                                       std::int64_t maxSide, ImageSize& size) {
+    const Result<ImageSize> read = ReadHeaderSize(format, data);
+    if (!read) {
+        return read.error();
+    }
+    if (auto refusal = PictureSizeRefusal(read->width, read->height)) {
         return refusal;
     }
-    size = {width, height};
+    if (read->width > maxSide || read->height > maxSide) {
+        return SideRefusal(*read, maxSide);
+    }
+    size = *read;
     return std::nullopt;
 }
 
@@ -85,10 +108,11 @@ struct StbFree {
     void operator()(stbi_uc* pixels) const { stbi_image_free(pixels); }
 };
 
-// A picture decoded from memory, the JPEG decoder reducing it as it decodes when given a scale
-// target. The image's own size from its header goes to `size`.
-PictureResult Decode(std::span<const std::uint8_t> data, std::optional<JpegScaleTarget> target,
-                     ImageSize& size) {
+// A picture decoded from memory, no wider and no taller than maxSide, the JPEG decoder reducing
+// it as it decodes when given a scale target. The image's own size from its header goes to
+// `size`.
+PictureResult Decode(std::span<const std::uint8_t> data, std::int64_t maxSide,
+                     std::optional<JpegScaleTarget> target, ImageSize& size) {
     if (data.empty()) {
         return Failure("no image data");
     }
@@ -99,15 +123,11 @@ PictureResult Decode(std::span<const std::uint8_t> data, std::optional<JpegScale
     if (format == ImageFormat::Unknown) {
         return Failure("not a BMP, GIF, JPEG or PNG image");
     }
-    if (format == ImageFormat::Bmp) {
-        PictureResult picture = DecodeBmp(data);
-        if (picture) {
-            size = {picture->width, picture->height};
-        }
-        return picture;
-    }
-    if (auto error = CheckHeader(data, size)) {
+    if (auto error = CheckHeader(format, data, maxSide, size)) {
         return Failure(std::move(*error));
+    }
+    if (format == ImageFormat::Bmp) {
+        return DecodeBmp(data);
     }
     if (format == ImageFormat::Jpeg) {
         return DecodeJpeg(data, target);
@@ -160,9 +180,9 @@ Result<std::vector<std::uint8_t>> ReadImageFile(const std::filesystem::path& pat
     return bytes;
 }
 
-PictureResult DecodeWhole(std::span<const std::uint8_t> data) {
+PictureResult DecodeWhole(std::span<const std::uint8_t> data, std::int64_t maxSide = anySide) {
     ImageSize size;
-    return Decode(data, std::nullopt, size);
+    return Decode(data, maxSide, std::nullopt, size);
 }
 
 // A JPEG larger than the target is reduced as it decodes; what the reduction gives is averaged
@@ -173,7 +193,7 @@ PictureResult DecodeFitted(std::span<const std::uint8_t> data, int width, int he
                        std::to_string(height) + " pixels");
     }
     ImageSize size;
-    PictureResult decoded = Decode(data, JpegScaleTarget{width, height}, size);
+    PictureResult decoded = Decode(data, anySide, JpegScaleTarget{width, height}, size);
     if (!decoded) {
         return decoded;
     }
@@ -209,6 +229,14 @@ std::optional<std::string> PictureSizeRefusal(std::int64_t width, std::int64_t h
 PictureResult DecodePicture(std::span<const std::uint8_t> data) {
     try {
         return DecodeWhole(data);
+    } catch (const std::bad_alloc&) {
+        return Failure(outOfMemoryMessage);
+    }
+}
+
+PictureResult DecodePictureAtMost(std::span<const std::uint8_t> data, int maxSide) {
+    try {
+        return DecodeWhole(data, maxSide);
     } catch (const std::bad_alloc&) {
         return Failure(outOfMemoryMessage);
     }

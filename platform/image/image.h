@@ -44,6 +44,9 @@ using PngResult = Result<std::vector<std::uint8_t>>;
 PictureResult DecodePicture(std::span<const std::uint8_t> data);
 PictureResult DecodePicture(const void* data, std::size_t size);
 PictureResult DecodePictureFile(const std::filesystem::path& path);
+// Decodes as DecodePicture does a picture no wider and no taller than maxSide pixels; one whose
+// header claims more is refused before any pixel is decoded.
+PictureResult DecodePictureAtMost(std::span<const std::uint8_t> data, int maxSide);
 
 // The picture FitPictureToSize(decoded image, width, height) gives, decoded and fitted in one go.
 // A JPEG larger than that size is reduced as it is decoded, to the smallest of its scales n/8 still

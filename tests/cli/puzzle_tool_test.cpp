@@ -18,6 +18,7 @@
 #include <functional>
 #include <spawn.h>
 #include <sstream>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -34,6 +35,8 @@ struct ToolRun {
     int exitCode;
     std::string out;
     std::string err;
+    // The most memory the program held at once.
+    long peakKiB = 0;
 };
 
 std::string TextOf(const std::filesystem::path& path) {
@@ -61,11 +64,12 @@ ToolRun RunTool(const std::vector<std::string>& args) {
     const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     int status = 0;
-    if (spawned != 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) {
+    rusage usage{};
+    if (spawned != 0 || wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status)) {
         ADD_FAILURE() << "kradin-puzzle did not run to its end";
         return {-1, "", ""};
     }
-    return {WEXITSTATUS(status), TextOf(outPath), TextOf(errPath)};
+    return {WEXITSTATUS(status), TextOf(outPath), TextOf(errPath), usage.ru_maxrss};
 }
 
 Picture SolidPicture(int width, int height, std::uint8_t red, bool alpha) {
@@ -633,6 +637,53 @@ TEST(PuzzleTool, ThumbnailRefusesADamagedPuzzleAndWritesNothing) {
     // Only the three sides that show are read as pictures.
     EXPECT_EQ(RunTool({"thumbnail", (folder / "bad-back.kdp").string(), out}).exitCode,
               toolSuccess);
+}
+
+// Six whole PNGs of 10000 x 10000 black pixels, 12 KB each: trusting their headers, the
+// thumbnail took more than a gigabyte and info and check 400 MB. Each command refuses them from
+// their headers, naming the side, in a few megabytes.
+TEST(PuzzleTool, RecordsLargerThanASideMayBeAreRefusedBeforeTheyAreDecoded) {
+    ScratchFolder folder;
+    std::array<std::vector<std::uint8_t>, SideCount> records;
+    records.fill(test::MakeBlackPng(10000, 10000));
+    PuzzleInfo info;
+    info.width = info.height = info.depth = 2;
+    info.puzzleId = std::string(32, '7');
+    const std::string puzzle = (folder / "huge.kdp").string();
+    std::string error;
+    ASSERT_TRUE(WritePuzzleFile(puzzle, info, records, error)) << error;
+    const std::string refusal = "picture of 10000 x 10000 pixels is larger than 2048 pixels a side";
+
+    struct Case {
+        std::vector<std::string> args;
+        int exitCode;
+        std::string says;
+    };
+    const std::string out = (folder / "out").string();
+    for (const Case& c : {
+             Case{
+                 {"check", puzzle}, toolFailure, "the Front picture cannot be decoded (" + refusal},
+             Case{{"thumbnail", puzzle, out}, toolFailure, "cannot be decoded (" + refusal},
+             Case{{"unpack", puzzle, out},
+                  toolFailure,
+                  "the Front record is not a picture (" + refusal},
+             Case{{"info", puzzle}, toolSuccess, refusal},
+         }) {
+        SCOPED_TRACE(c.args.front());
+        const ToolRun run = RunTool(c.args);
+        EXPECT_EQ(run.exitCode, c.exitCode);
+        EXPECT_NE((run.out + run.err).find(c.says), std::string::npos) << run.out << run.err;
+        EXPECT_LT(run.peakKiB, 32 * 1024);
+        EXPECT_FALSE(std::filesystem::exists(out));
+    }
+    const std::string listing = RunTool({"info", puzzle}).out;
+    for (const char* side : {"Front", "Right", "Back", "Left", "Top", "Bottom"}) {
+        EXPECT_NE(listing.find("side " + std::string(side) + ": " +
+                               std::to_string(records[0].size()) + " bytes, not a picture (" +
+                               refusal + ")"),
+                  std::string::npos)
+            << listing;
+    }
 }
 
 TEST(PuzzleTool, TheProgramRunsFromTheCommandLine) {

@@ -1,10 +1,13 @@
 #include "document/legacy_storage.h"
 #include "document/puzzle_document.h"
 
+#include "tests/image/fixtures.h"
 #include "tests/support/puzzle_fixtures.h"
 #include "tests/support/scratch_folder.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/resource.h>
 
 #include <climits>
 #include <cstdlib>
@@ -363,6 +366,48 @@ TEST(PuzzleDocument, LegacyStorageOpensWithItsPicturesAtTheirStoredSizes) {
     }
     EXPECT_FALSE(document.pictures[3].has_value());
     EXPECT_FALSE(document.pictures[5].has_value());
+}
+
+long PeakResidentKiB() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+// A record claiming 10000 x 10000 pixels in 12 KB opens, in either form, as a side without a
+// picture, refused from its header: decoding it would take 400 MB.
+TEST(PuzzleDocument, ARecordLargerThanASideMayBeOpensAsASideWithoutAPicture) {
+    ScratchFolder folder;
+    const PuzzleInfo stored = NewPuzzleInfo();
+    const auto pictures = test::SidePictures(16, 16);
+    const Bytes huge = test::MakeBlackPng(10000, 10000);
+
+    std::array<Bytes, SideCount> records;
+    for (int side = 0; side < SideCount; ++side) {
+        records[static_cast<std::size_t>(side)] =
+            test::PngOf(pictures[static_cast<std::size_t>(side)]);
+    }
+    records[2] = huge;
+    const auto flat = folder / "flat.kdp";
+    std::string error;
+    ASSERT_TRUE(WritePuzzleFile(flat, stored, records, error)) << error;
+    auto streams = test::LegacyStreams(stored, pictures);
+    streams[3].second = huge; // side2
+    const auto legacy = folder / "legacy.kdp";
+    test::WriteCompoundFile(legacy, streams);
+
+    const long peakBefore = PeakResidentKiB();
+    for (const bool isLegacy : {false, true}) {
+        SCOPED_TRACE(isLegacy ? "legacy" : "flat");
+        PuzzleDocument document;
+        std::string message;
+        ASSERT_TRUE(isLegacy ? ReadLegacyPuzzleDocument(document, legacy, message)
+                             : ReadPuzzleDocument(document, flat, message))
+            << message;
+        EXPECT_EQ(PictureCount(document), 5);
+        EXPECT_FALSE(document.pictures[2].has_value());
+    }
+    EXPECT_LT(PeakResidentKiB() - peakBefore, 64 * 1024);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <X11/Xutil.h>
 
 #include <bit>
+#include <cstdlib>
 #include <memory>
 
 namespace kradin::test {
@@ -29,6 +30,11 @@ std::optional<ScreenColour> ScreenPixel(int x, int y) {
                               channel(image->blue_mask)};
     XDestroyImage(image);
     return colour;
+}
+
+bool Near(const std::optional<ScreenColour>& shown, ScreenColour wanted) {
+    return shown && std::abs(shown->red - wanted.red) < 12 &&
+           std::abs(shown->green - wanted.green) < 12 && std::abs(shown->blue - wanted.blue) < 12;
 }
 
 } // namespace kradin::test

@@ -21,4 +21,7 @@ inline std::ostream& operator<<(std::ostream& out, const ScreenColour& colour) {
 // Nothing when the display cannot be opened or read.
 std::optional<ScreenColour> ScreenPixel(int x, int y);
 
+// Shown, and within a few levels of the colour wanted in each channel.
+bool Near(const std::optional<ScreenColour>& shown, ScreenColour wanted);
+
 } // namespace kradin::test

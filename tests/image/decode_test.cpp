@@ -292,6 +292,55 @@ TEST(ImageDecode, AcceptsPicturesUpToTheAreaLimitWhateverTheirShape) {
     }
 }
 
+// A bound on each side is checked on the header's size, in every format, before any pixel is
+// decoded: a picture of the bound each way decodes, one a pixel wider or taller is refused.
+TEST(ImageDecode, RefusesFromItsHeaderAPictureLargerThanTheSideBoundGiven) {
+    constexpr int bound = 32;
+    const Picture grey = test::MakeGreyPicture(bound, bound, Bytes(bound * bound, 128));
+    const std::vector<int> indices(bound * bound, 1);
+    struct Case {
+        const char* name;
+        Bytes bytes;
+        bool refused;
+    };
+    const std::vector<Case> cases{
+        {"Png", test::StbPng(bound, bound, 1, Bytes(bound * bound, 128)), false},
+        {"Bmp", test::MakeBmp(grey, false), false},
+        {"Gif", test::MakeGif(bound, bound, gifPalette, indices, std::nullopt), false},
+        {"Jpeg", test::StbJpeg(bound, bound, Bytes(bound * bound * 3, 128)), false},
+        {"PngWide", test::MakePngHeader(bound + 1, 1), true},
+        {"PngHigh", test::MakePngHeader(1, bound + 1), true},
+        {"BmpWide", test::MakeBmpHeader(bound + 1, 1), true},
+        {"BmpTopDownHigh", test::MakeBmpHeader(1, -(bound + 1)), true},
+        {"GifWide", test::MakeGif(bound + 1, 1, gifPalette, {}, std::nullopt), true},
+        {"JpegHigh", test::MakeJpegHeader(1, bound + 1), true},
+    };
+    for (const Case& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        const PictureResult result = DecodePictureAtMost(testCase.bytes, bound);
+        if (testCase.refused) {
+            EXPECT_FALSE(result);
+            EXPECT_NE(result.error().find("larger than 32 pixels a side"), std::string::npos)
+                << result.error();
+        } else {
+            ASSERT_TRUE(result) << result.error();
+            EXPECT_EQ(result->width, bound);
+            EXPECT_EQ(result->height, bound);
+        }
+    }
+
+    // A whole picture of a hundred million pixels in a few kilobytes: refused with little more
+    // memory than its file, where decoding it takes 400 MB.
+    const Bytes huge = test::MakeBlackPng(10000, 10000);
+    const long peakBefore = PeakResidentKiB();
+    const PictureResult result = DecodePictureAtMost(huge, 2048);
+    EXPECT_FALSE(result);
+    EXPECT_NE(result.error().find("10000 x 10000 pixels is larger than 2048 pixels a side"),
+              std::string::npos)
+        << result.error();
+    EXPECT_LT(PeakResidentKiB() - peakBefore, 16 * 1024);
+}
+
 TEST(ImageDecode, DecodesAPanoramaWiderThanSixteenThousandPixels) {
     Picture panorama;
     panorama.width = 20000;

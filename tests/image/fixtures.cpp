@@ -335,6 +335,44 @@ Bytes MakePng(const PngSpec& spec) {
     return bytes;
 }
 
+Bytes MakeBlackPng(std::uint32_t width, std::uint32_t height) {
+    // Each row is its filter byte and zeros; they are deflated one at a time, so that the raw
+    // picture is never held.
+    const Bytes row(1 + (static_cast<std::size_t>(width) + 7) / 8, 0);
+    z_stream stream{};
+    if (deflateInit(&stream, Z_BEST_COMPRESSION) != Z_OK) {
+        std::abort();
+    }
+    Bytes packed;
+    std::array<std::uint8_t, 16384> out{};
+    const auto drain = [&](int flush) {
+        do {
+            stream.next_out = out.data();
+            stream.avail_out = out.size();
+            deflate(&stream, flush);
+            packed.insert(packed.end(), out.data(), stream.next_out);
+        } while (stream.avail_out == 0);
+    };
+    for (std::uint32_t y = 0; y < height; ++y) {
+        stream.next_in = const_cast<Bytef*>(row.data());
+        stream.avail_in = static_cast<uInt>(row.size());
+        drain(Z_NO_FLUSH);
+    }
+    drain(Z_FINISH);
+    deflateEnd(&stream);
+
+    Bytes bytes;
+    Append(bytes, "\x89PNG\r\n\x1a\n");
+    Bytes header;
+    AppendBe32(header, width);
+    AppendBe32(header, height);
+    header.insert(header.end(), {1, 0, 0, 0, 0}); // 1-bit grey, not interlaced
+    AppendPngChunk(bytes, "IHDR", header);
+    AppendPngChunk(bytes, "IDAT", packed);
+    AppendPngChunk(bytes, "IEND", {});
+    return bytes;
+}
+
 Bytes MakeJpegHeader(std::uint16_t width, std::uint16_t height) {
     Bytes bytes{0xFF, 0xD8, 0xFF, 0xC0};
     AppendBe16(bytes, 11); // frame header length: one component

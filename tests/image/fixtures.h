@@ -74,6 +74,9 @@ struct PngSpec {
     Bytes transparency{}; // tRNS as stored
 };
 Bytes MakePng(const PngSpec& spec);
+// A whole, valid 1-bit grey PNG of the given size, every pixel black: a few kilobytes a hundred
+// million pixels, which a decoder that trusts its header takes 400 MB to expand.
+Bytes MakeBlackPng(std::uint32_t width, std::uint32_t height);
 
 // A JPEG start and frame header claiming the given size, nothing after them.
 Bytes MakeJpegHeader(std::uint16_t width, std::uint16_t height);

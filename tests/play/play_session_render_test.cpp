@@ -3,12 +3,20 @@
 #include "game/render/display.h"
 #include "game/render/puzzle_renderer.h"
 #include "platform/image/image.h"
+#include "tests/image/fixtures.h"
 #include "tests/support/offscreen_display.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 namespace kradin {
 namespace {
+
+long PeakResidentKiB() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
 
 // Loading puzzles onto a real device, off screen.
 class PlaySessionRenderTest : public test::OffscreenDisplayTest {
@@ -18,13 +26,16 @@ protected:
         OffscreenDisplayTest::TearDown();
     }
 
-    // A puzzle of the given size whose side `badSide` holds bytes that are no picture.
-    std::filesystem::path WritePuzzle(const std::string& name, int size, int badSide = -1) {
+    // A puzzle of the given size whose side `badSide` holds the record `bad`, by default bytes
+    // that are no picture.
+    std::filesystem::path WritePuzzle(const std::string& name, int size, int badSide = -1,
+                                      std::vector<std::uint8_t> bad = {'n', 'o', 't', ' ', 'p', 'n',
+                                                                       'g'}) {
         const Picture side{16, 16, false, std::vector<std::uint8_t>(16 * 16 * 4, 90)};
         std::array<std::vector<std::uint8_t>, SideCount> records;
         records.fill(*EncodePng(side));
         if (badSide >= 0) {
-            records[static_cast<std::size_t>(badSide)] = {'n', 'o', 't', ' ', 'p', 'n', 'g'};
+            records[static_cast<std::size_t>(badSide)] = std::move(bad);
         }
         PuzzleInfo info;
         info.width = info.height = info.depth = size;
@@ -57,7 +68,11 @@ TEST_F(PlaySessionRenderTest, AFailedLoadLeavesThePuzzleInPlayWhole) {
     const Case cases[] = {
         {folder / "missing.kdp", "Error: Cannot open puzzle file!"},
         {WritePuzzle("third-side.kdp", 4, 2), "Error: Cannot create puzzle texture!"},
+        // 12 KB of a whole PNG of 10000 x 10000 pixels, refused from its header.
+        {WritePuzzle("huge-side.kdp", 4, 3, test::MakeBlackPng(10000, 10000)),
+         "Error: Cannot create puzzle texture!"},
     };
+    const long peakBefore = PeakResidentKiB();
     for (const Case& c : cases) {
         std::string why;
         EXPECT_FALSE(Load(c.file, why)) << c.file;
@@ -68,6 +83,7 @@ TEST_F(PlaySessionRenderTest, AFailedLoadLeavesThePuzzleInPlayWhole) {
         // The buffers still match the puzzle in play.
         EXPECT_TRUE(renderer.UploadGeometry(puzzle.geometry));
     }
+    EXPECT_LT(PeakResidentKiB() - peakBefore, 64 * 1024) << "nothing was decoded that is refused";
 
     ASSERT_TRUE(Load(WritePuzzle("bigger.kdp", 4), message)) << message;
     EXPECT_EQ(puzzle.shell.blockCount(), 56);

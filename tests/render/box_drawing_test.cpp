@@ -246,3 +246,47 @@ TEST_F(BoxDrawingTest, ABlockOnItsWayIsDrawnWhereItIsNotWhereTheModelPutsIt) {
 
 } // namespace
 } // namespace kradin
+
+namespace kradin {
+namespace {
+
+// The editor's preview sets a side's picture anew while the device still holds the old texture
+// as its current one from the last frame; the next frame's background grid must not bind it.
+// Under AddressSanitizer a texture freed behind the device's back is found at that draw.
+TEST_F(BoxDrawingTest, PicturesReplacedAfterAFrameAreForgottenByTheDevice) {
+    Load(3, 3, 3, 0);
+    gpu::Device& device = display->device();
+    Frame([&] {
+        display->DrawBackgroundGrid();
+        renderer.DrawBox(*display, shell.spaceBlock(), true);
+    });
+    ASSERT_NE(device.SaveState().texture, nullptr) << "a side's texture is current";
+
+    const Picture red{1, 1, false, {255, 0, 0, 255}};
+    const Picture blue{1, 1, false, {0, 0, 255, 255}};
+    for (const Picture* picture : {&red, &blue}) {
+        for (int side = 0; side < SideCount; ++side) {
+            ASSERT_TRUE(renderer.SetSidePicture(device, side, *picture));
+        }
+        EXPECT_EQ(device.SaveState().texture, nullptr);
+        const Picture shown = Frame([&] {
+            display->DrawBackgroundGrid();
+            renderer.DrawBox(*display, shell.spaceBlock(), true);
+        });
+        const gpu::Viewport box = display->skin().boxViewport;
+        const std::uint8_t* middle =
+            &shown.pixels[static_cast<std::size_t>((box.y + box.height / 2) * width + box.x +
+                                                   box.width / 2 + 8) *
+                          4];
+        EXPECT_EQ(middle[0], picture->pixels[0]);
+        EXPECT_EQ(middle[2], picture->pixels[2]);
+    }
+
+    // So does a renderer given up for another puzzle's.
+    renderer.Release(device);
+    EXPECT_EQ(device.SaveState().texture, nullptr);
+    Frame([&] { display->DrawBackgroundGrid(); });
+}
+
+} // namespace
+} // namespace kradin
