@@ -316,6 +316,9 @@ TEST(Install, TheGamesManualCoversEveryPreferenceAndWhatDiffersFromTheOriginal) 
 // independent program, relocations made read-only and bound at start (full RELRO), the stack
 // protector, and fortified C library calls.
 TEST(Install, EveryProgramIsBuiltWithDebiansHardening) {
+    if (!KRADIN_HARDENED) {
+        GTEST_SKIP() << "a build without KRADIN_HARDENING (the sanitizers' build)";
+    }
     for (const std::string& program : programs) {
         SCOPED_TRACE(program);
         const std::string file = Quoted(installedPrefix / "bin" / program);
