@@ -5,6 +5,7 @@
 //   file, WxHxD, RWxRHxRD, name, description (tab separated).
 // kradin-make-assets --icon SIZE OUT: writes the programs' icon for the desktop, SIZE pixels
 //   square as PNG, or as SVG when SIZE is "scalable"; the very picture the windows carry.
+// kradin-make-assets --file-icon SIZE OUT: the same for the icon of a puzzle file.
 // The output is the same, byte for byte, at every run.
 
 #include "assets/bundled_puzzles.h"
@@ -170,10 +171,10 @@ bool MakeAssets(const fs::path& fontPath, const fs::path& out, std::string& erro
     return error.empty() && Write(out / "puzzles.tsv", PuzzleList(), error);
 }
 
-// The icon at one size in pixels, or scalable.
-bool MakeIcon(std::string_view size, const fs::path& out, std::string& error) {
+// The programs' icon, or the puzzle file's, at one size in pixels or scalable.
+bool MakeIcon(bool fileIcon, std::string_view size, const fs::path& out, std::string& error) {
     if (size == "scalable") {
-        const std::string svg = ScalableAppIcon();
+        const std::string svg = fileIcon ? ScalablePuzzleFileIcon() : ScalableAppIcon();
         return Write(out, std::vector<std::uint8_t>(svg.begin(), svg.end()), error);
     }
     int pixels = 0;
@@ -182,15 +183,16 @@ bool MakeIcon(std::string_view size, const fs::path& out, std::string& error) {
         error = "the icon size must be 1..1024 pixels or \"scalable\", not " + std::string(size);
         return false;
     }
-    return WritePicture(out, AppIcon(pixels), error);
+    return WritePicture(out, fileIcon ? PuzzleFileIcon(pixels) : AppIcon(pixels), error);
 }
 
 void PrintUsage(std::FILE* stream) {
     std::fputs("Usage: kradin-make-assets --font FONT OUTDIR\n"
-               "       kradin-make-assets --icon SIZE OUT\n"
+               "       kradin-make-assets --icon | --file-icon SIZE OUT\n"
                "The first writes skin.png, logo.png, Sounds/, puzzle-sides/ and puzzles.tsv into\n"
                "OUTDIR; FONT is the title font (an OpenType or TrueType file). The second writes\n"
-               "the programs' icon, SIZE pixels square as PNG, or as SVG when SIZE is scalable.\n",
+               "the programs' icon (or the puzzle file's), SIZE pixels square as PNG, or as SVG\n"
+               "when SIZE is scalable.\n",
                stream);
 }
 
@@ -198,13 +200,14 @@ void PrintUsage(std::FILE* stream) {
 
 int main(int argc, char** argv) {
     const std::vector<std::string_view> args(argv + 1, argv + argc);
-    if (args.size() != 3 || (args[0] != "--font" && args[0] != "--icon")) {
+    const bool icon = args.size() == 3 && (args[0] == "--icon" || args[0] == "--file-icon");
+    if (args.size() != 3 || (args[0] != "--font" && !icon)) {
         PrintUsage(stderr);
         return exitUsage;
     }
     std::string error;
-    const bool made = args[0] == "--icon" ? MakeIcon(args[1], fs::path(args[2]), error)
-                                          : MakeAssets(fs::path(args[1]), fs::path(args[2]), error);
+    const bool made = icon ? MakeIcon(args[0] == "--file-icon", args[1], fs::path(args[2]), error)
+                           : MakeAssets(fs::path(args[1]), fs::path(args[2]), error);
     if (!made) {
         std::fprintf(stderr, "kradin-make-assets: %s\n", error.c_str());
         return exitFailure;

@@ -23,9 +23,11 @@ if command -v ccache >/dev/null 2>&1; then
 fi
 flags="-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined"
 # Warnings are checked by the normal build; the sanitizers' instrumentation makes the compiler
-# warn about code it cannot see through, so they are not errors here.
+# warn about code it cannot see through, so they are not errors here. Fortified C library calls
+# would go past the sanitizers' own checks of them.
 cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKRADIN_WERROR=OFF \
-    -DKRADIN_BUILD_BENCHMARKS=OFF -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \
+    -DKRADIN_BUILD_BENCHMARKS=OFF -DKRADIN_HARDENING=OFF -DCMAKE_C_FLAGS="$flags" \
+    -DCMAKE_CXX_FLAGS="$flags" \
     -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
     -DCMAKE_SHARED_LINKER_FLAGS="-fsanitize=address,undefined" "${launcher[@]}" >/dev/null
 cmake --build "$build" -j "$(nproc)"

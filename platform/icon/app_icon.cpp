@@ -1,6 +1,7 @@
 #include "platform/icon/app_icon.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -60,6 +61,94 @@ void FillSquare(Picture& picture, const Tile& tile) {
     }
 }
 
+// A colour as SVG writes it.
+std::string Hex(const Colour& colour) {
+    char text[8];
+    std::snprintf(text, sizeof text, "#%02x%02x%02x", colour[0], colour[1], colour[2]);
+    return text;
+}
+
+// The puzzle file's sheet, in shares of the icon's side: a page narrower than it is tall, whose
+// top right corner is folded over, and the programs' icon on it below the fold.
+struct Point {
+    double x, y;
+};
+constexpr double sheetLeft = 0.14;
+constexpr double sheetRight = 0.86;
+constexpr double sheetTop = 0.04;
+constexpr double sheetBottom = 0.96;
+constexpr double foldSide = 0.22;
+constexpr double emblemLeft = 0.22;
+constexpr double emblemTop = 0.34;
+constexpr double emblemSide = 0.56;
+constexpr Colour paper = {246, 246, 242, 255};
+constexpr Colour foldPaper = {214, 214, 208, 255};
+constexpr Colour edge = {120, 120, 116, 255};
+
+// The sheet with its corner cut, and the fold lying over the cut; both convex, listed clockwise.
+const std::vector<Point> sheetOutline = {{sheetLeft, sheetTop},
+                                         {sheetRight - foldSide, sheetTop},
+                                         {sheetRight, sheetTop + foldSide},
+                                         {sheetRight, sheetBottom},
+                                         {sheetLeft, sheetBottom}};
+const std::vector<Point> foldOutline = {{sheetRight - foldSide, sheetTop},
+                                        {sheetRight, sheetTop + foldSide},
+                                        {sheetRight - foldSide, sheetTop + foldSide}};
+
+// How far a point lies inside a convex outline listed clockwise (y down), negative outside.
+double Inside(const std::vector<Point>& outline, Point p) {
+    double inside = 1e9;
+    for (std::size_t at = 0; at < outline.size(); ++at) {
+        const Point& from = outline[at];
+        const Point& to = outline[(at + 1) % outline.size()];
+        const double length = std::hypot(to.x - from.x, to.y - from.y);
+        inside = std::min(
+            inside, ((to.x - from.x) * (p.y - from.y) - (to.y - from.y) * (p.x - from.x)) / length);
+    }
+    return inside;
+}
+
+// Fills an outline given in shares of the picture's side, with an edge one pixel wide.
+void FillOutline(Picture& picture, const std::vector<Point>& outline, const Colour& fill) {
+    const double side = picture.width;
+    for (int y = 0; y < picture.height; ++y) {
+        for (int x = 0; x < picture.width; ++x) {
+            const double inside = Inside(outline, {(x + 0.5) / side, (y + 0.5) / side}) * side;
+            if (inside > 0) {
+                const Colour& colour = inside < 1 ? edge : fill;
+                const std::size_t at = (static_cast<std::size_t>(y) * picture.width + x) * 4;
+                std::copy(colour.begin(), colour.end(), picture.pixels.begin() + at);
+            }
+        }
+    }
+}
+
+std::string SvgPolygon(const std::vector<Point>& outline, const Colour& fill) {
+    std::string points;
+    for (const Point& p : outline) {
+        points += (points.empty() ? "" : " ") + std::to_string(std::lround(p.x * scalableSize)) +
+                  "," + std::to_string(std::lround(p.y * scalableSize));
+    }
+    return "  <polygon points=\"" + points + "\" fill=\"" + Hex(fill) + "\" stroke=\"" + Hex(edge) +
+           "\" stroke-width=\"2\" stroke-linejoin=\"round\"/>\n";
+}
+
+std::string SvgTiles(const std::vector<Tile>& tiles) {
+    std::string svg;
+    for (const Tile& tile : tiles) {
+        svg += "  <rect x=\"" + std::to_string(tile.left) + "\" y=\"" + std::to_string(tile.top) +
+               "\" width=\"" + std::to_string(tile.side) + "\" height=\"" +
+               std::to_string(tile.side) + "\" fill=\"" + Hex(tile.colour) + "\"/>\n";
+    }
+    return svg;
+}
+
+std::string SvgStart() {
+    const std::string size = std::to_string(scalableSize);
+    return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + size + "\" height=\"" + size +
+           "\" viewBox=\"0 0 " + size + " " + size + "\">\n";
+}
+
 } // namespace
 
 Picture AppIcon(int size) {
@@ -76,18 +165,37 @@ Picture AppIcon(int size) {
 }
 
 std::string ScalableAppIcon() {
-    const std::string size = std::to_string(scalableSize);
-    std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + size + "\" height=\"" +
-                      size + "\" viewBox=\"0 0 " + size + " " + size + "\">\n";
-    for (const Tile& tile : Tiles(scalableSize)) {
-        char colour[8];
-        std::snprintf(colour, sizeof colour, "#%02x%02x%02x", tile.colour[0], tile.colour[1],
-                      tile.colour[2]);
-        svg += "  <rect x=\"" + std::to_string(tile.left) + "\" y=\"" + std::to_string(tile.top) +
-               "\" width=\"" + std::to_string(tile.side) + "\" height=\"" +
-               std::to_string(tile.side) + "\" fill=\"" + colour + "\"/>\n";
+    return SvgStart() + SvgTiles(Tiles(scalableSize)) + "</svg>\n";
+}
+
+Picture PuzzleFileIcon(int size) {
+    size = std::max(size, 1);
+    Picture picture;
+    picture.width = size;
+    picture.height = size;
+    picture.hasAlpha = true;
+    picture.pixels.assign(static_cast<std::size_t>(size) * size * 4, 0);
+    FillOutline(picture, sheetOutline, paper);
+    FillOutline(picture, foldOutline, foldPaper);
+    const int emblemPixels = static_cast<int>(std::lround(emblemSide * size));
+    const int left = static_cast<int>(std::lround(emblemLeft * size));
+    const int top = static_cast<int>(std::lround(emblemTop * size));
+    for (Tile tile : Tiles(emblemPixels)) {
+        tile.left += left;
+        tile.top += top;
+        FillSquare(picture, tile);
     }
-    return svg + "</svg>\n";
+    return picture;
+}
+
+std::string ScalablePuzzleFileIcon() {
+    const double scale = emblemSide;
+    char placed[96];
+    std::snprintf(placed, sizeof placed, "  <g transform=\"translate(%ld %ld) scale(%g)\">\n",
+                  std::lround(emblemLeft * scalableSize), std::lround(emblemTop * scalableSize),
+                  scale);
+    return SvgStart() + SvgPolygon(sheetOutline, paper) + SvgPolygon(foldOutline, foldPaper) +
+           placed + SvgTiles(Tiles(scalableSize)) + "  </g>\n</svg>\n";
 }
 
 } // namespace kradin

@@ -17,4 +17,11 @@ Picture AppIcon(int size);
 // The same icon as an SVG document, drawn as AppIcon(256) is, for desktops that scale it.
 std::string ScalableAppIcon();
 
+// The icon of a puzzle file: a sheet with its top right corner folded, carrying the programs'
+// icon, `size` pixels square.
+Picture PuzzleFileIcon(int size);
+
+// The puzzle file's icon as an SVG document, drawn as PuzzleFileIcon(256) is.
+std::string ScalablePuzzleFileIcon();
+
 } // namespace kradin

@@ -12,6 +12,7 @@ inline const std::filesystem::path installedPrefix = installRoot / "usr";
 inline const std::filesystem::path installedShare = installedPrefix / "share";
 inline const std::filesystem::path installedData = installedShare / "kradin";
 inline constexpr const char* appId = KRADIN_APP_ID;
+inline const std::filesystem::path sourceFolder = KRADIN_SOURCE_DIR;
 
 struct CommandRun {
     int exitCode = -1;
