@@ -75,6 +75,13 @@ struct PngSpec {
 };
 Bytes MakePng(const PngSpec& spec);
 
+// The payload of an APP1 segment as a camera writes it: "Exif", two zero bytes, and a TIFF
+// structure in big-endian (Motorola) or little-endian (Intel) byte order whose first directory
+// holds a short tag or two, the orientation among them.
+Bytes ExifOrientationPayload(std::uint16_t orientation, bool bigEndian);
+// The JPEG with an APP1 segment holding `payload` just after its start marker.
+Bytes WithApp1Segment(const Bytes& jpeg, const Bytes& payload);
+
 // A JPEG start and frame header claiming the given size, nothing after them.
 Bytes MakeJpegHeader(std::uint16_t width, std::uint16_t height);
 
