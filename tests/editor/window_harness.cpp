@@ -169,7 +169,7 @@ void EditorWindowTest::SetUp() {
     setenv("XDG_CONFIG_HOME", settings_.path().c_str(), 1);
     savedMessageFunction_ =
         SetMessageFunction([this](wxWindow*, const wxString& text, MessageIcon icon) {
-            messages_.push_back({text.ToStdString(), icon});
+            messages_.push_back({text.utf8_string(), icon});
         });
     savedFileChooser_ = SetFileChooser([this](wxWindow*, FileDialogKind kind,
                                               const wxString& wildcard) -> std::optional<wxString> {
