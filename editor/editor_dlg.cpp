@@ -632,8 +632,13 @@ void CEditorDlg::OnSetInformation(wxCommandEvent&) {
         return;
     }
     info.versionNumber = dialog.versionNumber;
-    info.name = HeldText(dialog.name);
-    info.description = HeldText(dialog.description);
+    // The dialog closes with OK only once both texts can be stored.
+    for (const auto& [held, shown] :
+         {std::pair{&info.name, &dialog.name}, std::pair{&info.description, &dialog.description}}) {
+        if (Result<std::string> text = HeldText(*shown)) {
+            *held = std::move(*text);
+        }
+    }
     info.resolutionWidth = dialog.resolutionWidth;
     info.resolutionHeight = dialog.resolutionHeight;
     info.resolutionDepth = dialog.resolutionDepth;

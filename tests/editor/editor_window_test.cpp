@@ -662,6 +662,43 @@ TEST_F(EditorWindow, SetInformationClampsEveryResolutionAndLimitsTheTexts) {
     EXPECT_TRUE(editor_->document().info.compatible);
 }
 
+// Puzzle texts are stored in the Western code page: a character it has no byte for is refused,
+// named, and the dialog stays open for the text to be mended; what it can store is kept.
+TEST_F(EditorWindow, SetInformationRefusesACharacterThePuzzleCannotStore) {
+    StartEditor();
+    const auto textIs = [](const wxString& text) {
+        return [text](wxWindow& box) { return static_cast<wxTextCtrl&>(box).GetValue() == text; };
+    };
+    const wxString tea = wxString::FromUTF8("Tea \u8336");
+    const wxString cafe = wxString::FromUTF8("Caf\u00e9 \u20ac5");
+    bool stayedOpen = false;
+    WithDialog(
+        {
+            PasteInto(nameBox, tea),
+            WaitForControl(nameBox, textIs(tea)),
+            PasteInto(descriptionBox, cafe),
+            WaitForControl(descriptionBox, textIs(cafe)),
+            ClickControl(wxID_OK),
+            Inspect([&](wxDialog& dialog) {
+                stayedOpen = dialog.IsShown();
+                EXPECT_EQ(wxWindow::FindFocus(), dialog.FindWindow(nameBox));
+            }),
+            TypeInto(nameBox, "Tea"),
+            WaitForControl(nameBox, textIs("Tea")),
+            ClickControl(wxID_OK),
+        },
+        [this] { PressKey('I', wxMOD_CONTROL); });
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(messages_, (std::vector<ShownMessage>{
+                             {"Error: In the puzzle name, the character \"\u8336\" (U+8336) is not "
+                              "one of the Western code page (Windows-1252) that puzzle texts are "
+                              "stored in!",
+                              MessageIcon::Error}}));
+    EXPECT_EQ(editor_->document().info.name, "Tea");
+    EXPECT_EQ(editor_->document().info.description, "Caf\xE9 \x80"
+                                                    "5");
+}
+
 // The desktop's own file dialog, shown for real: it offers the puzzle filters, and a cancel
 // changes nothing.
 TEST_F(EditorWindow, OpenShowsTheDesktopFileDialogWithThePuzzleFilters) {

@@ -4,6 +4,8 @@
 
 #include <wx/app.h>
 #include <wx/button.h>
+#include <wx/clipbrd.h>
+#include <wx/dataobj.h>
 #include <wx/dialog.h>
 #include <wx/modalhook.h>
 #include <wx/textctrl.h>
@@ -142,6 +144,31 @@ ModalScript::Step TypeInto(int id, const std::string& text) {
         } else {
             simulator.Text(text.c_str());
         }
+        return true;
+    };
+}
+
+ModalScript::Step PasteInto(int id, const wxString& text) {
+    auto clicked = std::make_shared<bool>(false);
+    return [id, text, clicked](wxDialog& dialog) {
+        auto* box = dynamic_cast<wxTextCtrl*>(dialog.FindWindow(id));
+        EXPECT_NE(box, nullptr) << "no text box " << id;
+        if (box == nullptr) {
+            return true;
+        }
+        if (!*clicked) {
+            ClickAt(*box);
+            *clicked = true;
+            return false;
+        }
+        if (wxWindow::FindFocus() != box) {
+            return false;
+        }
+        box->SelectAll();
+        EXPECT_TRUE(wxTheClipboard->Open());
+        wxTheClipboard->SetData(new wxTextDataObject(text));
+        wxTheClipboard->Close();
+        wxUIActionSimulator().Char('V', wxMOD_CONTROL);
         return true;
     };
 }
