@@ -314,6 +314,25 @@ TEST_F(EditorWindow, RefusedPictureIsReportedWithWhyAndTheSideKeepsItsPicture) {
     EXPECT_EQ(PixelAt(StoredPicture(folder / "cube.kdp", SideRight), 0, 0)[0], 41);
 }
 
+// A portrait photograph from a phone, stored on its side, is taken upright, as every viewer
+// shows it.
+TEST_F(EditorWindow, PhotographIsTakenUprightAsItsExifSays) {
+    ScratchFolder folder;
+    WriteBytes(folder / "portrait.jpg", TurnedPhotograph());
+    StartEditor();
+    AssignPicture(SideFront, folder / "portrait.jpg");
+    ASSERT_TRUE(messages_.empty()) << messages_[0].text;
+    const auto& front = editor_->document().pictures[SideFront];
+    ASSERT_TRUE(front.has_value());
+    EXPECT_EQ(front->width, 256);
+    EXPECT_EQ(front->height, 512);
+    const auto isBlue = [](const std::array<int, 3>& rgb) {
+        return rgb[0] < 60 && rgb[1] < 60 && rgb[2] > 200;
+    };
+    EXPECT_TRUE(isBlue(PixelAt(*front, 0, 0)));
+    EXPECT_TRUE(isBlue(PreviewPixel(Preview(SideFront), 10, 10)));
+}
+
 // A large picture is decoded and fitted off the window's thread: meanwhile the busy cursor is on
 // and the window repaints what needs it.
 TEST_F(EditorWindow, LargePictureLoadsWhileTheWindowRepaintsUnderTheBusyCursor) {

@@ -367,6 +367,19 @@ Bytes WithApp1Segment(const Bytes& jpeg, const Bytes& payload) {
     return bytes;
 }
 
+Bytes TurnedPhotograph() {
+    Bytes rgb;
+    for (int y = 0; y < 256; ++y) {
+        for (int x = 0; x < 512; ++x) {
+            const bool right = x >= 256;
+            const bool bottom = y >= 128;
+            const auto level = [](bool on) { return static_cast<std::uint8_t>(on ? 255 : 0); };
+            rgb.insert(rgb.end(), {level(right == bottom), level(right), level(bottom)});
+        }
+    }
+    return WithApp1Segment(StbJpeg(512, 256, rgb), ExifOrientationPayload(6, true));
+}
+
 Bytes MakeJpegHeader(std::uint16_t width, std::uint16_t height) {
     Bytes bytes{0xFF, 0xD8, 0xFF, 0xC0};
     AppendBe16(bytes, 11); // frame header length: one component

@@ -96,18 +96,7 @@ TEST(ImageOrientation, ShowsEveryExifOrientationUpright) {
 // A photograph larger than its side is reduced as it decodes: the reduction is chosen for the
 // upright picture, so a portrait photograph comes to a portrait side's size, not its own.
 TEST(ImageOrientation, ReducesATurnedPhotographToTheUprightSize) {
-    // Red, green, blue and white quarters from the top left, as stored.
-    Bytes rgb;
-    for (int y = 0; y < 256; ++y) {
-        for (int x = 0; x < 512; ++x) {
-            const bool right = x >= 256;
-            const bool bottom = y >= 128;
-            const auto level = [](bool on) { return static_cast<std::uint8_t>(on ? 255 : 0); };
-            rgb.insert(rgb.end(), {level(right == bottom), level(right), level(bottom)});
-        }
-    }
-    const Bytes jpeg =
-        test::WithApp1Segment(test::StbJpeg(512, 256, rgb), test::ExifOrientationPayload(6, false));
+    const Bytes jpeg = test::TurnedPhotograph();
     const PictureResult fitted = DecodePictureToSize(jpeg, 64, 128);
     ASSERT_TRUE(fitted) << fitted.error();
     EXPECT_EQ(fitted->width, 64);
