@@ -84,6 +84,11 @@ TEST(ImageOrientation, ShowsEveryExifOrientationUpright) {
         EXPECT_EQ(whole->height, c.height);
         EXPECT_EQ(CornersOf(*whole), c.corners);
 
+        // Decoded to its own upright size, it comes untouched, as the whole decode gives it.
+        const PictureResult exact = DecodePictureToSize(jpeg, c.width, c.height);
+        ASSERT_TRUE(exact) << exact.error();
+        EXPECT_EQ(exact->pixels, whole->pixels);
+
         // Decoded to half its size, the decoder reduces the turned picture as it decodes.
         const PictureResult half = DecodePictureToSize(jpeg, c.width / 2, c.height / 2);
         ASSERT_TRUE(half) << half.error();
