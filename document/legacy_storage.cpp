@@ -73,11 +73,7 @@ bool ReadLegacyPuzzleDocument(PuzzleDocument& document, const std::filesystem::p
         return false;
     }
 
-    std::array<std::optional<Picture>, SideCount> pictures;
-    for (std::size_t side = 0; side < SideCount; ++side) {
-        pictures[side] =
-            DecodePictureAtMost(stored->sidePictures[side], maxSidePicturePixels).ToOptional();
-    }
+    auto pictures = DecodeSidePictures(stored->sidePictures, message);
     document.info = OpenedPuzzleInfo(header);
     document.pictures = std::move(pictures);
     document.fileName = path;

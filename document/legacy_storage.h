@@ -14,7 +14,8 @@ namespace kradin {
 // A compound file without a readable header, or one that fails the version rule, is refused with
 // a message and changes nothing, as the flat reader does. Otherwise every header value is taken
 // (OpenedPuzzleInfo) and each side stream decoded into its side's picture; a side whose stream is
-// missing or does not decode is left without one.
+// missing or does not decode is left without one, and `message` names those sides
+// (DecodeSidePictures), or is empty when every side decoded.
 bool ReadLegacyPuzzleDocument(PuzzleDocument& document, const std::filesystem::path& path,
                               std::string& message);
 

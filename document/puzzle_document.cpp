@@ -54,6 +54,26 @@ void AddPicture(ContentHash& hash, const Picture& picture) {
 // save of this editor, so no identity an author's save makes shares them.
 constexpr std::time_t contentIdMoment = 946684800;
 
+// A reason as a sentence of its own: its first letter a capital, a full stop at its end.
+std::string Sentence(std::string reason) {
+    if (!reason.empty() && reason[0] >= 'a' && reason[0] <= 'z') {
+        reason[0] = static_cast<char>(reason[0] - 'a' + 'A');
+    }
+    return reason + ".";
+}
+
+// "Front", "Front and Back", "Front, Back and Top".
+std::string ListOfNames(const std::vector<std::string>& names) {
+    std::string list;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (i > 0) {
+            list += i + 1 == names.size() ? " and " : ", ";
+        }
+        list += names[i];
+    }
+    return list;
+}
+
 } // namespace
 
 PuzzleInfo NewPuzzleInfo() {
@@ -117,22 +137,52 @@ Picture MakePreviewPicture(const std::optional<Picture>& picture) {
     return preview;
 }
 
+std::string ImageRefusalMessage(const std::string& reason) {
+    return std::string(imageLoadMessage) + "\n" + Sentence(reason);
+}
+
 bool LoadSidePicture(PuzzleDocument& document, PuzzleSide side, const std::filesystem::path& path,
                      std::string& message) {
-    document.pictures[static_cast<std::size_t>(side)].reset();
     return SetSidePicture(document, side, DecodePictureFile(path), message);
 }
 
 bool SetSidePicture(PuzzleDocument& document, PuzzleSide side, PictureResult decoded,
                     std::string& message) {
-    auto& picture = document.pictures[static_cast<std::size_t>(side)];
-    picture.reset();
     if (!decoded) {
-        message = imageLoadMessage;
+        message = ImageRefusalMessage(decoded.error());
         return false;
     }
-    picture = std::move(*decoded);
+    document.pictures[static_cast<std::size_t>(side)] = std::move(*decoded);
     return true;
+}
+
+std::array<std::optional<Picture>, SideCount>
+DecodeSidePictures(const std::array<std::vector<std::uint8_t>, SideCount>& stored,
+                   std::string& unread) {
+    std::array<std::optional<PictureResult>, SideCount> decoded;
+    RunParallelJobs(SideCount, [&](std::size_t side) {
+        decoded[side].emplace(DecodePictureAtMost(stored[side], maxSidePicturePixels));
+    });
+    std::array<std::optional<Picture>, SideCount> pictures;
+    std::vector<std::string> names;
+    std::string reasons;
+    for (std::size_t side = 0; side < SideCount; ++side) {
+        PictureResult& picture = *decoded[side];
+        const char* name = SideName(static_cast<PuzzleSide>(side));
+        if (picture) {
+            pictures[side] = std::move(*picture);
+        } else {
+            names.emplace_back(name);
+            reasons += "\n" + std::string(name) + ": " + picture.error();
+        }
+    }
+    unread.clear();
+    if (!names.empty()) {
+        const bool one = names.size() == 1;
+        unread = std::string("Error: Cannot read the ") + (one ? "picture" : "pictures") +
+                 " of the " + ListOfNames(names) + (one ? " side!" : " sides!") + reasons;
+    }
+    return pictures;
 }
 
 std::optional<Picture> SavedSidePicture(const PuzzleDocument& document, PuzzleSide side) {
@@ -254,11 +304,7 @@ bool ReadPuzzleDocument(PuzzleDocument& document, const std::filesystem::path& p
                                                                      : cannotOpenPuzzleMessage;
         return false;
     }
-    std::array<std::optional<Picture>, SideCount> pictures;
-    RunParallelJobs(SideCount, [&](std::size_t side) {
-        pictures[side] =
-            DecodePictureAtMost(read->sidePictures[side], maxSidePicturePixels).ToOptional();
-    });
+    auto pictures = DecodeSidePictures(read->sidePictures, message);
     document.info = OpenedPuzzleInfo(read->header);
     document.pictures = std::move(pictures);
     document.fileName = path;

@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace kradin {
 
@@ -57,14 +58,23 @@ inline constexpr const char* cannotOpenPuzzleMessage = "Error: Cannot open puzzl
 inline constexpr const char* cannotSavePuzzleMessage = "Error: Cannot save puzzle file!";
 inline constexpr const char* imageLoadMessage = "Error loading image file!";
 
-// Gives a side the picture decoded from an image file, at the image's own size. The side's old
-// picture goes first, so a file that does not decode leaves the side without one.
+// What the author is told of a picture that is refused: the message above, then why.
+std::string ImageRefusalMessage(const std::string& reason);
+
+// Gives a side the picture decoded from an image file, at the image's own size. A file that does
+// not decode is refused with why (ImageRefusalMessage), and the side keeps the picture it had.
 bool LoadSidePicture(PuzzleDocument& document, PuzzleSide side, const std::filesystem::path& path,
                      std::string& message);
-// The same for a picture decoded from elsewhere (image data pasted or dropped): one that did not
-// decode leaves the side without a picture and is reported as a file that does not decode.
+// The same for a picture decoded from elsewhere (image data pasted or dropped).
 bool SetSidePicture(PuzzleDocument& document, PuzzleSide side, PictureResult decoded,
                     std::string& message);
+
+// Decodes the six pictures stored in an opened puzzle, a side a job over the cores. A picture that
+// does not decode leaves its side without one; `unread` then names those sides with why, for the
+// author (empty when every side decoded).
+std::array<std::optional<Picture>, SideCount>
+DecodeSidePictures(const std::array<std::vector<std::uint8_t>, SideCount>& stored,
+                   std::string& unread);
 
 // The picture a save would store for a side: the held one fitted to its side's size from the held
 // resolutions (kept as it is when it has that size already); nothing for a side without one.
@@ -98,9 +108,10 @@ bool WritePuzzleDocument(PuzzleDocument& document, const std::filesystem::path& 
                          const PuzzleIdMaker& makeId, std::string& message);
 
 // Opens a flat puzzle file. A file that is refused (unreadable, damaged, or failing the version
-// rule) changes nothing. Otherwise every header value is taken (OpenedPuzzleInfo), and each
-// record decoded into its side's picture; a record that does not decode leaves its side without
-// one.
+// rule) changes nothing, and `message` says why. Otherwise every header value is taken
+// (OpenedPuzzleInfo), and each record decoded into its side's picture; a record that does not
+// decode leaves its side without one, and `message` names those sides (DecodeSidePictures), or is
+// empty when every side decoded.
 bool ReadPuzzleDocument(PuzzleDocument& document, const std::filesystem::path& path,
                         std::string& message);
 

@@ -485,14 +485,12 @@ bool CEditorDlg::AssignSidePicture(PuzzleSide side, PictureOrigin::Kind kind,
             preview = MakePreviewPicture(document_.pictures[index]);
         }
     });
-    // A picture that does not decode leaves the side without one.
-    RefreshPreview(std::array{side});
-    origins_[index].reset();
+    // A picture that is refused leaves the side as it was.
     if (!loaded) {
-        RefreshCaptions();
         ShowEditorMessage(this, message, MessageIcon::Error);
         return false;
     }
+    RefreshPreview(std::array{side});
     const Picture& picture = *document_.pictures[index];
     origins_[index] = PictureOrigin{kind, fileName, picture.width, picture.height};
     MakePreview(side, preview);
@@ -550,6 +548,10 @@ bool CEditorDlg::OpenPuzzle(const std::filesystem::path& path,
     RefreshControls();
     RedrawNow();
     RefreshPreview(allSides);
+    // The puzzle opens all the same; the author is told which sides came without a picture.
+    if (!message.empty()) {
+        ShowEditorMessage(this, message, MessageIcon::Error);
+    }
     return true;
 }
 
@@ -631,8 +633,13 @@ void CEditorDlg::OnSetInformation(wxCommandEvent&) {
         return;
     }
     info.versionNumber = dialog.versionNumber;
-    info.name = HeldText(dialog.name);
-    info.description = HeldText(dialog.description);
+    // The dialog closes with OK only once both texts can be stored.
+    for (const auto& [held, shown] :
+         {std::pair{&info.name, &dialog.name}, std::pair{&info.description, &dialog.description}}) {
+        if (Result<std::string> text = HeldText(*shown)) {
+            *held = std::move(*text);
+        }
+    }
     info.resolutionWidth = dialog.resolutionWidth;
     info.resolutionHeight = dialog.resolutionHeight;
     info.resolutionDepth = dialog.resolutionDepth;

@@ -44,7 +44,7 @@ public:
     void SetProgramPath(const std::filesystem::path& path) { programPath_ = path; }
 
     // Gives a side the picture of an image file and shows its preview; a file that does not
-    // decode is reported, leaves the side without a picture and its button as it was.
+    // decode is reported with why, and the side and its button stay as they were.
     bool LoadSidePicture(PuzzleSide side, const wxString& path);
     // Sets a side's button to show its preview, made from its picture by MakePreviewPicture.
     void MakePreview(PuzzleSide side, const Picture& preview);
@@ -69,8 +69,8 @@ private:
     // Each side's caption and tooltip, from the held values and pictures.
     void RefreshCaptions();
     void AcceptDroppedFiles();
-    // Runs `assign` (which gives the side its picture, or says why not) under the busy cursor,
-    // then shows the side's preview, or the message.
+    // Runs `assign` (which gives the side its picture, or says why not and changes nothing) under
+    // the busy cursor, then shows the side's preview, or the message.
     bool AssignSidePicture(PuzzleSide side, PictureOrigin::Kind kind, const std::string& fileName,
                            const std::function<bool(std::string& message)>& assign);
 
@@ -80,7 +80,8 @@ private:
     void FillRecentMenu();
     // Puts a puzzle just opened or saved first in File > Recent (`keep`), or takes it off.
     void UpdateRecent(const std::filesystem::path& path, bool keep);
-    // Opens a puzzle with `read`, one of the document's readers, and shows it.
+    // Opens a puzzle with `read`, one of the document's readers, and shows it, saying which sides
+    // came without a picture because theirs could not be read.
     bool OpenPuzzle(const std::filesystem::path& path,
                     bool (*read)(PuzzleDocument&, const std::filesystem::path&, std::string&));
     // Runs work on the document (decoding, fitting, encoding) on a worker thread. Meanwhile the

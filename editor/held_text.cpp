@@ -13,12 +13,8 @@ wxString DisplayText(const std::string& held) {
     return shown;
 }
 
-std::string HeldText(const wxString& shown) {
-    std::string held;
-    for (const wxUniChar character : shown) {
-        held += WesternByte(character.GetValue()).value_or('?');
-    }
-    return held;
+Result<std::string> HeldText(const wxString& shown) {
+    return WesternFromUtf8(shown.utf8_string());
 }
 
 } // namespace kradin

@@ -2,6 +2,7 @@
 
 #include "document/puzzle_document.h"
 #include "editor/editor_ids.h"
+#include "editor/held_text.h"
 #include "editor/prompts.h"
 #include "platform/wx/template_layout.h"
 
@@ -14,6 +15,8 @@
 
 #include <array>
 #include <climits>
+#include <string>
+#include <utility>
 
 namespace kradin {
 namespace {
@@ -155,7 +158,29 @@ void CSetInfoDlg::ExchangeFromControls() {
     }
 }
 
+bool CSetInfoDlg::TextsFitTheCodePage() {
+    const std::array<std::pair<wxTextCtrl*, const char*>, 2> texts{{
+        {nameEdit_, "name"},
+        {descriptionEdit_, "description"},
+    }};
+    for (const auto& [edit, what] : texts) {
+        const Result<std::string> held = HeldText(edit->GetValue());
+        if (!held) {
+            ShowEditorMessage(this,
+                              wxString::FromUTF8("Error: In the puzzle " + std::string(what) +
+                                                 ", " + held.error() + "!"),
+                              MessageIcon::Error);
+            edit->SetFocus();
+            return false;
+        }
+    }
+    return true;
+}
+
 void CSetInfoDlg::OnOK(wxCommandEvent&) {
+    if (!TextsFitTheCodePage()) {
+        return;
+    }
     ExchangeFromControls();
     resolutionWidth = ClampResolution(resolutionWidth);
     resolutionHeight = ClampResolution(resolutionHeight);

@@ -7,7 +7,8 @@ class wxTextCtrl;
 namespace kradin {
 
 // Shows the puzzle's header values and lets the author change the name, the description and the
-// picture resolution; the version number, the version flags and the options are shown only.
+// picture resolution; the version number, the version flags and the options are shown only. OK
+// stays open while a text holds a character the puzzle's code page cannot store.
 class CSetInfoDlg : public wxDialog {
 public:
     explicit CSetInfoDlg(wxWindow* parent);
@@ -36,6 +37,9 @@ private:
     // Every control into its member; a number box that does not hold a number prompts and leaves
     // its member as it was.
     void ExchangeFromControls();
+    // Whether the name and the description can be stored; the first character that cannot is
+    // named in a message, and the focus goes to its box.
+    bool TextsFitTheCodePage();
 
     wxTextCtrl* nameEdit_ = nullptr;
     wxTextCtrl* descriptionEdit_ = nullptr;

@@ -1,5 +1,7 @@
 #include "platform/image/bmp_decode.h"
 
+#include "platform/image/refusals.h"
+
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -79,7 +81,7 @@ Failure<std::string> HeaderFailure(const std::string& reason) {
 }
 
 std::string DataError(const std::string& reason) {
-    return "cannot decode image: " + reason;
+    return cannotDecodePrefix + reason;
 }
 
 std::uint64_t RowStride(const BmpLayout& layout) {
@@ -329,7 +331,7 @@ std::optional<std::string> CheckPlainRowsPresent(Bytes data, const BmpLayout& la
     const std::uint64_t needed =
         RowStride(layout) * static_cast<std::uint64_t>(layout.height - 1) + lastRowBytes;
     if (data.size() - layout.pixelsAt < needed) {
-        return DataError("the BMP pixel data ends early");
+        return DataError(dataEndsEarlyReason);
     }
     return std::nullopt;
 }

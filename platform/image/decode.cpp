@@ -4,6 +4,7 @@
 
 #include "platform/image/bmp_decode.h"
 #include "platform/image/png_decode.h"
+#include "platform/image/refusals.h"
 
 #include <stb_image.h>
 
@@ -143,7 +144,7 @@ PictureResult Decode(std::span<const std::uint8_t> data, std::int64_t maxSide,
     const std::unique_ptr<stbi_uc, StbFree> decoded(stbi_load_from_memory(
         data.data(), static_cast<int>(data.size()), &width, &height, &channels, 4));
     if (!decoded) {
-        return Failure("cannot decode image: " + StbReason());
+        return Failure(cannotDecodePrefix + StbReason());
     }
 
     Picture picture;
@@ -197,7 +198,8 @@ PictureResult DecodeFitted(std::span<const std::uint8_t> data, int width, int he
     if (!decoded) {
         return decoded;
     }
-    const bool reduced = decoded->width != size.width || decoded->height != size.height;
+    // A reduction leaves fewer pixels; a JPEG's orientation may have swapped its width and height.
+    const bool reduced = std::int64_t{decoded->width} * decoded->height < size.width * size.height;
     if (reduced) {
         return AverageToSize(*decoded, width, height);
     }

@@ -40,7 +40,9 @@ std::optional<std::string> PictureSizeRefusal(std::int64_t width, std::int64_t h
 using PictureResult = Result<Picture>;
 using PngResult = Result<std::vector<std::uint8_t>>;
 
-// Decodes a BMP, GIF, JPEG or PNG image (the first frame of an animated GIF).
+// Decodes a BMP, GIF, JPEG or PNG image (the first frame of an animated GIF); a JPEG comes upright
+// as the orientation of its Exif data says, as a camera means it to be shown. A BMP, JPEG or PNG
+// cut off part way is refused ("image data ends early").
 PictureResult DecodePicture(std::span<const std::uint8_t> data);
 PictureResult DecodePicture(const void* data, std::size_t size);
 PictureResult DecodePictureFile(const std::filesystem::path& path);

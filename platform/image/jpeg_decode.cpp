@@ -1,10 +1,17 @@
 #include "platform/image/jpeg_decode.h"
 
+#include "platform/image/orientation.h"
+#include "platform/image/refusals.h"
+
 #include <csetjmp>
 #include <cstddef>
 #include <cstdio>
+#include <utility>
+#include <vector>
 // jpeglib.h needs size_t and FILE declared before it.
 #include <jpeglib.h>
+
+#include <jerror.h>
 
 namespace kradin {
 namespace {
@@ -33,8 +40,16 @@ JpegErrors& ErrorsOf(j_common_ptr info) {
     std::longjmp(errors.jump, 1);
 }
 
-// Warnings (damaged data the decoder goes on over) are not printed.
-void OnJpegMessage(j_common_ptr) {}
+// Warnings are of damaged data the decoder goes on over, and are not printed; but where the data
+// ends early the decoder would make up the rest of the picture in flat grey, so that one refuses
+// the file.
+void OnJpegMessage(j_common_ptr info, int level) {
+    if (level < 0 && info->err->msg_code == JWRN_JPEG_EOF) {
+        JpegErrors& errors = ErrorsOf(info);
+        std::snprintf(errors.message, sizeof errors.message, "%s", dataEndsEarlyReason);
+        std::longjmp(errors.jump, 1);
+    }
+}
 
 void OnJpegProgress(j_common_ptr info) {
     const auto* decompress = reinterpret_cast<j_decompress_ptr>(info);
@@ -55,8 +70,21 @@ bool ReadHeader(jpeg_decompress_struct& decompress, JpegErrors& errors,
     jpeg_create_decompress(&decompress);
     decompress.progress = &errors.progress;
     jpeg_mem_src(&decompress, data.data(), static_cast<unsigned long>(data.size()));
+    jpeg_save_markers(&decompress, JPEG_APP0 + 1, 0xFFFF);
     jpeg_read_header(&decompress, TRUE);
     return true;
+}
+
+// The orientation the first Exif segment gives, 1 when there is none.
+int StoredOrientation(const jpeg_decompress_struct& decompress) {
+    for (jpeg_saved_marker_ptr marker = decompress.marker_list; marker != nullptr;
+         marker = marker->next) {
+        const std::span<const std::uint8_t> segment(marker->data, marker->data_length);
+        if (marker->marker == JPEG_APP0 + 1 && IsExifSegment(segment)) {
+            return ExifOrientation(segment);
+        }
+    }
+    return 1;
 }
 
 // The smallest scale n/8 whose picture is at least the target each way; the whole picture when
@@ -74,8 +102,9 @@ void ChooseScale(jpeg_decompress_struct& decompress, const JpegScaleTarget& targ
     }
 }
 
+// The target is of the upright picture; one turned a quarter is decoded with its sides swapped.
 bool StartDecompress(jpeg_decompress_struct& decompress, JpegErrors& errors,
-                     const std::optional<JpegScaleTarget>& target) {
+                     std::optional<JpegScaleTarget> target, int orientation) {
     if (setjmp(errors.jump) != 0) {
         return false;
     }
@@ -85,23 +114,29 @@ bool StartDecompress(jpeg_decompress_struct& decompress, JpegErrors& errors,
         decompress.jpeg_color_space == JCS_CMYK || decompress.jpeg_color_space == JCS_YCCK;
     decompress.out_color_space = ink ? JCS_CMYK : JCS_EXT_RGBA;
     if (target) {
+        if (UprightRows::SwapsSides(orientation)) {
+            std::swap(target->width, target->height);
+        }
         ChooseScale(decompress, *target);
     }
     jpeg_start_decompress(&decompress);
     return decompress.output_components == 4;
 }
 
-bool ReadScanlines(jpeg_decompress_struct& decompress, JpegErrors& errors, std::uint8_t* pixels) {
+// Each row is decoded into `row`, which holds one, and put where the orientation sends it.
+bool ReadScanlines(jpeg_decompress_struct& decompress, JpegErrors& errors,
+                   const UprightRows& upright, std::uint8_t* row, std::uint8_t* pixels) {
     if (setjmp(errors.jump) != 0) {
         return false;
     }
-    const std::size_t stride = static_cast<std::size_t>(decompress.output_width) * 4;
     while (decompress.output_scanline < decompress.output_height) {
-        JSAMPROW row = pixels + stride * decompress.output_scanline;
-        if (jpeg_read_scanlines(&decompress, &row, 1) != 1) {
-            std::snprintf(errors.message, sizeof errors.message, "the data ends early");
+        const auto y = static_cast<int>(decompress.output_scanline);
+        JSAMPROW rows[] = {row};
+        if (jpeg_read_scanlines(&decompress, rows, 1) != 1) {
+            std::snprintf(errors.message, sizeof errors.message, "%s", dataEndsEarlyReason);
             return false;
         }
+        upright.Put(y, row, pixels);
     }
     jpeg_finish_decompress(&decompress);
     return true;
@@ -139,11 +174,9 @@ PictureResult DecodeJpeg(std::span<const std::uint8_t> data,
     JpegErrors errors{};
     decompress.err = jpeg_std_error(&errors.manager);
     errors.manager.error_exit = OnJpegError;
-    errors.manager.output_message = OnJpegMessage;
+    errors.manager.emit_message = OnJpegMessage;
     errors.progress.progress_monitor = OnJpegProgress;
-    const auto failure = [&] {
-        return Failure(std::string("cannot decode image: ") + errors.message);
-    };
+    const auto failure = [&] { return Failure(cannotDecodePrefix + std::string(errors.message)); };
 
     if (!ReadHeader(decompress, errors, data)) {
         return failure();
@@ -152,14 +185,18 @@ PictureResult DecodeJpeg(std::span<const std::uint8_t> data,
         return Failure("picture of " + std::to_string(decompress.image_width) + " x " +
                        std::to_string(decompress.image_height) + " pixels is too large");
     }
-    if (!StartDecompress(decompress, errors, target)) {
+    const int orientation = StoredOrientation(decompress);
+    if (!StartDecompress(decompress, errors, target, orientation)) {
         return failure();
     }
+    const UprightRows upright(static_cast<int>(decompress.output_width),
+                              static_cast<int>(decompress.output_height), orientation);
     Picture picture;
-    picture.width = static_cast<int>(decompress.output_width);
-    picture.height = static_cast<int>(decompress.output_height);
+    picture.width = upright.width();
+    picture.height = upright.height();
     picture.pixels.resize(static_cast<std::size_t>(picture.width) * picture.height * 4);
-    if (!ReadScanlines(decompress, errors, picture.pixels.data())) {
+    std::vector<std::uint8_t> row(static_cast<std::size_t>(decompress.output_width) * 4);
+    if (!ReadScanlines(decompress, errors, upright, row.data(), picture.pixels.data())) {
         return failure();
     }
     if (decompress.out_color_space == JCS_CMYK) {

@@ -1,5 +1,7 @@
 #include "platform/image/png_decode.h"
 
+#include "platform/image/refusals.h"
+
 #include <png.h>
 
 #include <csetjmp>
@@ -30,7 +32,7 @@ void OnPngWarning(png_structp, png_const_charp) {}
 void OnPngRead(png_structp png, png_bytep bytes, png_size_t length) {
     auto* source = static_cast<PngSource*>(png_get_io_ptr(png));
     if (length > source->data.size() - source->offset) {
-        png_error(png, "image data ends early");
+        png_error(png, dataEndsEarlyReason);
     }
     std::memcpy(bytes, source->data.data() + source->offset, length);
     source->offset += length;
@@ -109,7 +111,7 @@ private:
 };
 
 PictureResult Refusal(const PngSource& source) {
-    return Failure(std::string("cannot decode image: ") + source.error);
+    return Failure(cannotDecodePrefix + std::string(source.error));
 }
 
 } // namespace

@@ -319,10 +319,39 @@ TEST(PuzzleTool, PackTakesARunLengthCompressedBmp) {
     EXPECT_EQ(front->pixels, expected);
 }
 
+// A portrait photograph from a phone is stored on its side: it is packed upright, as every
+// viewer shows it.
+TEST(PuzzleTool, PackTurnsAPhotographUprightAsItsExifSays) {
+    ScratchFolder folder;
+    auto args = PackArguments(folder, (folder / "photo.kdp").string());
+    WriteBytes(folder / "side0.png", test::TurnedPhotograph());
+    args.insert(args.end(), {"--resolution", "128x256x128"});
+    const ToolRun pack = RunTool(args);
+    ASSERT_EQ(pack.exitCode, toolSuccess) << pack.err;
+
+    const PuzzleReadResult read = ReadPuzzleForGame(folder / "photo.kdp");
+    ASSERT_TRUE(read.ok()) << read.error().message;
+    const PictureResult front = DecodePicture(read->sidePictures[0]);
+    ASSERT_TRUE(front);
+    ASSERT_EQ(front->width, 128);
+    ASSERT_EQ(front->height, 256);
+    const auto corner = [&](int x, int y) {
+        const std::uint8_t* pixel =
+            front->pixels.data() + (static_cast<std::size_t>(y) * front->width + x) * 4;
+        return std::array<bool, 3>{pixel[0] > 128, pixel[1] > 128, pixel[2] > 128};
+    };
+    EXPECT_EQ(corner(0, 0), (std::array<bool, 3>{false, false, true}));     // blue
+    EXPECT_EQ(corner(127, 0), (std::array<bool, 3>{true, false, false}));   // red
+    EXPECT_EQ(corner(0, 255), (std::array<bool, 3>{true, true, true}));     // white
+    EXPECT_EQ(corner(127, 255), (std::array<bool, 3>{false, true, false})); // green
+}
+
 TEST(PuzzleTool, BadArgumentsAreRefusedWithoutWritingAnything) {
     ScratchFolder folder;
     WriteBytes(folder / "notes.txt", {'h', 'i'});
     WriteBytes(folder / "huge.png", test::MakePngHeader(10000, 10001));
+    const test::Bytes photo = test::TurnedPhotograph();
+    WriteBytes(folder / "cut.jpg", test::Bytes(photo.begin(), photo.begin() + 3000));
     const std::string output = (folder / "bad.kdp").string();
     struct Case {
         const char* what;
@@ -370,6 +399,9 @@ TEST(PuzzleTool, BadArgumentsAreRefusedWithoutWritingAnything) {
          "none.png"},
         {"not a picture", [&](auto& a) { setOption(a, "--left", (folder / "notes.txt").string()); },
          toolFailure, "notes.txt"},
+        {"JPEG cut off part way",
+         [&](auto& a) { setOption(a, "--right", (folder / "cut.jpg").string()); }, toolFailure,
+         "cut.jpg: cannot decode image: image data ends early"},
         {"picture over 100 megapixels",
          [&](auto& a) { setOption(a, "--top", (folder / "huge.png").string()); }, toolFailure,
          "limit of 100 megapixels"},

@@ -136,22 +136,85 @@ TEST(PuzzleDocument, PreviewSqueezesThePictureWholeIntoAnOpaqueSquare) {
     EXPECT_EQ(shown.pixels[3], 255);
 }
 
-TEST(PuzzleDocument, FileThatIsNotAnImageLeavesTheSideWithoutAPicture) {
+// A picture that is refused costs the author nothing: the side keeps the picture it had, and the
+// message says why the new one was refused.
+TEST(PuzzleDocument, PictureThatIsRefusedLeavesTheSideAsItWas) {
     ScratchFolder folder;
     test::WriteBytes(folder / "notes.png", Bytes{'n', 'o', 't', 'e', 's'});
+    test::WriteBytes(folder / "huge.png", test::PngOf(test::SolidPicture(1, 1, 0, 0, 0)));
+    // The same PNG claiming 20000 x 6000 pixels in its header.
+    Bytes huge = test::ReadBytes(folder / "huge.png");
+    for (const auto& [at, value] : {std::pair{16, 0x00},
+                                    {17, 0x00},
+                                    {18, 0x4E},
+                                    {19, 0x20},
+                                    {20, 0},
+                                    {21, 0},
+                                    {22, 0x17},
+                                    {23, 0x70}}) {
+        huge[static_cast<std::size_t>(at)] = static_cast<std::uint8_t>(value);
+    }
+    test::WriteBytes(folder / "huge.png", huge);
     const auto image =
         test::WritePngFile(folder / "wide.png", test::SolidPicture(1000, 500, 1, 2, 3));
+    struct Case {
+        const char* file;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"notes.png", "Error loading image file!\nNot a BMP, GIF, JPEG or PNG image."},
+        {"huge.png", "Error loading image file!\nPicture of 20000 x 6000 pixels is larger than "
+                     "the limit of 100 megapixels."},
+        {"missing.png", "Error loading image file!\nNot a readable file: "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        PuzzleDocument document = WorkInProgress();
+        const PuzzleDocument before = document;
+        std::string message;
+        EXPECT_FALSE(LoadSidePicture(document, SideFront, folder / c.file, message));
+        EXPECT_EQ(message.substr(0, std::string(c.message).size()), c.message);
+        ASSERT_TRUE(document.pictures[0].has_value());
+        EXPECT_EQ(document.pictures[0]->pixels, before.pictures[0]->pixels);
+        EXPECT_EQ(PictureCount(document), SideCount);
+    }
 
     PuzzleDocument document = WorkInProgress();
     std::string message;
-    EXPECT_FALSE(LoadSidePicture(document, SideFront, folder / "notes.png", message));
-    EXPECT_EQ(message, "Error loading image file!");
-    EXPECT_FALSE(document.pictures[0].has_value());
-    EXPECT_EQ(PictureCount(document), SideCount - 1);
-
     ASSERT_TRUE(LoadSidePicture(document, SideFront, image, message));
     EXPECT_EQ(document.pictures[0]->width, 1000); // kept at its own size until saved
     EXPECT_EQ(document.pictures[0]->height, 500);
+}
+
+// A puzzle whose stored picture cannot be decoded opens all the same, that side without a
+// picture, and the message names the side and why.
+TEST(PuzzleDocument, SidesWhosePicturesCannotBeReadAreNamedWhenThePuzzleOpens) {
+    ScratchFolder folder;
+    const auto pictures = test::SidePictures(8, 8);
+    std::array<Bytes, SideCount> records;
+    for (int side = 0; side < SideCount; ++side) {
+        records[static_cast<std::size_t>(side)] =
+            test::PngOf(pictures[static_cast<std::size_t>(side)]);
+    }
+    const auto path = folder / "damaged.kdp";
+    std::string error;
+    ASSERT_TRUE(WritePuzzleFile(path, NewPuzzleInfo(), records, error)) << error;
+
+    PuzzleDocument document = WorkInProgress();
+    std::string message = "left over";
+    ASSERT_TRUE(ReadLegacyPuzzleDocument(document, path, message));
+    EXPECT_EQ(message, "");
+
+    Bytes cut = records[SideBack];
+    cut.resize(cut.size() / 2);
+    records[SideBack] = cut;
+    ASSERT_TRUE(WritePuzzleFile(path, NewPuzzleInfo(), records, error)) << error;
+    ASSERT_TRUE(ReadLegacyPuzzleDocument(document, path, message));
+    EXPECT_EQ(message, "Error: Cannot read the picture of the Back side!\n"
+                       "Back: cannot decode image: image data ends early");
+    EXPECT_FALSE(document.pictures[SideBack].has_value());
+    EXPECT_EQ(PictureCount(document), SideCount - 1);
+    EXPECT_EQ(document.fileName, path);
 }
 
 // The files below cannot be opened; whatever their form, the author keeps everything.
@@ -356,7 +419,10 @@ TEST(PuzzleDocument, LegacyStorageOpensWithItsPicturesAtTheirStoredSizes) {
 
     PuzzleDocument document = WorkInProgress();
     std::string message;
-    ASSERT_TRUE(ReadLegacyPuzzleDocument(document, path, message)) << message;
+    ASSERT_TRUE(ReadLegacyPuzzleDocument(document, path, message));
+    EXPECT_EQ(message, "Error: Cannot read the pictures of the Left and Bottom sides!\n"
+                       "Left: not a BMP, GIF, JPEG or PNG image\n"
+                       "Bottom: no image data");
     EXPECT_EQ(HeaderBytes(document.info), HeaderBytes(stored));
     EXPECT_EQ(document.fileName, path);
     for (const int side : {0, 1, 2, 4}) {

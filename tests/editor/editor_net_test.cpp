@@ -21,7 +21,8 @@
 namespace kradin::test {
 namespace {
 
-constexpr const char* imageLoadText = "Error loading image file!";
+constexpr const char* imageLoadText =
+    "Error loading image file!\nNot a BMP, GIF, JPEG or PNG image.";
 
 class EditorNet : public EditorWindowTest {
 protected:
@@ -158,12 +159,13 @@ TEST_F(EditorNet, DroppedFilesAreTakenAsIfChosenInTheOpenDialog) {
     EXPECT_TRUE(fileDialogs_.empty());
     EXPECT_TRUE(messages_.empty());
 
-    // What does not decode is reported as from the dialog, and leaves the side without a picture.
+    // What does not decode is reported as from the dialog, and the side keeps its picture.
     EXPECT_TRUE(Drop(SideButton(SideLeft), folder / "notes.png"));
     ASSERT_TRUE(WaitUntil([&] { return !messages_.empty(); }));
     EXPECT_EQ(messages_, (std::vector<ShownMessage>{{imageLoadText, MessageIcon::Error}}));
-    EXPECT_FALSE(editor_->document().pictures[SideLeft].has_value());
-    EXPECT_EQ(ToolTip(SideLeft), "");
+    ASSERT_TRUE(editor_->document().pictures[SideLeft].has_value());
+    EXPECT_EQ(editor_->document().pictures[SideLeft]->width, 300);
+    EXPECT_EQ(ToolTip(SideLeft), "left.png, 300 x 200 pixels");
 
     // Outside the net, a puzzle opens; a picture is refused there.
     wxWindow& window = *SideButton(SideFront).GetParent();

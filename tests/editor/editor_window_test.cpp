@@ -3,6 +3,7 @@
 #include "platform/icon/app_icon.h"
 
 #include "tests/editor/window_harness.h"
+#include "tests/image/fixtures.h"
 #include "tests/support/bytes.h"
 #include "tests/support/puzzle_fixtures.h"
 #include "tests/support/scratch_folder.h"
@@ -269,26 +270,67 @@ TEST_F(EditorWindow, NewLeavesEverySideButtonBlankOnTheScreen) {
     }
 }
 
-TEST_F(EditorWindow, PictureThatIsNotAnImageIsReportedAndSaveFindsTheSideEmpty) {
+// A picture that is refused is reported with why, and costs the author nothing: the side keeps
+// its picture and its preview, and the puzzle still saves.
+TEST_F(EditorWindow, RefusedPictureIsReportedWithWhyAndTheSideKeepsItsPicture) {
     ScratchFolder folder;
     const auto images = SideImageFiles(folder);
     WriteBytes(folder / "notes.png", Bytes{'j', 'u', 's', 't', ' ', 't', 'e', 'x', 't'});
+    // A photograph cut off part way through its pixels.
+    Bytes rgb;
+    for (int i = 0; i < 64 * 64 * 3; ++i) {
+        rgb.push_back(static_cast<std::uint8_t>(i * 37 % 251));
+    }
+    const Bytes photo = StbJpeg(64, 64, rgb);
+    WriteBytes(folder / "cut.jpg", Bytes(photo.begin(), photo.begin() + static_cast<std::ptrdiff_t>(
+                                                                            photo.size() * 3 / 4)));
     StartEditor();
     for (int side = 0; side < SideCount; ++side) {
         AssignPicture(static_cast<PuzzleSide>(side), images[static_cast<std::size_t>(side)]);
     }
+    const wxString rightCaption =
+        editor_->FindWindow(firstSideButton + static_cast<int>(SideRight))->GetLabel();
     AssignPicture(SideRight, folder / "notes.png");
-    EXPECT_EQ(messages_,
-              (std::vector<ShownMessage>{{"Error loading image file!", MessageIcon::Error}}));
-    EXPECT_FALSE(editor_->document().pictures[1].has_value());
-    // The button still shows the picture chosen before (red 40, kept at 5 bits: 41).
+    AssignPicture(SideTop, folder / "cut.jpg");
+    EXPECT_EQ(
+        messages_,
+        (std::vector<ShownMessage>{
+            {"Error loading image file!\nNot a BMP, GIF, JPEG or PNG image.", MessageIcon::Error},
+            {"Error loading image file!\nCannot decode image: image data ends early.",
+             MessageIcon::Error}}));
+    // Right keeps the picture chosen before (red 40), its preview (kept at 5 bits: 41) and caption.
+    ASSERT_TRUE(editor_->document().pictures[SideRight].has_value());
+    EXPECT_EQ(PixelAt(*editor_->document().pictures[SideRight], 0, 0)[0], 40);
     ASSERT_TRUE(Preview(SideRight).IsOk());
     EXPECT_EQ(PreviewPixel(Preview(SideRight), 70, 70)[0], 41);
+    EXPECT_EQ(editor_->FindWindow(firstSideButton + static_cast<int>(SideRight))->GetLabel(),
+              rightCaption);
+    ASSERT_TRUE(editor_->document().pictures[SideTop].has_value());
+    EXPECT_EQ(PixelAt(*editor_->document().pictures[SideTop], 0, 0)[0], 160);
 
     answers_.push_back(folder / "cube.kdp");
     PressKey('S', wxMOD_CONTROL);
-    EXPECT_EQ(messages_.back(), (ShownMessage{noImageText, MessageIcon::Error}));
-    EXPECT_FALSE(std::filesystem::exists(folder / "cube.kdp"));
+    EXPECT_EQ(messages_.size(), 2u) << messages_.back().text;
+    EXPECT_EQ(PixelAt(StoredPicture(folder / "cube.kdp", SideRight), 0, 0)[0], 41);
+}
+
+// A portrait photograph from a phone, stored on its side, is taken upright, as every viewer
+// shows it.
+TEST_F(EditorWindow, PhotographIsTakenUprightAsItsExifSays) {
+    ScratchFolder folder;
+    WriteBytes(folder / "portrait.jpg", TurnedPhotograph());
+    StartEditor();
+    AssignPicture(SideFront, folder / "portrait.jpg");
+    ASSERT_TRUE(messages_.empty()) << messages_[0].text;
+    const auto& front = editor_->document().pictures[SideFront];
+    ASSERT_TRUE(front.has_value());
+    EXPECT_EQ(front->width, 256);
+    EXPECT_EQ(front->height, 512);
+    const auto isBlue = [](const std::array<int, 3>& rgb) {
+        return rgb[0] < 60 && rgb[1] < 60 && rgb[2] > 200;
+    };
+    EXPECT_TRUE(isBlue(PixelAt(*front, 0, 0)));
+    EXPECT_TRUE(isBlue(PreviewPixel(Preview(SideFront), 10, 10)));
 }
 
 // A large picture is decoded and fitted off the window's thread: meanwhile the busy cursor is on
@@ -353,6 +395,40 @@ TEST_F(EditorWindow, CloseDuringALoadWaitsForTheLoadToEnd) {
     EXPECT_EQ(ticksHiddenAfterwards, 0);
     EXPECT_TRUE(WaitUntil([this] { return !editor_; }));
     EXPECT_TRUE(closedWithThePicture);
+}
+
+// A puzzle whose stored picture cannot be decoded opens all the same, and the author is told
+// which side came without its picture: its preview is black, the others show theirs.
+TEST_F(EditorWindow, PuzzleOpensNamingTheSideWhosePictureCannotBeRead) {
+    ScratchFolder folder;
+    const auto pictures = SidePictures(64, 64);
+    std::array<Bytes, SideCount> records;
+    for (int side = 0; side < SideCount; ++side) {
+        records[static_cast<std::size_t>(side)] = PngOf(pictures[static_cast<std::size_t>(side)]);
+    }
+    records[SideBack].resize(records[SideBack].size() / 2);
+    PuzzleInfo stored = NewPuzzleInfo();
+    stored.width = 3;
+    std::string error;
+    ASSERT_TRUE(WritePuzzleFile(folder / "damaged.kdp", stored, records, error)) << error;
+
+    StartEditor();
+    answers_.push_back(folder / "damaged.kdp");
+    PressKey('O', wxMOD_CONTROL);
+    EXPECT_EQ(messages_,
+              (std::vector<ShownMessage>{{"Error: Cannot read the picture of the Back side!\n"
+                                          "Back: cannot decode image: image data ends early",
+                                          MessageIcon::Error}}));
+    EXPECT_EQ(BoxText(widthBox), "3");
+    EXPECT_EQ(editor_->document().fileName, folder / "damaged.kdp");
+    EXPECT_FALSE(editor_->document().pictures[SideBack].has_value());
+    ASSERT_TRUE(Preview(SideBack).IsOk());
+    EXPECT_EQ(PreviewPixel(Preview(SideBack), 70, 70), (std::array<int, 3>{0, 0, 0}));
+    for (const PuzzleSide side : {SideFront, SideRight, SideLeft, SideTop, SideBottom}) {
+        EXPECT_TRUE(editor_->document().pictures[side].has_value()) << SideName(side);
+        EXPECT_NE(PreviewPixel(Preview(side), 70, 70), (std::array<int, 3>{0, 0, 0}))
+            << SideName(side);
+    }
 }
 
 TEST_F(EditorWindow, NewerVersionIsRefusedAndChangesNothing) {
@@ -603,6 +679,43 @@ TEST_F(EditorWindow, SetInformationClampsEveryResolutionAndLimitsTheTexts) {
     EXPECT_EQ(editor_->document().info.resolutionWidth, 333);
     EXPECT_EQ(editor_->document().info.name, typed.substr(0, 16));
     EXPECT_TRUE(editor_->document().info.compatible);
+}
+
+// Puzzle texts are stored in the Western code page: a character it has no byte for is refused,
+// named, and the dialog stays open for the text to be mended; what it can store is kept.
+TEST_F(EditorWindow, SetInformationRefusesACharacterThePuzzleCannotStore) {
+    StartEditor();
+    const auto textIs = [](const wxString& text) {
+        return [text](wxWindow& box) { return static_cast<wxTextCtrl&>(box).GetValue() == text; };
+    };
+    const wxString tea = wxString::FromUTF8("Tea \u8336");
+    const wxString cafe = wxString::FromUTF8("Caf\u00e9 \u20ac5");
+    bool stayedOpen = false;
+    WithDialog(
+        {
+            PasteInto(nameBox, tea),
+            WaitForControl(nameBox, textIs(tea)),
+            PasteInto(descriptionBox, cafe),
+            WaitForControl(descriptionBox, textIs(cafe)),
+            ClickControl(wxID_OK),
+            Inspect([&](wxDialog& dialog) {
+                stayedOpen = dialog.IsShown();
+                EXPECT_EQ(wxWindow::FindFocus(), dialog.FindWindow(nameBox));
+            }),
+            TypeInto(nameBox, "Tea"),
+            WaitForControl(nameBox, textIs("Tea")),
+            ClickControl(wxID_OK),
+        },
+        [this] { PressKey('I', wxMOD_CONTROL); });
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(messages_, (std::vector<ShownMessage>{
+                             {"Error: In the puzzle name, the character \"\u8336\" (U+8336) is not "
+                              "one of the Western code page (Windows-1252) that puzzle texts are "
+                              "stored in!",
+                              MessageIcon::Error}}));
+    EXPECT_EQ(editor_->document().info.name, "Tea");
+    EXPECT_EQ(editor_->document().info.description, "Caf\xE9 \x80"
+                                                    "5");
 }
 
 // The desktop's own file dialog, shown for real: it offers the puzzle filters, and a cancel

@@ -11,9 +11,22 @@ TEST(EditorText, PuzzleTextsAreWesternCodePageBytes) {
                                "5 \x93q\x94";
     const wxString shown = L"Café €5 \u201Cq\u201D";
     EXPECT_EQ(DisplayText(stored), shown);
-    EXPECT_EQ(HeldText(shown), stored);
-    // What the code page cannot hold is kept as a question mark, one per character.
-    EXPECT_EQ(HeldText(L"\u0101\u4E2Dx"), "??x");
+    const Result<std::string> held = HeldText(shown);
+    ASSERT_TRUE(held) << held.error();
+    EXPECT_EQ(*held, stored);
+}
+
+// What the code page cannot hold is refused, the first such character named, as kradin-puzzle
+// names it; nothing is turned into a question mark.
+TEST(EditorText, ACharacterTheCodePageCannotHoldIsRefusedByName) {
+    const Result<std::string> held = HeldText(L"x\u0101\u4E2D");
+    ASSERT_FALSE(held);
+    EXPECT_EQ(held.error(), "the character \"\u0101\" (U+0101) is not one of the Western code page "
+                            "(Windows-1252) that puzzle texts are stored in");
+    const Result<std::string> beyondTheBasicPlane = HeldText(wxString::FromUTF8("\U0001F600"));
+    ASSERT_FALSE(beyondTheBasicPlane);
+    EXPECT_NE(beyondTheBasicPlane.error().find("(U+1F600)"), std::string::npos)
+        << beyondTheBasicPlane.error();
 }
 
 } // namespace

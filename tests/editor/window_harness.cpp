@@ -4,6 +4,8 @@
 
 #include <wx/app.h>
 #include <wx/button.h>
+#include <wx/clipbrd.h>
+#include <wx/dataobj.h>
 #include <wx/dialog.h>
 #include <wx/modalhook.h>
 #include <wx/textctrl.h>
@@ -146,6 +148,31 @@ ModalScript::Step TypeInto(int id, const std::string& text) {
     };
 }
 
+ModalScript::Step PasteInto(int id, const wxString& text) {
+    auto clicked = std::make_shared<bool>(false);
+    return [id, text, clicked](wxDialog& dialog) {
+        auto* box = dynamic_cast<wxTextCtrl*>(dialog.FindWindow(id));
+        EXPECT_NE(box, nullptr) << "no text box " << id;
+        if (box == nullptr) {
+            return true;
+        }
+        if (!*clicked) {
+            ClickAt(*box);
+            *clicked = true;
+            return false;
+        }
+        if (wxWindow::FindFocus() != box) {
+            return false;
+        }
+        box->SelectAll();
+        EXPECT_TRUE(wxTheClipboard->Open());
+        wxTheClipboard->SetData(new wxTextDataObject(text));
+        wxTheClipboard->Close();
+        wxUIActionSimulator().Char('V', wxMOD_CONTROL);
+        return true;
+    };
+}
+
 ModalScript::Step Inspect(std::function<void(wxDialog&)> check) {
     return [check](wxDialog& dialog) {
         check(dialog);
@@ -169,7 +196,7 @@ void EditorWindowTest::SetUp() {
     setenv("XDG_CONFIG_HOME", settings_.path().c_str(), 1);
     savedMessageFunction_ =
         SetMessageFunction([this](wxWindow*, const wxString& text, MessageIcon icon) {
-            messages_.push_back({text.ToStdString(), icon});
+            messages_.push_back({text.utf8_string(), icon});
         });
     savedFileChooser_ = SetFileChooser([this](wxWindow*, FileDialogKind kind,
                                               const wxString& wildcard) -> std::optional<wxString> {

@@ -61,6 +61,9 @@ ModalScript::Step WaitForControl(int id, std::function<bool(wxWindow&)> conditio
 // Clicks into a text box, selects what it holds and types the text over it (an empty text
 // deletes it).
 ModalScript::Step TypeInto(int id, const std::string& text);
+// The same, the text pasted over what the box holds (Ctrl+V) from the clipboard, as an author
+// enters characters that no key of the keyboard gives.
+ModalScript::Step PasteInto(int id, const wxString& text);
 ModalScript::Step Inspect(std::function<void(wxDialog&)> check);
 // Closes the dialog as its button `id` would.
 ModalScript::Step EndWith(int id);

@@ -265,7 +265,7 @@ TEST(ImageBmp, RefusesDamagedFilesWithAReason) {
          "masks are cut short"},
         {"MasksNotGiven", masksNotGiven, "would begin inside the header or its masks"},
         {"UnknownHeaderSize", unknownHeader, "header of 41 bytes"},
-        {"PlainPixelsCutShort", plainCutShort, "pixel data ends early"},
+        {"PlainPixelsCutShort", plainCutShort, "image data ends early"},
     };
     for (const Case& testCase : cases) {
         SCOPED_TRACE(testCase.name);

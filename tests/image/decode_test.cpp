@@ -444,12 +444,42 @@ TEST(ImageDecode, RefusesAPngWhoseCompressedDataRunsPastItsEnd) {
     EXPECT_LT(PeakResidentKiB() - peakBefore, 64 * 1024);
 }
 
-TEST(ImageDecode, RefusesAPngCutShort) {
+// A picture cut off part way is refused in every format that can tell, rather than shown with
+// its missing part made up (a JPEG decoder fills it in flat grey).
+TEST(ImageDecode, RefusesAPictureCutOffPartWay) {
     const Bytes png = test::StbPng(3, 2, 3, WithoutAlpha(sixColours));
-    // Without its end chunk, or with part of its pixel data missing.
-    for (std::size_t length : {png.size() - 12, png.size() / 2}) {
-        const PictureResult result = DecodePicture(std::span(png.data(), length));
-        EXPECT_FALSE(result) << "length " << length;
+    const Bytes bmp = test::MakeBmp(test::MakePicture(3, 2, sixColours, false), false);
+    Bytes rgb;
+    Bytes grey;
+    for (int i = 0; i < 64 * 64; ++i) {
+        const auto level = static_cast<std::uint8_t>(i * 37 % 251);
+        rgb.insert(rgb.end(), {level, static_cast<std::uint8_t>(255 - level), 90});
+        grey.push_back(level);
+    }
+    const Bytes jpeg = test::StbJpeg(64, 64, rgb);
+    const Bytes progressive = test::ProgressiveJpegWithScans(64, 64, grey, 0);
+    struct Case {
+        const char* name;
+        const Bytes& bytes;
+        std::size_t length;
+    };
+    const Case cases[] = {
+        {"PngWithoutItsEndChunk", png, png.size() - 12},
+        {"PngPixelsCut", png, png.size() / 2},
+        {"BmpPixelsCut", bmp, bmp.size() - 4},
+        {"JpegScanCut", jpeg, jpeg.size() * 2 / 3},
+        {"JpegWithoutItsEndMarker", jpeg, jpeg.size() - 2},
+        {"ProgressiveJpegCut", progressive, progressive.size() * 2 / 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::span cut(c.bytes.data(), c.length);
+        const PictureResult whole = DecodePicture(cut);
+        EXPECT_FALSE(whole);
+        EXPECT_EQ(whole.error(), "cannot decode image: image data ends early");
+        const PictureResult fitted = DecodePictureToSize(cut, 8, 8);
+        EXPECT_FALSE(fitted);
+        EXPECT_EQ(fitted.error(), "cannot decode image: image data ends early");
     }
 }
 

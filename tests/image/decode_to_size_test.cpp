@@ -152,19 +152,14 @@ TEST(ImageDecodeToSize, RefusesWhatDecodingOrFittingRefuses) {
         {"NoData", {}, 16, 16, "no image data"},
         {"Garbage", {'n', 'o', 'p', 'e'}, 16, 16, "not a BMP, GIF, JPEG or PNG image"},
         {"OversizedJpeg", test::MakeJpegHeader(65535, 1600), 16, 16, "limit of 100 megapixels"},
-        {"JpegCutShort", Bytes(jpeg.begin(), jpeg.begin() + 200), 16, 16, ""},
+        {"JpegCutShort", Bytes(jpeg.begin(), jpeg.begin() + 200), 16, 16, "image data ends early"},
         {"NoTargetWidth", jpeg, 0, 16, "cannot fit"},
         {"TargetTooLarge", jpeg, 20000, 20000, "cannot fit"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const PictureResult fitted = DecodePictureToSize(c.bytes, c.width, c.height);
-        if (fitted) {
-            // A JPEG cut short may still decode, its missing part filled in.
-            EXPECT_EQ(fitted->width, c.width);
-            EXPECT_EQ(fitted->height, c.height);
-            continue;
-        }
+        ASSERT_FALSE(fitted);
         EXPECT_NE(fitted.error().find(c.errorPart), std::string::npos) << fitted.error();
     }
 }

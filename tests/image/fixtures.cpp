@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <string_view>
+#include <utility>
 
 namespace kradin::test {
 namespace {
@@ -371,6 +372,50 @@ Bytes MakeBlackPng(std::uint32_t width, std::uint32_t height) {
     AppendPngChunk(bytes, "IDAT", packed);
     AppendPngChunk(bytes, "IEND", {});
     return bytes;
+}
+
+Bytes ExifOrientationPayload(std::uint16_t orientation, bool bigEndian) {
+    const auto put16 = bigEndian ? AppendBe16 : AppendLe16;
+    const auto put32 = bigEndian ? AppendBe32 : AppendLe32;
+    Bytes payload{'E', 'x', 'i', 'f', 0, 0};
+    Append(payload, bigEndian ? "MM" : "II");
+    put16(payload, 42);
+    put32(payload, 8); // the first directory follows the header
+    put16(payload, 2);
+    // Resolution unit (inches), then the orientation: a tag, its type (short), one value, and
+    // the value in the first half of four bytes.
+    for (const auto& [tag, value] :
+         {std::pair{0x0128u, 2u}, std::pair{0x0112u, 0u + orientation}}) {
+        put16(payload, tag);
+        put16(payload, 3);
+        put32(payload, 1);
+        put16(payload, value);
+        put16(payload, 0);
+    }
+    put32(payload, 0); // no further directory
+    return payload;
+}
+
+Bytes WithApp1Segment(const Bytes& jpeg, const Bytes& payload) {
+    Bytes segment{0xFF, 0xE1};
+    AppendBe16(segment, static_cast<std::uint32_t>(payload.size() + 2));
+    segment.insert(segment.end(), payload.begin(), payload.end());
+    Bytes bytes = jpeg;
+    bytes.insert(bytes.begin() + 2, segment.begin(), segment.end());
+    return bytes;
+}
+
+Bytes TurnedPhotograph() {
+    Bytes rgb;
+    for (int y = 0; y < 256; ++y) {
+        for (int x = 0; x < 512; ++x) {
+            const bool right = x >= 256;
+            const bool bottom = y >= 128;
+            const auto level = [](bool on) { return static_cast<std::uint8_t>(on ? 255 : 0); };
+            rgb.insert(rgb.end(), {level(right == bottom), level(right), level(bottom)});
+        }
+    }
+    return WithApp1Segment(StbJpeg(512, 256, rgb), ExifOrientationPayload(6, true));
 }
 
 Bytes MakeJpegHeader(std::uint16_t width, std::uint16_t height) {

@@ -78,6 +78,19 @@ Bytes MakePng(const PngSpec& spec);
 // million pixels, which a decoder that trusts its header takes 400 MB to expand.
 Bytes MakeBlackPng(std::uint32_t width, std::uint32_t height);
 
+// The payload of an APP1 segment as a camera writes it: "Exif", two zero bytes, and a TIFF
+// structure in big-endian (Motorola) or little-endian (Intel) byte order whose first directory
+// holds a short tag or two, the orientation among them.
+Bytes ExifOrientationPayload(std::uint16_t orientation, bool bigEndian);
+// The JPEG with an APP1 segment holding `payload` just after its start marker.
+Bytes WithApp1Segment(const Bytes& jpeg, const Bytes& payload);
+
+// A 512 x 256 JPEG as a phone stores a portrait photograph: red, green, blue and white quarters
+// from the top left as stored, and Exif data saying that it is shown turned a quarter clockwise
+// (orientation 6), 256 x 512 with blue at the top left, red at the top right, white at the bottom
+// left and green at the bottom right.
+Bytes TurnedPhotograph();
+
 // A JPEG start and frame header claiming the given size, nothing after them.
 Bytes MakeJpegHeader(std::uint16_t width, std::uint16_t height);
 
