@@ -40,4 +40,8 @@ void FramePacer::ShowNextFrameAtOnce() {
     }
 }
 
+int FramePacer::RefreshRate() const {
+    return period_ == 0 ? 0 : static_cast<int>((microsecondsPerSecond + period_ / 2) / period_);
+}
+
 } // namespace kradin

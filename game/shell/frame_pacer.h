@@ -26,6 +26,8 @@ public:
     // What the player did changed the picture: the next frame is due at once, so that it is not
     // held back until the next refresh.
     void ShowNextFrameAtOnce();
+    // The frames a second it keeps to at most; 0 when unpaced.
+    int RefreshRate() const;
 
 private:
     FramePacer() = default;
