@@ -16,7 +16,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A display number no X server answers at: neither its socket nor its lock file exists.
+// A display number no X server answers at: neither its socket nor its lock file
+// exists.
 std::string UnusedDisplay() {
     for (int number = 150; number < 1000; ++number) {
         const std::string digits = std::to_string(number);
@@ -32,9 +33,9 @@ struct Ended {
     std::string errors;
 };
 
-// Runs a program in `folder` with no display named but those `displays` sets (as "DISPLAY=:5"),
-// no SDL driver named and no sound card needed, for at most five seconds; what it wrote on
-// standard error, and how it ended.
+// Runs a program in `folder` with no display named but those `displays` sets
+// (as "DISPLAY=:5"), no SDL driver named and no sound card needed, for at most
+// five seconds; what it wrote on standard error, and how it ended.
 Ended RunWithoutDisplay(const fs::path& program, const fs::path& folder,
                         const std::string& displays) {
     const std::string command = "cd '" + folder.string() +
@@ -58,10 +59,11 @@ Ended RunWithoutDisplay(const fs::path& program, const fs::path& folder,
 
 const fs::path binaries = KRADIN_BINARY_DIR;
 
-// The game, with DISPLAY naming a display no server answers at and with no DISPLAY at all, says
-// on standard error that it has no display and ends at once with a failure, as its display
-// device's failure is told, having no message box to show it in.
-TEST(NoDisplayEndToEnd, TheGameSaysWhyAndEndsWithAFailure) {
+// Every program, with DISPLAY naming a display no server answers at and with no
+// DISPLAY at all, says on standard error that it has no display and ends at
+// once with a failure; the game as its display device's failure is told, having
+// no message box to show it in.
+TEST(NoDisplayEndToEnd, EveryProgramSaysWhyAndEndsWithAFailure) {
     test::ScratchFolder folder;
     MakeGameFolder(folder.path(), {});
     struct Case {
@@ -74,6 +76,23 @@ TEST(NoDisplayEndToEnd, TheGameSaysWhyAndEndsWithAFailure) {
     const Case cases[] = {
         {binaries / "game" / "KradinWin", "DISPLAY=" + unused, gameSays},
         {binaries / "game" / "KradinWin", "", gameSays},
+        {binaries / "editor" / "KradinEditor",
+         "DISPLAY=" + unused,
+         {"KradinEditor: cannot open the X11 display", "DISPLAY=" + unused}},
+        {binaries / "editor" / "KradinEditor",
+         "",
+         {"KradinEditor: needs an X11 display", "DISPLAY is not set"}},
+        // A Wayland session without Xwayland: the editor's canvas cannot draw on
+        // Wayland.
+        {binaries / "editor" / "KradinEditor",
+         "WAYLAND_DISPLAY=kradin-test-wayland",
+         {"KradinEditor: needs an X11 display", "Wayland", "Xwayland"}},
+        {binaries / "tool" / "KradinTool",
+         "DISPLAY=" + unused,
+         {"KradinTool: cannot open a display", "DISPLAY=" + unused}},
+        {binaries / "tool" / "KradinTool",
+         "",
+         {"KradinTool: cannot open a display", "DISPLAY not set"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.program.filename().string() + " with " +
