@@ -5,10 +5,13 @@
 //   kradin_play_bench latency FOLDER     key to frame on the folder's puzzle (16 x 16 x 16)
 //   kradin_play_bench memory FOLDER      resident memory at the main menu, while playing the
 //                                        folder's puzzle and over 10,000 slides
+//   kradin_play_bench rate FOLDER WxH    frames a second while the folder's puzzle is in play in
+//                                        a W x H window, paced and unpaced
 //
 // The folder holds the game's data and one puzzle (bench/play_bench.sh makes it). Each figure is
 // printed as a BUDGET line for scripts/bench.sh; KRADIN_BENCH_QUICK=1 asks for a short run.
 
+#include "formats/config_file.h"
 #include "game/app/game_screens.h"
 #include "game/app/game_start.h"
 #include "game/shell/message_loop.h"
@@ -24,6 +27,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <random>
@@ -191,6 +195,11 @@ public:
     GameContext& context() { return context_; }
 
     void Step() { loop_->Step(); }
+    // The loop from now on keeps to `pacer`.
+    void Pace(FramePacer pacer) {
+        loop_ = std::make_unique<MessageLoop>(*window_, *stack_, context_, std::move(pacer));
+    }
+    FramePacer GamePacer() const { return MakeFramePacer(*window_); }
     // Steps until `done` holds; false when it has not after `steps` steps.
     template <typename Done> bool StepUntil(Done done, int steps) {
         for (int step = 0; step < steps && !done(); ++step) {
@@ -346,14 +355,88 @@ int MeasureMemory(RunningGame& game) {
     return 0;
 }
 
+// Frames a second the gameplay screen draws while the loop steps for `seconds`, counted between
+// the ends of the first and the last frame.
+double FramesPerSecond(RunningGame& game, double seconds) {
+    const int before = game.frames.count;
+    game.StepUntil([&] { return game.frames.count > before; }, 1000);
+    const int first = game.frames.count;
+    const Clock::time_point start = game.frames.lastEnd;
+    const auto until =
+        start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+    while (Clock::now() < until) {
+        game.Step();
+    }
+    const double elapsed = Milliseconds(game.frames.lastEnd - start) / 1000.0;
+    return elapsed > 0 ? (game.frames.count - first) / elapsed : 0.0;
+}
+
+// Writes the settings of a window of the given size into the game folder.
+bool WriteWindowSize(const std::string& folder, const std::string& size) {
+    int width = 0;
+    int height = 0;
+    if (std::sscanf(size.c_str(), "%dx%d", &width, &height) != 2) {
+        std::cerr << "not a size: " << size << '\n';
+        return false;
+    }
+    GameConfig config = DefaultConfig();
+    GameConfig edited = config;
+    edited.options.screenWidth = width;
+    edited.options.screenHeight = height;
+    edited.media.fullScreen = 0;
+    std::string message;
+    if (!SaveConfig(std::filesystem::path(folder) / configFileName, config, edited, message)) {
+        std::cerr << message << '\n';
+        return false;
+    }
+    return true;
+}
+
+// Frames a second while a game is in play, its space pulsing, with the game's own pacing and
+// with none, alternately in a few rounds; the paced rate is to come within 5 % of the refresh
+// rate or of the unpaced rate, whichever is lower. Compared as the time between frames.
+int MeasureRate(RunningGame& game, const std::string& size) {
+    const int rounds = QuickRun() ? 1 : 3;
+    const double seconds = QuickRun() ? 0.3 : 3.0;
+    if (!game.StartPlay()) {
+        std::cerr << "the puzzle did not come to play\n";
+        return 1;
+    }
+    const int refreshRate = game.GamePacer().RefreshRate();
+    FramesPerSecond(game, seconds / 3); // the first frames of play make what drawing needs
+    std::vector<double> paced;
+    std::vector<double> unpaced;
+    for (int round = 0; round < rounds; ++round) {
+        game.Pace(game.GamePacer());
+        paced.push_back(FramesPerSecond(game, seconds));
+        game.Pace(FramePacer::Unpaced());
+        unpaced.push_back(FramesPerSecond(game, seconds));
+    }
+    const double pacedRate = Median(paced);
+    const double unpacedRate = Median(unpaced);
+    std::printf("frames a second in play at %s: paced %.1f, unpaced %.1f, refresh %d (medians of "
+                "%d rounds of %.1f s)\n",
+                size.c_str(), pacedRate, unpacedRate, refreshRate, rounds, seconds);
+    const double reachable =
+        refreshRate > 0 ? std::min<double>(refreshRate, unpacedRate) : unpacedRate;
+    const std::string name =
+        "play: paced frame interval, 16^3 at " + size + " (baseline: refresh or unpaced, slower)";
+    PrintBudget(name.c_str(), 1000.0 / pacedRate, 1000.0 / reachable, "ms", 1 / 0.95);
+    return 0;
+}
+
 int Run(int argc, char** argv) {
-    if (argc != 3) {
-        std::cerr << "usage: " << argv[0] << " pictures DIR | latency FOLDER | memory FOLDER\n";
+    const std::string mode = argc > 1 ? argv[1] : "";
+    if (argc != (mode == "rate" ? 4 : 3)) {
+        std::cerr << "usage: " << argv[0]
+                  << " pictures DIR | latency FOLDER | memory FOLDER | rate FOLDER WxH\n";
         return 2;
     }
-    const std::string mode = argv[1];
     if (mode == "pictures") {
         return WritePictures(argv[2]);
+    }
+    if (mode == "rate" && !WriteWindowSize(argv[2], argv[3])) {
+        return 1;
     }
     RunningGame game(argv[2]);
     if (!game.Started()) {
@@ -368,6 +451,9 @@ int Run(int argc, char** argv) {
     }
     if (mode == "memory") {
         return MeasureMemory(game);
+    }
+    if (mode == "rate") {
+        return MeasureRate(game, argv[3]);
     }
     std::cerr << "unknown mode " << mode << '\n';
     return 2;

@@ -3,13 +3,18 @@
 # pictures, under the current DISPLAY with the default settings. The puzzle is made with
 # kradin-puzzle pack from generated pictures, kept in the build folder and made again only when
 # the programs that make it have been rebuilt.
-# Usage: bench/play_bench.sh <build folder> latency|memory
+# Usage: bench/play_bench.sh <build folder> latency|memory|rate [WxH]
+# (rate plays in a window of W x H pixels.)
 # Prints the figures as BUDGET lines for scripts/bench.sh.
 set -euo pipefail
 
-usage="usage: $0 <build folder> latency|memory"
+usage="usage: $0 <build folder> latency|memory|rate [WxH]"
 build=$(cd "${1:?$usage}" && pwd)
 mode=${2:?$usage}
+size=()
+if [ "$mode" = rate ]; then
+    size=("${3:?$usage}")
+fi
 source "$(dirname "$0")/game_folder.sh"
 
 bench=$build/bench/kradin_play_bench
@@ -37,4 +42,4 @@ rm "$folder"/Puzzles/*.kdp
 cp "$puzzle" "$folder/Puzzles/"
 
 # With no sound card the game would stop on its message box; the dummy driver still mixes.
-SDL_AUDIODRIVER=dummy "$bench" "$mode" "$folder"
+SDL_AUDIODRIVER=dummy "$bench" "$mode" "$folder" "${size[@]}"

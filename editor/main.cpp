@@ -1,5 +1,6 @@
 #include "editor/editor_dlg.h"
 #include "platform/command_line/command_line.h"
+#include "platform/wx/wx_program.h"
 
 #include <wx/app.h>
 
@@ -56,5 +57,6 @@ int main(int argc, char** argv) {
         puzzle = parsed->operands.front();
     }
     wxApp::SetInstance(new CEditorApp(std::move(puzzle)));
-    return wxEntry(argc, argv);
+    // The 3-D preview's canvas draws with GLX, on X11 alone.
+    return RunWxProgram(argc, argv, program.program, DisplayNeed::X11);
 }

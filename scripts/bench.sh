@@ -25,9 +25,10 @@ if [ ! -x "$build/bench/kradin_puzzle_bench" ]; then
     "$top/scripts/build.sh"
 fi
 
-# Window benchmarks need a display; a virtual one is started when there is none.
+# Window benchmarks need a display; a virtual one is started when there is none, large enough
+# for a 1920 x 1080 window.
 virtual_display=:97
-virtual_screen=1280x1024x24
+virtual_screen=1920x1080x24
 source "$top/scripts/virtual-display.sh"
 
 steps=(
@@ -41,6 +42,8 @@ steps=(
     "bash $top/bench/start_up.sh $build"
     "bash $top/bench/play_bench.sh $build latency"
     "bash $top/bench/play_bench.sh $build memory"
+    "bash $top/bench/play_bench.sh $build rate 800x600"
+    "bash $top/bench/play_bench.sh $build rate 1920x1080"
 )
 
 results=$(mktemp)

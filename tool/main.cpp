@@ -1,5 +1,6 @@
 #include "formats/game_folder.h"
 #include "platform/command_line/command_line.h"
+#include "platform/wx/wx_program.h"
 #include "tool/config_tool_dialog.h"
 
 #include <wx/app.h>
@@ -86,5 +87,5 @@ int main(int argc, char** argv) {
     if (const auto exitCode = kradin::EnterSettingsFolder(argc, argv)) {
         return *exitCode;
     }
-    return wxEntry(argc, argv);
+    return kradin::RunWxProgram(argc, argv, kradin::ProgramName(argv[0]), kradin::DisplayNeed::Any);
 }

@@ -138,6 +138,10 @@ void PlayInWindow(GameContext& context, ScreenStack& stack, GameWindow* window, 
     }
 }
 
+// Without a window there was no display to play on: the program ends with a failure, after the
+// device's message.
+constexpr int noWindowExitCode = 1;
+
 } // namespace
 
 int RunGame(const std::optional<PlayRequest>& play) {
@@ -157,11 +161,12 @@ int RunGame(const std::optional<PlayRequest>& play) {
         context.preferences.gamepad ? Gamepads::Start() : nullptr;
     context.gamepads = gamepads.get();
     PlayInWindow(context, stack, window.get(), opened.error(), std::move(pictures), play);
+    const int exitCode = window ? 0 : noWindowExitCode;
     context.gamepads = nullptr;
     window.reset();
     context.sound = nullptr;
     sound.Shutdown();
-    return 0;
+    return exitCode;
 }
 
 } // namespace kradin

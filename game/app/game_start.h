@@ -60,7 +60,7 @@ private:
 // The whole game in the current folder, from its files to its last frame: main's work, run by
 // the tests that drive the game in their own process. The game controllers are heard unless
 // kradin.ini says gamepad = off. With `play`, the game starts in play on that puzzle and ends
-// when that game is left.
+// when that game is left. The exit code: 0, or 1 when there was no display to show the window on.
 int RunGame(const std::optional<PlayRequest>& play = std::nullopt);
 
 } // namespace kradin

@@ -7,7 +7,16 @@
 #include "platform/window/gamepads.h"
 #include "platform/window/window.h"
 
+#include <chrono>
+#include <thread>
+
 namespace kradin {
+
+namespace {
+
+constexpr std::int64_t microsecondsPerMillisecond = 1000;
+
+} // namespace
 
 MessageLoop::MessageLoop(GameWindow& window, ScreenStack& stack, ShellContext& context,
                          FramePacer pacer)
@@ -37,19 +46,29 @@ LoopState MessageLoop::Dispatch(GameCommand command) {
     return running ? LoopState::Running : LoopState::StackEmpty;
 }
 
+bool MessageLoop::FrameDue() const {
+    return FrameWanted() && pacer_.MicrosecondsToNextFrame() == 0;
+}
+
 bool MessageLoop::NextEvent(InputEvent& event) {
     if (PollInputEvent(window_, event)) {
         return true;
     }
-    int wait = FrameWanted() ? pacer_.MillisecondsToNextFrame() : -1;
+    std::int64_t wait = FrameWanted() ? pacer_.MicrosecondsToNextFrame() : -1;
     const int repeat = pad_.MillisecondsToRepeat(EventClockMilliseconds());
-    if (repeat >= 0 && (wait < 0 || repeat < wait)) {
-        wait = repeat;
+    if (repeat >= 0 && (wait < 0 || repeat * microsecondsPerMillisecond < wait)) {
+        wait = repeat * microsecondsPerMillisecond;
     }
     if (wait < 0) {
         return WaitInputEvent(window_, event);
     }
-    return wait > 0 && WaitInputEvent(window_, event, wait);
+    // The queue waits in whole milliseconds: it is given those the wait holds, rounded down, and
+    // the rest, under a millisecond, is slept, so that a frame is neither late nor early.
+    if (wait >= microsecondsPerMillisecond) {
+        return WaitInputEvent(window_, event, static_cast<int>(wait / microsecondsPerMillisecond));
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(wait));
+    return false;
 }
 
 GameCommand MessageLoop::PadCommand(const InputEvent& event) {
@@ -130,8 +149,8 @@ LoopState MessageLoop::Step() {
         if (repeat != GameCommand::None) {
             return Dispatch(context_.keyCaptureActive ? GameCommand::None : repeat);
         }
-        if (!FrameWanted() && pad_.MillisecondsToRepeat(now) > 0) {
-            return LoopState::Running; // woke a moment before the repeat is due
+        if (!FrameDue()) {
+            return LoopState::Running; // woke a moment before the frame or the repeat is due
         }
         DrawFrame();
         return Dispatch(GameCommand::None);

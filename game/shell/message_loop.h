@@ -32,7 +32,8 @@ public:
 
     // Puts the pointer in the middle of the window, where the mouse rule measures from.
     void CentrePointer();
-    // Handles one event, or one frame when none is waiting.
+    // Handles one event, or draws one frame when none came before it was due; when the wait
+    // ended a moment before the frame's time (the queue counts whole milliseconds), neither.
     LoopState Step();
     // Steps until the screen stack is empty or the window is closed; first shows the pointer
     // when the mouse points, else centres it.
@@ -48,8 +49,11 @@ private:
     GameCommand TurnWithMouse(int x, int y);
     // Hands a pointer event, when there is one, to the top screen.
     void Point(const std::optional<PointerEvent>& event);
-    // The next event, waiting for one while no frame is due; false when a frame is due.
+    // The next event, waiting for one until the next frame or a controller's repeat is due;
+    // false when none came.
     bool NextEvent(InputEvent& event);
+    // Whether a frame is wanted and its time has come.
+    bool FrameDue() const;
     void DrawFrame();
     // Something may have changed the picture: it is drawn at once, and again after a None.
     void PictureChanged();

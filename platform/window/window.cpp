@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 namespace kradin {
 
@@ -36,11 +37,36 @@ void SetIcon(SDL_Window* window, const Picture& icon) {
     SDL_FreeSurface(surface);
 }
 
+// Left to itself SDL falls back to drawing off screen when there is no display, and the game
+// would then run where no one can see it: unless SDL_VIDEODRIVER names a driver, only those that
+// put a window on a screen the player sees are tried.
+void KeepToShownVideoDrivers() {
+    const char* named = SDL_getenv("SDL_VIDEODRIVER");
+    if (named == nullptr || *named == '\0') {
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11,wayland", SDL_HINT_OVERRIDE);
+    } else {
+        SDL_ResetHint(SDL_HINT_VIDEODRIVER); // named since an earlier window of this process
+    }
+}
+
+// Where the display was looked for, as the environment names it.
+std::string DisplaysLookedFor() {
+    std::string names;
+    for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+        const char* value = SDL_getenv(variable);
+        names += names.empty() ? "" : ", ";
+        names += std::string(variable) + (value != nullptr ? "=" + std::string(value) : " not set");
+    }
+    return names;
+}
+
 } // namespace
 
 Result<std::unique_ptr<GameWindow>> GameWindow::Create(const WindowSettings& settings) {
+    KeepToShownVideoDrivers();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        return Failure(SDL_GetError());
+        return Failure("no display to show the window on (" + DisplaysLookedFor() +
+                       "): " + SDL_GetError());
     }
     RequestCoreContext();
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN;

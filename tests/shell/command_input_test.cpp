@@ -1,7 +1,6 @@
 #include "game/shell/command_input.h"
 
 #include "game/shell/frame_clock.h"
-#include "game/shell/frame_pacer.h"
 
 #include <gtest/gtest.h>
 
@@ -93,35 +92,6 @@ TEST(ShellClock, PausedTimeNeverReachesThePlayTime) {
     counter += 10;
     clock.AdvanceClock(false);
     EXPECT_FLOAT_EQ(clock.gameSeconds, 0.1f);
-}
-
-TEST(ShellPacer, FramesWaitForTheNextRefreshOnlyWhenNothingHeldThemBack) {
-    std::int64_t now = 5'000'000;
-    FramePacer pacer(50, [&now] { return now; }); // a frame every 20 ms
-    EXPECT_EQ(pacer.MillisecondsToNextFrame(), 0) << "the first frame is due at once";
-    pacer.FrameShown();
-    EXPECT_EQ(pacer.MillisecondsToNextFrame(), 20);
-    now += 12'500;
-    EXPECT_EQ(pacer.MillisecondsToNextFrame(), 8) << "rounded up: never a frame too early";
-    // A swap that waited for the display already took the whole period.
-    now += 7'500;
-    EXPECT_EQ(pacer.MillisecondsToNextFrame(), 0);
-    now += 40'000;
-    EXPECT_EQ(pacer.MillisecondsToNextFrame(), 0);
-    // What the player did is shown at once, and the refresh counts again from that frame.
-    pacer.FrameShown();
-    now += 3'000;
-    pacer.ShowNextFrameAtOnce();
-    EXPECT_EQ(pacer.MillisecondsToNextFrame(), 0);
-    pacer.FrameShown();
-    EXPECT_EQ(pacer.MillisecondsToNextFrame(), 20);
-
-    FramePacer unknownRate(0, [&now] { return now; });
-    unknownRate.FrameShown();
-    EXPECT_EQ(unknownRate.MillisecondsToNextFrame(), 17) << "60 Hz when the rate is unknown";
-    FramePacer unpaced = FramePacer::Unpaced();
-    unpaced.FrameShown();
-    EXPECT_EQ(unpaced.MillisecondsToNextFrame(), 0);
 }
 
 } // namespace

@@ -246,6 +246,22 @@ TEST_F(MessageLoopTest, ACommandIsShownInTheNextFrameWithoutWaitingForTheRefresh
     EXPECT_EQ(moving.frames, 2) << "the frame showing the command is drawn at once";
 }
 
+TEST_F(MessageLoopTest, AFrameIsDrawnOnItsTimeNotAMillisecondEarly) {
+    // 50 Hz on a clock the test moves: a frame is due every 20 ms.
+    std::int64_t now = 0;
+    MessageLoop loop = MakeLoop(FramePacer(50, [&now] { return now; }));
+    stack.Push(movingId);
+    CountingScreen& moving = ScreenOf(movingId);
+    loop.Step();
+    ASSERT_EQ(moving.frames, 1);
+    now += 19'500;
+    loop.Step();
+    EXPECT_EQ(moving.frames, 1) << "half a millisecond before its time, the frame waits";
+    now += 500;
+    loop.Step();
+    EXPECT_EQ(moving.frames, 2);
+}
+
 TEST_F(MessageLoopTest, WhenTheMouseTurnsTheBoxButtonsAndTheWheelDoNothing) {
     MessageLoop loop = MakeLoop(FramePacer::Unpaced());
     stack.Push(movingId);
