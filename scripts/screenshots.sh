@@ -2,7 +2,7 @@
 # Makes the screenshots that the AppStream metainfo shows, data/screenshots/*.png, from the real
 # programs of the build (scripts/build.sh first), each on a virtual screen of its own (Xvfb),
 # driven with xdotool and captured with ImageMagick's import. The game is shown full screen at
-# its own 800 x 600, the editor in a window on a 1024 x 768 screen.
+# its own 800 x 600, the editor in a window on a wide screen, cut to its windows.
 # Usage: scripts/screenshots.sh   (KRADIN_SCREENSHOT_DISPLAY names the display, :98 by default)
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -45,10 +45,13 @@ wait_for_window() {
     return 1
 }
 
-# The screen as it is now, as data/screenshots/NAME.png: no time stamps, compressed hard.
+# The screen as it is now, as data/screenshots/NAME.png: no time stamps, compressed hard. Any
+# further arguments go to convert: the editor's shots are trimmed to its windows.
 capture() {
+    local name=$1
+    shift
     import -window root "$work/capture.png"
-    convert "$work/capture.png" -strip -define png:compression-level=9 "$out/$1.png"
+    convert "$work/capture.png" "$@" -strip -define png:compression-level=9 "$out/$name.png"
 }
 
 # Holds a key down for a while, as a player turning the box does.
@@ -90,25 +93,25 @@ sleep 1
 capture game-play
 stop_started
 
-# The editor with a bundled puzzle open, then its 3-D preview turned beside the net.
-start_screen 1024x768x24
+# The editor with a bundled puzzle open, then its 3-D preview turned beside it.
+start_screen 1360x768x24
 "$build/editor/kradin-editor" "$folder/Puzzles/07-solar-system.kdp" >/dev/null 2>&1 &
 started+=($!)
 wait_for_window "Kradin Editor"
 sleep 2
 editor=$(xdotool search --onlyvisible --name "Kradin Editor" | head -1)
-xdotool windowmove --sync "$editor" 0 0 mousemove 1020 760
+xdotool windowmove --sync "$editor" 0 0 mousemove 1350 760
 sleep 1
-capture editor
+capture editor -trim +repage
 xdotool windowactivate --sync "$editor" key ctrl+3
 wait_for_window "3-D Preview"
 preview=$(xdotool search --onlyvisible --name "3-D Preview" | head -1)
-xdotool windowmove --sync "$preview" 470 110
+xdotool windowmove --sync "$preview" 870 140
 sleep 1
-xdotool mousemove 670 320 mousedown 1 mousemove --sync 690 310 mousemove --sync 705 300 mouseup 1
-xdotool mousemove 1020 760
+xdotool mousemove 1070 350 mousedown 1 mousemove --sync 1090 340 mousemove --sync 1105 330 mouseup 1
+xdotool mousemove 1350 760
 sleep 1
-capture editor-preview
+capture editor-preview -trim +repage
 stop_started
 
 ls -l "$out"
