@@ -60,11 +60,29 @@ std::string DisplaysLookedFor() {
     return names;
 }
 
+// An X server named in DISPLAY may refuse a connection for a moment (busy, or a session still
+// starting), and the game would then end at once: it is asked again for a short while, so that
+// only a display that is really not there ends the game, still within a few seconds.
+bool StartVideo() {
+    constexpr int attempts = 10;
+    constexpr Uint32 pauseMs = 200;
+    for (int attempt = 1;; ++attempt) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+            return true;
+        }
+        const char* display = SDL_getenv("DISPLAY");
+        if (attempt == attempts || display == nullptr || *display == '\0') {
+            return false;
+        }
+        SDL_Delay(pauseMs);
+    }
+}
+
 } // namespace
 
 Result<std::unique_ptr<GameWindow>> GameWindow::Create(const WindowSettings& settings) {
     KeepToShownVideoDrivers();
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    if (!StartVideo()) {
         return Failure("no display to show the window on (" + DisplaysLookedFor() +
                        "): " + SDL_GetError());
     }

@@ -184,15 +184,25 @@ GameProcess::GameProcess(const GameLaunch& launch) {
     posix_spawn_file_actions_init(&actions);
     // KradinWin works in the folder it is started in.
     posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
-    if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) {
+    // A group of its own, so that what the game starts goes with it: SDL shows a message box
+    // from a child process, which would otherwise outlive a failed test and hold its output.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setpgroup(&attributes, 0);
+    if (posix_spawn(&pid_, argv[0], &actions, &attributes, argv.data(), envp.data()) != 0) {
         pid_ = -1;
     }
+    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
 }
 
 GameProcess::~GameProcess() {
+    if (pid_ < 0) {
+        return;
+    }
+    kill(-pid_, SIGKILL);
     if (Running()) {
-        kill(pid_, SIGKILL);
         WaitForExit(5s);
     }
 }
