@@ -141,7 +141,7 @@ LoopState MessageLoop::Step() {
     case InputEventType::KeyDown:
         context_.lastKeyMessage = event.key;
         command = CommandForKey(context_.config.controls, context_.keyCaptureActive,
-                                event.key.virtualKey, event.modifiers);
+                                event.key.virtualKey, event.modifiers, context_.preferences.undo);
         break;
     case InputEventType::MouseMove:
         if (Pointing()) {
