@@ -64,6 +64,11 @@ void GameplayScreen::SlideMade(SlideOutcome outcome,
 }
 
 void GameplayScreen::Clicked(int x, int y) {
+    if (context.ui != nullptr &&
+        context.ui->layout().rects[static_cast<std::size_t>(RectId::MenuPanel)].Contains(x, y)) {
+        HandleCommand(GameCommand::PauseMenu);
+        return;
+    }
     const std::optional<SideCell> cell = FacingCellAt(x, y);
     if (!cell) {
         return;

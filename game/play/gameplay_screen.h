@@ -14,7 +14,8 @@ namespace kradin {
 // Where the puzzle is played: movement commands slide blocks on the side facing the viewer,
 // rotate commands turn the box, the zoom commands move the camera, and the status panels show
 // the moves, the time and which sides are whole. When the mouse points, a click on a block in
-// line with the space on the facing side slides it and every block between them to the space.
+// line with the space on the facing side slides it and every block between them to the space,
+// and a click on the menu panel or of the right button opens the pause menu, the one way out.
 class GameplayScreen final : public BoxScreen {
 public:
     using BoxScreen::BoxScreen;
@@ -25,6 +26,7 @@ public:
         return animation_.At(now);
     }
     bool UndoesMoves() const override { return true; }
+    GameCommand RightClickCommand() const override { return GameCommand::PauseMenu; }
 
 private:
     // A command, within the slide under way: the slides of one click move together.
