@@ -409,7 +409,7 @@ void CompareSlideFrame(const std::string& name, const Settings& settings, GameWi
         return [&display, &renderer, &puzzle, moving] {
             display.BeginFrame();
             display.DrawBackgroundGrid();
-            renderer.DrawBox(display, puzzle.spaceBlock(), true, moving);
+            renderer.DrawBox(display, puzzle.spaceBlock(), true, {&moving, 1});
             display.EndFrame();
         };
     };

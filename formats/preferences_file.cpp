@@ -16,16 +16,39 @@ constexpr std::size_t maxFileBytes = 64 * 1024;
 constexpr std::string_view mouseKey = "mouse";
 constexpr std::string_view slideAnimationKey = "slide_animation_ms";
 constexpr std::string_view gamepadKey = "gamepad";
+constexpr std::string_view undoKey = "undo";
+
+bool Blank(char c) {
+    return c == ' ' || c == '\t' || c == '\r';
+}
 
 std::string_view Trim(std::string_view text) {
-    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
-    while (!text.empty() && blank(text.front())) {
+    while (!text.empty() && Blank(text.front())) {
         text.remove_prefix(1);
     }
-    while (!text.empty() && blank(text.back())) {
+    while (!text.empty() && Blank(text.back())) {
         text.remove_suffix(1);
     }
     return text;
+}
+
+// A line without its comment.
+std::string_view Uncommented(std::string_view line) {
+    return line.substr(0, line.find('#'));
+}
+
+// What a rewrite keeps after a line's new value: the comment with the blanks before it, or
+// else the line's CR.
+std::string_view TailOf(std::string_view line) {
+    const auto hash = line.find('#');
+    if (hash == std::string_view::npos) {
+        return !line.empty() && line.back() == '\r' ? "\r" : "";
+    }
+    std::size_t from = hash;
+    while (from > 0 && Blank(line[from - 1])) {
+        --from;
+    }
+    return line.substr(from);
 }
 
 struct Entry {
@@ -33,11 +56,12 @@ struct Entry {
     std::string_view value;
 };
 
-// A `key = value` line; nothing for comments, blank lines and lines without '='.
+// A `key = value` line, its comment left out; nothing for comments, blank lines and lines
+// without '='.
 std::optional<Entry> EntryOf(std::string_view line) {
-    const std::string_view text = Trim(line);
+    const std::string_view text = Trim(Uncommented(line));
     const auto equals = text.find('=');
-    if (text.empty() || text.front() == '#' || equals == std::string_view::npos) {
+    if (equals == std::string_view::npos) {
         return std::nullopt;
     }
     return Entry{Trim(text.substr(0, equals)), Trim(text.substr(equals + 1))};
@@ -114,30 +138,33 @@ Preferences PreferencesFile::Values() const {
                 ParseSlideAnimation(entry->value).value_or(Preferences{}.slideAnimationMs);
         } else if (entry->key == gamepadKey) {
             preferences.gamepad = ParseSwitch(entry->value).value_or(Preferences{}.gamepad);
+        } else if (entry->key == undoKey) {
+            preferences.undo = ParseSwitch(entry->value).value_or(Preferences{}.undo);
         }
     }
     return preferences;
 }
 
-void PreferencesFile::SetValue(std::string_view key, const std::string& value) {
+void PreferencesFile::Set(std::string_view key, std::string_view value) {
+    const std::string assignment = std::string(key) + " = " + std::string(value);
     bool found = false;
     for (std::string& line : lines_) {
         const auto entry = EntryOf(line);
         if (entry && entry->key == key) {
-            const bool crlf = !line.empty() && line.back() == '\r';
-            line = std::string(key) + " = " + value + (crlf ? "\r" : "");
+            line = assignment + std::string(TailOf(line));
             found = true;
         }
     }
     if (!found) {
-        lines_.push_back(std::string(key) + " = " + value);
+        lines_.push_back(assignment);
     }
 }
 
 void PreferencesFile::Set(const Preferences& preferences) {
-    SetValue(mouseKey, preferences.mouse == MouseMode::Point ? "point" : "turn");
-    SetValue(slideAnimationKey, std::to_string(preferences.slideAnimationMs));
-    SetValue(gamepadKey, preferences.gamepad ? "on" : "off");
+    Set(mouseKey, preferences.mouse == MouseMode::Point ? "point" : "turn");
+    Set(slideAnimationKey, std::to_string(preferences.slideAnimationMs));
+    Set(gamepadKey, preferences.gamepad ? "on" : "off");
+    Set(undoKey, preferences.undo ? "on" : "off");
 }
 
 std::string PreferencesFile::Text() const {

@@ -24,12 +24,15 @@ struct Preferences {
     MouseMode mouse = MouseMode::Turn;
     int slideAnimationMs = 0; // 0: a slide is a jump
     bool gamepad = true;
+    // Ctrl+Z and Ctrl+Y (or Ctrl+Shift+Z) take play back and make it again.
+    bool undo = true;
     bool operator==(const Preferences&) const = default;
 };
 
-// kradin.ini as `key = value` lines with `#` comments. Reading never fails: a missing key or a
-// value that is not one of the key's own gives that key's default. Rewriting keeps every line it
-// does not set (comments, blank lines, keys it does not know) as it was, in its place.
+// kradin.ini as `key = value` lines; `#` starts a comment, on a line of its own or after a
+// value. Reading never fails: a missing key or a value that is not one of the key's own gives
+// that key's default. Rewriting keeps every line it does not set (comments, blank lines, keys it
+// does not know) as it was, in its place, and the comment after a value it sets.
 class PreferencesFile {
 public:
     static PreferencesFile Parse(std::span<const std::uint8_t> bytes);
@@ -40,13 +43,14 @@ public:
     // Sets every key to the given value: its lines get the new value (the last of them counts
     // when read) and a key the file lacks is added at the end.
     void Set(const Preferences& preferences);
+    // Sets one key as Set does, to a value in the file's own words ("point", "120", "on").
+    void Set(std::string_view key, std::string_view value);
     std::string Text() const;
     // Replaces the folder's kradin.ini safely; false when it cannot be written (the old file
     // is then untouched).
     bool Write(const std::filesystem::path& folder) const;
 
 private:
-    void SetValue(std::string_view key, const std::string& value);
     std::vector<std::string> lines_;
 };
 

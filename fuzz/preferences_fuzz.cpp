@@ -39,13 +39,13 @@ std::string_view Trim(std::string_view text) {
 
 // Whether a line sets one of the preferences a rewrite sets.
 bool SetsAPreference(std::string_view line) {
-    const std::string_view text = Trim(line);
+    const std::string_view text = Trim(line.substr(0, line.find('#')));
     const auto equals = text.find('=');
-    if (text.empty() || text.front() == '#' || equals == std::string_view::npos) {
+    if (equals == std::string_view::npos) {
         return false;
     }
     const std::string_view key = Trim(text.substr(0, equals));
-    return key == "mouse" || key == "slide_animation_ms" || key == "gamepad";
+    return key == "mouse" || key == "slide_animation_ms" || key == "gamepad" || key == "undo";
 }
 
 // Other values than the file's, whichever they are.
@@ -54,8 +54,8 @@ kradin::Preferences Changed(const kradin::Preferences& read, std::size_t size) {
     const int milliseconds =
         static_cast<int>((static_cast<std::size_t>(read.slideAnimationMs) + 1 + size) %
                          (kradin::maxSlideAnimationMs + 1));
-    return {point ? kradin::MouseMode::Turn : kradin::MouseMode::Point, milliseconds,
-            !read.gamepad};
+    return {point ? kradin::MouseMode::Turn : kradin::MouseMode::Point, milliseconds, !read.gamepad,
+            !read.undo};
 }
 
 } // namespace
@@ -78,7 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const std::vector<std::string_view> before = Lines({reinterpret_cast<const char*>(data), size});
     const std::vector<std::string_view> after = Lines(text);
-    Require(after.size() >= before.size() && after.size() <= before.size() + 3);
+    Require(after.size() >= before.size() && after.size() <= before.size() + 4);
     for (std::size_t line = 0; line < before.size(); ++line) {
         Require(after[line] == before[line] || SetsAPreference(before[line]));
     }

@@ -17,6 +17,7 @@
 #include <charconv>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace kradin {
@@ -110,6 +111,20 @@ constexpr ControlTemplate dialogTemplate[] = {
     {Kind::Number, idSlideAnimation, "", 228, 210, 36, 12, nullptr, &ToolValues::slideAnimationMs,
      0, maxSlideAnimationMs},
     {Kind::CheckBox, idGamepad, "Gamepad", 12, 224, 66, 12, &ToolValues::gamepad},
+    {Kind::CheckBox, idUndo, "Undo (Ctrl+Z)", 84, 224, 66, 12, &ToolValues::undo},
+    {Kind::Button, idUseRecommended, "Use Recommended Settings", 198, 223, 108, 14},
+};
+
+// The controls of "More settings" that show a preference.
+constexpr int preferenceControls[] = {idMouseMode, idSlideAnimation, idGamepad, idUndo};
+
+// What "Use Recommended Settings" sets, in kradin.ini's own words: what a player of today
+// expects, pointing and clicking, slides that move, taking moves back and game controllers.
+constexpr std::pair<std::string_view, std::string_view> recommendedSettings[] = {
+    {"mouse", "point"},
+    {"slide_animation_ms", "120"},
+    {"undo", "on"},
+    {"gamepad", "on"},
 };
 
 int KeyNameCommand(int id) {
@@ -175,11 +190,16 @@ std::uint8_t Flag(bool on) {
     return on ? 1 : 0;
 }
 
-ToolValues ValuesOf(const GameConfig& config, const Preferences& preferences) {
-    ToolValues values;
+void PutPreferences(const Preferences& preferences, ToolValues& values) {
     values.mouseMode = preferences.mouse == MouseMode::Point ? 1 : 0;
     values.slideAnimationMs = preferences.slideAnimationMs;
     values.gamepad = preferences.gamepad;
+    values.undo = preferences.undo;
+}
+
+ToolValues ValuesOf(const GameConfig& config, const Preferences& preferences) {
+    ToolValues values;
+    PutPreferences(preferences, values);
     values.freeRotation = config.options.freeRotation != 0;
     values.showSpace = config.options.showSpace != 0;
     values.moveSpace = config.options.moveSpace != 0;
@@ -282,7 +302,28 @@ GameConfig CConfigToolDlg::EditedConfig() const {
 
 Preferences CConfigToolDlg::EditedPreferences() const {
     return {values_.mouseMode == 1 ? MouseMode::Point : MouseMode::Turn, values_.slideAnimationMs,
-            values_.gamepad};
+            values_.gamepad, values_.undo};
+}
+
+void CConfigToolDlg::SetPreferenceValues(const Preferences& preferences) {
+    PutPreferences(preferences, values_);
+    for (const int id : preferenceControls) {
+        FindWindow(id)->GetValidator()->TransferToWindow();
+    }
+}
+
+void CConfigToolDlg::OnUseRecommended(wxCommandEvent&) {
+    // What the controls show now, so that a preference the recommendations leave alone stays
+    // as it is shown; a number entry that holds no value keeps its last one.
+    for (const int id : preferenceControls) {
+        FindWindow(id)->GetValidator()->TransferFromWindow();
+    }
+    PreferencesFile recommended;
+    recommended.Set(EditedPreferences());
+    for (const auto& [key, value] : recommendedSettings) {
+        recommended.Set(key, value);
+    }
+    SetPreferenceValues(recommended.Values());
 }
 
 void CConfigToolDlg::OnSave(wxCommandEvent&) {
@@ -309,10 +350,12 @@ void CConfigToolDlg::OnSave(wxCommandEvent&) {
     EndModal(wxID_OK);
 }
 
-// The message map: "Save" runs the save; "Cancel", Esc and the close box end the dialog unsaved.
+// The message map: "Save" runs the save, "Use Recommended Settings" sets the preferences' controls;
+// "Cancel", Esc and the close box end the dialog unsaved.
 // clang-format off
 wxBEGIN_EVENT_TABLE(CConfigToolDlg, wxDialog)
     EVT_BUTTON(wxID_OK, CConfigToolDlg::OnSave)
+    EVT_BUTTON(idUseRecommended, CConfigToolDlg::OnUseRecommended)
 wxEND_EVENT_TABLE()
 
 } // namespace kradin

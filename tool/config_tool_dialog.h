@@ -33,6 +33,8 @@ enum ToolControl : int {
     idMouseMode = 1028,
     idSlideAnimation = 1029,
     idGamepad = 1030,
+    idUndo = 1031,
+    idUseRecommended = 1032,
 };
 
 int KeyNameControl(int command);
@@ -54,13 +56,15 @@ struct ToolValues {
     int mouseMode = 0; // the choice's item: turn, point
     int slideAnimationMs = 0;
     bool gamepad = true;
+    bool undo = true;
 };
 
 // The configuration tool's one dialog. It edits the game options, the screen size, full screen
 // and sound, shows the key bindings and mouse flips without changing them, and on "Save" writes
 // the whole settings file with every byte it does not edit exactly as it was read, even one the
 // game would repair. Below, "More settings" edits the preferences of kradin.ini in the same
-// folder, which is written only when one of them changed.
+// folder, which is written only when one of them changed; its "Use Recommended Settings" sets
+// them as a player of today would want them, for Save to write.
 class CConfigToolDlg : public wxDialog {
 public:
     // Reads the settings from `configPath`, or takes the defaults when there is no such file. The
@@ -70,8 +74,10 @@ public:
 private:
     void CreateControls();
     void OnSave(wxCommandEvent& event);
+    void OnUseRecommended(wxCommandEvent& event);
     GameConfig EditedConfig() const;
     Preferences EditedPreferences() const;
+    void SetPreferenceValues(const Preferences& preferences);
 
     std::filesystem::path configPath_;
     GameConfig stored_; // as read, unrepaired

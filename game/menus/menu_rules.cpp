@@ -82,4 +82,23 @@ bool ScrollingList::Scroll(int steps, int last) {
     return selected != from;
 }
 
+bool ScrollingList::ScrollWindow(int direction, int last) {
+    if (direction == 0) {
+        return false;
+    }
+    const int comingIntoView = direction < 0 ? top - 1 : top + visibleRows;
+    return Scroll(comingIntoView - selected, last);
+}
+
+int ScrollArrowAt(const ScreenLayout& layout, QuadId arrowUp, QuadId arrowDown,
+                  const ScrollingList& list, int last, int x, int y) {
+    if (list.MoreAbove() && QuadRect(layout, static_cast<int>(arrowUp)).Contains(x, y)) {
+        return -1;
+    }
+    if (list.MoreBelow(last) && QuadRect(layout, static_cast<int>(arrowDown)).Contains(x, y)) {
+        return 1;
+    }
+    return 0;
+}
+
 } // namespace kradin

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/puzzle/commands.h"
+#include "game/render/layout.h"
 
 namespace kradin {
 
@@ -30,6 +31,17 @@ struct ScrollingList {
     // Moves the selection `steps` rows down (up when negative) without wrapping round; false when
     // it was already at that end.
     bool Scroll(int steps, int last);
+    // Moves the window one row up (`direction` -1) or down (1), selecting the row that comes
+    // into view; false when it was already at that end.
+    bool ScrollWindow(int direction, int last);
+    // Whether the arrows that say more rows lie above, or below, are shown.
+    bool MoreAbove() const { return top > 0; }
+    bool MoreBelow(int last) const { return top + visibleRows <= last; }
 };
+
+// Which way a click at (x, y) on a list's scroll arrows scrolls it: -1 on the arrow up, 1 on the
+// arrow down, 0 anywhere else and on an arrow that is not shown.
+int ScrollArrowAt(const ScreenLayout& layout, QuadId arrowUp, QuadId arrowDown,
+                  const ScrollingList& list, int last, int x, int y);
 
 } // namespace kradin

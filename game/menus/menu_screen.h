@@ -3,6 +3,7 @@
 #include "game/play/game_screen.h"
 #include "game/render/layout.h"
 
+#include <optional>
 #include <span>
 
 namespace kradin {
@@ -16,7 +17,7 @@ struct MenuItem {
 // A menu of a few items, each in its own layout rectangle with the selection bar behind the
 // selected one: MoveUp and MoveDown move the selection round, Confirm and Cancel do what the menu
 // says, and any other command is refused with the error sound. A click on an item selects and
-// confirms it.
+// confirms it; the pointer over an item selects it.
 class MenuScreen : public GameScreen {
 public:
     struct Look {
@@ -31,6 +32,7 @@ public:
 
     void HandleCommand(GameCommand command) final;
     void HandlePointer(const PointerEvent& event) final;
+    bool PointerHovered(int x, int y) final;
     void Draw() final;
     bool PictureMoves() const final { return false; }
 
@@ -41,6 +43,8 @@ protected:
     virtual void Cancel() = 0;
     const MenuItem& SelectedItem() const;
     void Select(int item) { selected_ = item; }
+    // The item drawn at (x, y), if any.
+    std::optional<int> ItemAt(int x, int y) const;
 
 private:
     std::span<const MenuItem> items_;

@@ -48,15 +48,31 @@ void MenuScreen::HandleCommand(GameCommand command) {
     PlayEffect(MenuAnswerEffect(answer));
 }
 
+std::optional<int> MenuScreen::ItemAt(int x, int y) const {
+    if (context.ui == nullptr) {
+        return std::nullopt;
+    }
+    return RectAt(context.ui->layout(), look_.firstRect, static_cast<int>(items_.size()), x, y);
+}
+
 void MenuScreen::HandlePointer(const PointerEvent& event) {
-    if (context.ui == nullptr || event.kind != PointerEvent::Kind::Click) {
+    if (event.kind != PointerEvent::Kind::Click) {
         return;
     }
-    const int count = static_cast<int>(items_.size());
-    if (const auto item = RectAt(context.ui->layout(), look_.firstRect, count, event.x, event.y)) {
+    if (const auto item = ItemAt(event.x, event.y)) {
         selected_ = *item;
         HandleCommand(GameCommand::Confirm);
     }
+}
+
+bool MenuScreen::PointerHovered(int x, int y) {
+    const auto item = ItemAt(x, y);
+    if (!item || *item == selected_) {
+        return false;
+    }
+    selected_ = *item;
+    PlayEffect(SfxMenuSlide);
+    return true;
 }
 
 void MenuScreen::Draw() {

@@ -39,14 +39,28 @@ bool PauseMenuScreen::HandleBoxCommand(GameCommand command) {
     return true;
 }
 
-void PauseMenuScreen::Clicked(int x, int y) {
+std::optional<int> PauseMenuScreen::ItemAt(int x, int y) const {
     if (context.ui == nullptr) {
-        return;
+        return std::nullopt;
     }
-    if (const auto item = RectAt(context.ui->layout(), RectId::MenuButton, lastItem + 1, x, y)) {
+    return RectAt(context.ui->layout(), RectId::MenuButton, lastItem + 1, x, y);
+}
+
+void PauseMenuScreen::Clicked(int x, int y) {
+    if (const auto item = ItemAt(x, y)) {
         selected_ = *item;
         HandleCommand(GameCommand::Confirm);
     }
+}
+
+bool PauseMenuScreen::PointerHovered(int x, int y) {
+    const auto item = ItemAt(x, y);
+    if (!item || *item == selected_) {
+        return false;
+    }
+    selected_ = *item;
+    PlayEffect(SfxMenuSlide);
+    return true;
 }
 
 void PauseMenuScreen::Confirm() {

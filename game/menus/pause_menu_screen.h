@@ -2,6 +2,8 @@
 
 #include "game/play/box_screen.h"
 
+#include <optional>
+
 namespace kradin {
 
 // The game stands still: the clock stops, the solved box shows as a hint (when the option is
@@ -15,8 +17,10 @@ public:
 
 private:
     bool HandleBoxCommand(GameCommand command) override;
-    // A click on an item selects and confirms it.
+    // A click on an item selects and confirms it; the pointer over an item selects it.
     void Clicked(int x, int y) override;
+    bool PointerHovered(int x, int y) override;
+    std::optional<int> ItemAt(int x, int y) const;
     void DrawScene() override;
     void Confirm();
 

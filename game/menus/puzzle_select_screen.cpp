@@ -8,6 +8,8 @@
 #include "game/sound/sound_system.h"
 #include "platform/font/font.h"
 
+#include <utility>
+
 namespace kradin {
 
 namespace {
@@ -75,6 +77,29 @@ void PuzzleSelectScreen::HandleCommand(GameCommand command) {
     PlayEffect(SfxMenuSlide);
 }
 
+std::optional<int> PuzzleSelectScreen::PuzzleAt(int x, int y) const {
+    if (context.ui == nullptr) {
+        return std::nullopt;
+    }
+    const auto row =
+        RectAt(context.ui->layout(), RectId::LeftListRow, ScrollingList::visibleRows, x, y);
+    if (!row || list_.top + *row >= context.catalogue.puzzleCount()) {
+        return std::nullopt;
+    }
+    return list_.top + *row;
+}
+
+GameCommand PuzzleSelectScreen::DifficultyStepAt(int x, int y) const {
+    if (context.ui == nullptr) {
+        return GameCommand::None;
+    }
+    const LayoutRect& box = context.ui->layout().rects[static_cast<std::size_t>(difficultyRect)];
+    if (!box.Contains(x, y)) {
+        return GameCommand::None;
+    }
+    return 2 * x < box.left + box.right ? GameCommand::MoveLeft : GameCommand::MoveRight;
+}
+
 void PuzzleSelectScreen::HandlePointer(const PointerEvent& event) {
     const int last = context.catalogue.puzzleCount() - 1;
     if (event.kind == PointerEvent::Kind::Wheel) {
@@ -87,12 +112,32 @@ void PuzzleSelectScreen::HandlePointer(const PointerEvent& event) {
     if (context.ui == nullptr || event.kind != PointerEvent::Kind::Click) {
         return;
     }
-    const auto row = RectAt(context.ui->layout(), RectId::LeftListRow, ScrollingList::visibleRows,
-                            event.x, event.y);
-    if (row && list_.top + *row <= last) {
-        list_.selected = list_.top + *row;
+    if (const auto puzzle = PuzzleAt(event.x, event.y)) {
+        list_.selected = *puzzle;
         HandleCommand(GameCommand::Confirm);
+        return;
     }
+    if (const GameCommand step = DifficultyStepAt(event.x, event.y); step != GameCommand::None) {
+        HandleCommand(step);
+        return;
+    }
+    const int arrow = ScrollArrowAt(context.ui->layout(), QuadId::LeftArrowUp,
+                                    QuadId::LeftArrowDown, list_, last, event.x, event.y);
+    if (list_.ScrollWindow(arrow, last)) {
+        RefreshBestTime();
+        PlayEffect(SfxMenuSlide);
+    }
+}
+
+bool PuzzleSelectScreen::PointerHovered(int x, int y) {
+    const auto puzzle = PuzzleAt(x, y);
+    if (!puzzle || *puzzle == list_.selected) {
+        return false;
+    }
+    list_.selected = *puzzle;
+    RefreshBestTime();
+    PlayEffect(SfxMenuSlide);
+    return true;
 }
 
 void PuzzleSelectScreen::StartSelectedPuzzle() {
@@ -113,6 +158,27 @@ void PuzzleSelectScreen::StartSelectedPuzzle() {
     bestTimeStale_ = true;
 }
 
+void PuzzleSelectScreen::DrawDifficultyArrows() {
+    if (context.preferences.mouse != MouseMode::Point) {
+        return;
+    }
+    const LayoutRect& box = context.ui->layout().rects[static_cast<std::size_t>(difficultyRect)];
+    // On the second line, a quarter of the box in from either side: clear of the longest name.
+    const int quarter = (box.right - box.left) / 4;
+    const int halfArrow = quarter / 4;
+    const int leftMiddle = box.left + quarter;
+    const int rightMiddle = box.right - quarter;
+    const std::pair<const char*, TextRect> arrows[] = {
+        {"\n<", {leftMiddle - halfArrow, box.top, leftMiddle + halfArrow, box.bottom}},
+        {"\n>", {rightMiddle - halfArrow, box.top, rightMiddle + halfArrow, box.bottom}},
+    };
+    Display& display = *context.display;
+    for (const auto& [arrow, rect] : arrows) {
+        display.DrawText(display.smallFont(), arrow, rect, TextCenter | TextVCenter,
+                         display.skin().textColour);
+    }
+}
+
 void PuzzleSelectScreen::Draw() {
     Interface* ui = context.ui;
     const PuzzleCatalogue& catalogue = context.catalogue;
@@ -124,10 +190,10 @@ void PuzzleSelectScreen::Draw() {
     const std::uint32_t text = context.display->skin().textColour;
     ui->BeginInterfacePass();
     ui->DrawSkinQuad(QuadId::LeftListBar + (list_.selected - list_.top));
-    if (list_.top > 0) {
+    if (list_.MoreAbove()) {
         ui->DrawSkinQuad(QuadId::LeftArrowUp);
     }
-    if (list_.top + ScrollingList::visibleRows < catalogue.puzzleCount()) {
+    if (list_.MoreBelow(catalogue.puzzleCount() - 1)) {
         ui->DrawSkinQuad(QuadId::LeftArrowDown);
     }
     for (int row = 0; row < ScrollingList::visibleRows; ++row) {
@@ -144,6 +210,7 @@ void PuzzleSelectScreen::Draw() {
     ui->DrawLayoutText(font, FieldText(header.name), nameRect, centred, text);
     ui->DrawLayoutText(font, std::string("Difficulty\n") + DifficultyName(context.difficulty),
                        difficultyRect, centred, text);
+    DrawDifficultyArrows();
     ui->DrawLayoutText(font,
                        "Size\n" + std::to_string(header.width) + " x " +
                            std::to_string(header.height) + " x " + std::to_string(header.depth),

@@ -36,6 +36,23 @@ void SettingsScreen::HandleCommand(GameCommand command) {
     }
 }
 
+std::optional<int> SettingsScreen::RowAt(int x, int y) const {
+    if (context.ui == nullptr) {
+        return std::nullopt;
+    }
+    // A row is its label and its value, side by side.
+    const ScreenLayout& layout = context.ui->layout();
+    const int rows = ScrollingList::visibleRows;
+    auto shown = RectAt(layout, RectId::LeftListRow, rows, x, y);
+    if (!shown) {
+        shown = RectAt(layout, RectId::RightListRow, rows, x, y);
+    }
+    if (!shown || list_.top + *shown > lastRow()) {
+        return std::nullopt;
+    }
+    return list_.top + *shown;
+}
+
 void SettingsScreen::HandlePointer(const PointerEvent& event) {
     // A row waiting for its new key takes nothing but the key.
     if (context.keyCaptureActive) {
@@ -50,17 +67,26 @@ void SettingsScreen::HandlePointer(const PointerEvent& event) {
     if (context.ui == nullptr || event.kind != PointerEvent::Kind::Click) {
         return;
     }
-    // A row is its label and its value, side by side.
-    const ScreenLayout& layout = context.ui->layout();
-    const int rows = ScrollingList::visibleRows;
-    auto shown = RectAt(layout, RectId::LeftListRow, rows, event.x, event.y);
-    if (!shown) {
-        shown = RectAt(layout, RectId::RightListRow, rows, event.x, event.y);
-    }
-    if (shown && list_.top + *shown <= lastRow()) {
-        list_.selected = list_.top + *shown;
+    if (const auto row = RowAt(event.x, event.y)) {
+        list_.selected = *row;
         HandleCommand(GameCommand::Confirm);
+        return;
     }
+    const int arrow = ScrollArrowAt(context.ui->layout(), QuadId::RightArrowUp,
+                                    QuadId::RightArrowDown, list_, lastRow(), event.x, event.y);
+    if (list_.ScrollWindow(arrow, lastRow())) {
+        PlayEffect(SfxMenuSlide);
+    }
+}
+
+bool SettingsScreen::PointerHovered(int x, int y) {
+    const auto row = context.keyCaptureActive ? std::nullopt : RowAt(x, y);
+    if (!row || *row == list_.selected) {
+        return false;
+    }
+    list_.selected = *row;
+    PlayEffect(SfxMenuSlide);
+    return true;
 }
 
 void SettingsScreen::ShowRow(int row, int top) {
@@ -86,10 +112,10 @@ void SettingsScreen::Draw() {
     const int rowCount = lastRow() + 1;
     ui->BeginInterfacePass();
     ui->DrawSkinQuad(QuadId::RightListBar + (list_.selected - list_.top));
-    if (list_.top > 0) {
+    if (list_.MoreAbove()) {
         ui->DrawSkinQuad(QuadId::RightArrowUp);
     }
-    if (list_.top + ScrollingList::visibleRows < rowCount) {
+    if (list_.MoreBelow(lastRow())) {
         ui->DrawSkinQuad(QuadId::RightArrowDown);
     }
     for (int shown = 0; shown < ScrollingList::visibleRows; ++shown) {

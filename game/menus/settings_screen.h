@@ -4,6 +4,7 @@
 #include "game/play/game_screen.h"
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <utility>
@@ -14,11 +15,13 @@ namespace kradin {
 // A settings page: rows of a label and a value, five shown at a time, the last row
 // "Save Settings". The page edits a private copy of one block of the settings record, which
 // reaches the record and config.ini only through Save Settings; Cancel drops it. A click on a row
-// selects it and confirms it there; the wheel scrolls the rows.
+// selects it and confirms it there, the pointer over a row selects it, and the wheel or a click
+// on the arrows scrolls the rows.
 class SettingsScreen : public GameScreen {
 public:
     void HandleCommand(GameCommand command) final;
     void HandlePointer(const PointerEvent& event) final;
+    bool PointerHovered(int x, int y) final;
     void Draw() final;
     bool PictureMoves() const final { return false; }
 
@@ -46,6 +49,9 @@ protected:
     void LeaveAfterSave(bool saved);
 
 private:
+    // The row drawn at (x, y), its label or its value, if any.
+    std::optional<int> RowAt(int x, int y) const;
+
     std::span<const char* const> labels_;
     std::vector<std::string> values_;
     ScrollingList list_;

@@ -13,11 +13,15 @@
 namespace kradin {
 
 void GameplayScreen::HandleCommand(GameCommand command) {
-    LoadedPuzzle& puzzle = context.puzzle;
     // A command during a slide's animation ends it at once, so that nothing waits or reorders.
     if (command != GameCommand::None) {
         animation_.Finish();
     }
+    HandleInSlide(command);
+}
+
+void GameplayScreen::HandleInSlide(GameCommand command) {
+    LoadedPuzzle& puzzle = context.puzzle;
     if (puzzle.flags.recheckAllSides != 0) {
         puzzle.shell.UpdateWholeSides(puzzle.flags);
         puzzle.flags.recheckAllSides = 0;
@@ -29,14 +33,14 @@ bool GameplayScreen::HandleBoxCommand(GameCommand command) {
     if (IsMoveCommand(command)) {
         const LoadedPuzzle& puzzle = context.puzzle;
         const std::int32_t spacePosition = puzzle.geometry.position(puzzle.spaceBlock());
-        SlideMade(SlideBlock(context, command), spacePosition);
+        SlideMade(SlideBlock(context, command), {&spacePosition, 1});
         return true;
     }
     if (IsHistoryCommand(command)) {
         // With nothing to take back or make again, nothing happens, not even the error sound.
         const HistoryOutcome made =
             command == GameCommand::Undo ? UndoAction(context) : RedoAction(context);
-        SlideMade(made.outcome, made.lastSpacePosition);
+        SlideMade(made.outcome, made.spacePositionsBefore);
         return true;
     }
     if (command == GameCommand::PauseMenu) {
@@ -47,18 +51,24 @@ bool GameplayScreen::HandleBoxCommand(GameCommand command) {
     return false;
 }
 
-void GameplayScreen::SlideMade(SlideOutcome outcome, std::int32_t spacePositionBefore) {
+void GameplayScreen::SlideMade(SlideOutcome outcome,
+                               std::span<const std::int32_t> spacePositionsBefore) {
     if (outcome == SlideOutcome::Refused) {
         return;
     }
     PlayEffect(SfxPuzzleSlide);
-    Animate(spacePositionBefore);
+    Animate(spacePositionsBefore);
     if (outcome == SlideOutcome::Completed) {
         Complete();
     }
 }
 
 void GameplayScreen::Clicked(int x, int y) {
+    if (context.ui != nullptr &&
+        context.ui->layout().rects[static_cast<std::size_t>(RectId::MenuPanel)].Contains(x, y)) {
+        HandleCommand(GameCommand::PauseMenu);
+        return;
+    }
     const std::optional<SideCell> cell = FacingCellAt(x, y);
     if (!cell) {
         return;
@@ -90,11 +100,12 @@ std::optional<SideCell> GameplayScreen::FacingCellAt(int x, int y) const {
 void GameplayScreen::SlideTowardSpace(const std::vector<GameCommand>& commands) {
     MoveHistory& history = context.puzzle.history;
     history.BeginAction();
+    animation_.Finish();
     for (const GameCommand command : commands) {
         if (owner.TopScreen() != ScreenId::Gameplay) {
             break;
         }
-        HandleCommand(command);
+        HandleInSlide(command);
     }
     history.EndAction();
 }
@@ -105,13 +116,21 @@ void GameplayScreen::Complete() {
     owner.Push(ScreenId::Completion);
 }
 
-void GameplayScreen::Animate(std::int32_t spacePositionBefore) {
+void GameplayScreen::Animate(std::span<const std::int32_t> spacePositionsBefore) {
+    if (!animation_.Running()) {
+        animation_ = SlideAnimation(context.preferences.slideAnimationMs);
+        animation_.Start(SlideAnimation::Clock::now());
+    }
+    // An action moves each of its blocks once: the block moved into the space's position before
+    // a slide still stands there, and came from where the space went next.
     const PuzzleGeometry& geometry = context.puzzle.geometry;
-    const std::int32_t moved = geometry.BlockAt(spacePositionBefore);
-    const std::int32_t cameFrom = geometry.position(context.puzzle.spaceBlock());
-    animation_ = SlideAnimation(context.preferences.slideAnimationMs);
-    animation_.Start(moved, geometry.Offset(spacePositionBefore, cameFrom),
-                     SlideAnimation::Clock::now());
+    for (std::size_t slide = 0; slide < spacePositionsBefore.size(); ++slide) {
+        const std::int32_t position = spacePositionsBefore[slide];
+        const std::int32_t cameFrom = slide + 1 < spacePositionsBefore.size()
+                                          ? spacePositionsBefore[slide + 1]
+                                          : geometry.position(context.puzzle.spaceBlock());
+        animation_.Add(geometry.BlockAt(position), geometry.Offset(position, cameFrom));
+    }
 }
 
 void GameplayScreen::DrawScene() {
@@ -123,7 +142,7 @@ void GameplayScreen::DrawScene() {
     puzzle.geometry.PulseSpace(puzzle.spaceBlock());
     renderer->UploadSquare(puzzle.geometry, puzzle.spaceBlock());
     renderer->DrawBox(*context.display, puzzle.spaceBlock(), context.config.options.showSpace != 0,
-                      animation_.At(SlideAnimation::Clock::now()).value_or(MovingBlock{}));
+                      animation_.At(SlideAnimation::Clock::now()));
 }
 
 void GameplayScreen::Draw() {

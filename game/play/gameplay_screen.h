@@ -6,6 +6,7 @@
 #include "game/play/slide_animation.h"
 
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace kradin {
@@ -13,15 +14,23 @@ namespace kradin {
 // Where the puzzle is played: movement commands slide blocks on the side facing the viewer,
 // rotate commands turn the box, the zoom commands move the camera, and the status panels show
 // the moves, the time and which sides are whole. When the mouse points, a click on a block in
-// line with the space on the facing side slides it and every block between them to the space.
+// line with the space on the facing side slides it and every block between them to the space,
+// and a click on the menu panel or of the right button opens the pause menu, the one way out.
 class GameplayScreen final : public BoxScreen {
 public:
     using BoxScreen::BoxScreen;
     void HandleCommand(GameCommand command) override;
     void Draw() override;
+    // The blocks of the slide on its way, where they are drawn now.
+    const std::vector<MovingBlock>& MovingBlocksAt(SlideAnimation::Clock::time_point now) {
+        return animation_.At(now);
+    }
     bool UndoesMoves() const override { return true; }
+    GameCommand RightClickCommand() const override { return GameCommand::PauseMenu; }
 
 private:
+    // A command, within the slide under way: the slides of one click move together.
+    void HandleInSlide(GameCommand command);
     bool HandleBoxCommand(GameCommand command) override;
     void Clicked(int x, int y) override;
     // The cell of the facing side drawn at (x, y), found with the matrices of the drawing.
@@ -32,12 +41,13 @@ private:
     void SlideTowardSpace(const std::vector<GameCommand>& commands);
     bool ClockRuns() const override { return true; }
     void DrawScene() override;
-    // Sounds and shows a slide (or the last of several) that left the space's old position,
-    // and completes the game when it made the picture whole.
-    void SlideMade(SlideOutcome outcome, std::int32_t spacePositionBefore);
+    // Sounds and shows the slides just made, which left the space's positions before them, and
+    // completes the game when the last made the picture whole.
+    void SlideMade(SlideOutcome outcome, std::span<const std::int32_t> spacePositionsBefore);
     void Complete();
-    // Shows the slide just made as the block moving, when the player asked for that.
-    void Animate(std::int32_t spacePositionBefore);
+    // Shows the slides just made as their blocks moving, when the player asked for that: with
+    // the slide on its way when there is one (of the same click), else as a new one.
+    void Animate(std::span<const std::int32_t> spacePositionsBefore);
 
     SlideAnimation animation_;
 };

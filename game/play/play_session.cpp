@@ -42,7 +42,8 @@ HistoryOutcome MakeSlides(GameContext& context, const MoveHistory::Action& slide
         const std::int32_t spacePosition = puzzle.geometry.position(puzzle.spaceBlock());
         const SlideOutcome outcome = MakeSlide(context, slide);
         if (outcome != SlideOutcome::Refused) {
-            result = {outcome, spacePosition};
+            result.outcome = outcome;
+            result.spacePositionsBefore.push_back(spacePosition);
         }
     }
     return result;

@@ -62,11 +62,12 @@ enum class SlideOutcome { Refused, Moved, Completed };
 // unless the history has one open). Completed when the slide made all six sides whole.
 SlideOutcome SlideBlock(GameContext& context, GameCommand command);
 
-// What taking an action back or making it again did, and where the space was before its last
-// slide, so that the slide can be shown moving.
+// What taking an action back or making it again did, and where the space was before each of its
+// slides, so that the slides can be shown moving.
 struct HistoryOutcome {
     SlideOutcome outcome = SlideOutcome::Refused;
-    std::int32_t lastSpacePosition = -1;
+    // Where the space was before each slide made, in the order they were made.
+    std::vector<std::int32_t> spacePositionsBefore;
 };
 
 // Takes the history's last action back: its slides reversed, last first, each counted as a move

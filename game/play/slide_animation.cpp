@@ -4,29 +4,37 @@
 
 namespace kradin {
 
-void SlideAnimation::Start(std::int32_t block, const Vec3& fromOffset, Clock::time_point now) {
-    if (duration_.count() <= 0) {
-        return;
-    }
-    block_ = block;
-    from_ = fromOffset;
+void SlideAnimation::Start(Clock::time_point now) {
+    blocks_.clear();
     start_ = now;
 }
 
-std::optional<MovingBlock> SlideAnimation::At(Clock::time_point now) {
-    if (block_ < 0) {
-        return std::nullopt;
+void SlideAnimation::Add(std::int32_t block, const Vec3& fromOffset) {
+    if (duration_.count() > 0) {
+        blocks_.push_back({block, fromOffset});
+    }
+}
+
+const std::vector<MovingBlock>& SlideAnimation::At(Clock::time_point now) {
+    drawn_.clear();
+    if (blocks_.empty()) {
+        return drawn_;
     }
     const double t =
         std::chrono::duration<double>(now - start_) / std::chrono::duration<double>(duration_);
     if (t >= 1.0) {
         Finish();
-        return std::nullopt;
+        return drawn_;
     }
     // Eased out: quick from the old cell, settling gently into the new one.
     const double left = 1.0 - std::max(t, 0.0);
     const auto remaining = static_cast<float>(left * left * left);
-    return MovingBlock{block_, {from_.x * remaining, from_.y * remaining, from_.z * remaining}};
+    for (const MovingBlock& moving : blocks_) {
+        const Vec3& from = moving.offset;
+        drawn_.push_back(
+            {moving.block, {from.x * remaining, from.y * remaining, from.z * remaining}});
+    }
+    return drawn_;
 }
 
 } // namespace kradin

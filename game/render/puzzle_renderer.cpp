@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <optional>
 #include <utility>
 
@@ -138,8 +139,7 @@ void PuzzleRenderer::UploadSquare(const PuzzleGeometry& geometry, std::int32_t b
 }
 
 void PuzzleRenderer::DrawRun(gpu::Device& device, SlotRun run,
-                             std::array<std::int32_t, 2> leftOut) {
-    std::sort(leftOut.begin(), leftOut.end());
+                             std::span<const std::int32_t> leftOut) {
     std::int32_t first = run.first;
     for (const std::int32_t slot : leftOut) {
         if (slot >= first && slot < run.end) {
@@ -165,7 +165,7 @@ void PuzzleRenderer::DrawMovingBlock(gpu::Device& device, const MovingBlock& mov
 }
 
 void PuzzleRenderer::DrawBox(Display& display, std::int32_t spaceBlock, bool showSpace,
-                             const MovingBlock& moving) {
+                             std::span<const MovingBlock> moving) {
     gpu::Device& device = display.device();
     device.SetViewport(display.skin().boxViewport);
     DrawBoxInViewport(device, spaceBlock, showSpace, moving);
@@ -173,17 +173,21 @@ void PuzzleRenderer::DrawBox(Display& display, std::int32_t spaceBlock, bool sho
 }
 
 void PuzzleRenderer::DrawBoxInViewport(gpu::Device& device, std::int32_t spaceBlock, bool showSpace,
-                                       const MovingBlock& moving) {
+                                       std::span<const MovingBlock> moving) {
     if (!order_ || spaceBlock < 0 || spaceBlock >= blockCount_) {
         return;
     }
+    onTheirWay_.clear();
+    std::copy_if(moving.begin(), moving.end(), std::back_inserter(onTheirWay_),
+                 [this, spaceBlock](const MovingBlock& block) {
+                     return block.block >= 0 && block.block < blockCount_ &&
+                            block.block != spaceBlock;
+                 });
     const Matrix worldView = MatrixMultiply(device.GetTransform(gpu::TransformKind::World),
                                             device.GetTransform(gpu::TransformKind::View));
     const auto runs = order_->Facing(PointMappedToOrigin(worldView));
     // The sides' own layers hide most of what lies behind them: drawn first, the depth test
     // then spares the rest most of its work.
-    const bool isMoving =
-        moving.block >= 0 && moving.block < blockCount_ && moving.block != spaceBlock;
     for (const SlotRun FacingRuns::*pass : {&FacingRuns::outward, &FacingRuns::inner}) {
         for (int side = 0; side < SideCount; ++side) {
             const SlotRun run = runs[static_cast<std::size_t>(side)].*pass;
@@ -193,13 +197,16 @@ void PuzzleRenderer::DrawBoxInViewport(gpu::Device& device, std::int32_t spaceBl
             device.SetTexture(sideTextures_[static_cast<std::size_t>(side)].get());
             device.SetStreamSource(sideVertexBuffers_[static_cast<std::size_t>(side)].get());
             device.SetIndices(sideIndexBuffers_[static_cast<std::size_t>(side)].get());
-            const std::int32_t space = order_->SlotOfBlock(side, spaceBlock);
-            DrawRun(device, run,
-                    {space, isMoving ? order_->SlotOfBlock(side, moving.block) : space});
+            leftOut_.assign(1, order_->SlotOfBlock(side, spaceBlock));
+            for (const MovingBlock& block : onTheirWay_) {
+                leftOut_.push_back(order_->SlotOfBlock(side, block.block));
+            }
+            std::sort(leftOut_.begin(), leftOut_.end());
+            DrawRun(device, run, leftOut_);
         }
     }
-    if (isMoving) {
-        DrawMovingBlock(device, moving);
+    for (const MovingBlock& block : onTheirWay_) {
+        DrawMovingBlock(device, block);
     }
     if (showSpace) {
         // The missing block's tiles, translucent with the space's own alpha.

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -55,13 +56,13 @@ public:
     void UploadSquare(const PuzzleGeometry& geometry, std::int32_t block);
 
     // The box in the skin's box viewport: the squares of every block but the space that face
-    // the eye, the sides' own layers first, the moving block where it is on its way, then, when
-    // shown, the space translucent with its pulsing alpha.
+    // the eye, the sides' own layers first, the moving blocks where they are on their way, then,
+    // when shown, the space translucent with its pulsing alpha.
     void DrawBox(Display& display, std::int32_t spaceBlock, bool showSpace,
-                 const MovingBlock& moving = {});
+                 std::span<const MovingBlock> moving = {});
     // The same in the device's current viewport, with the device's transforms.
     void DrawBoxInViewport(gpu::Device& device, std::int32_t spaceBlock, bool showSpace,
-                           const MovingBlock& moving = {});
+                           std::span<const MovingBlock> moving = {});
     // The solved box with the six whole pictures, turned as the player has turned the puzzle.
     void DrawHintBox(Display& display);
 
@@ -74,8 +75,8 @@ public:
     void ReleaseSideBuffers(gpu::Device& device);
 
 private:
-    // Draws a run of the current side's slots, leaving out the given ones.
-    static void DrawRun(gpu::Device& device, SlotRun run, std::array<std::int32_t, 2> leftOut);
+    // Draws a run of the current side's slots, leaving out the given ones, in rising order.
+    static void DrawRun(gpu::Device& device, SlotRun run, std::span<const std::int32_t> leftOut);
     void DrawMovingBlock(gpu::Device& device, const MovingBlock& moving);
 
     std::array<std::unique_ptr<gpu::Texture>, SideCount> sideTextures_;
@@ -84,6 +85,10 @@ private:
     std::optional<SquareOrder> order_;
     std::unique_ptr<gpu::VertexBuffer> hintVertexBuffer_;
     std::int32_t blockCount_ = 0;
+    // The frame's blocks on their way, and the slots of a side left out of its runs (theirs and
+    // the space's), kept to spare allocations each frame.
+    std::vector<MovingBlock> onTheirWay_;
+    std::vector<std::int32_t> leftOut_;
 };
 
 } // namespace kradin

@@ -26,7 +26,7 @@ GameCommand HistoryCommandForKey(int virtualKey, KeyModifiers modifiers) {
 } // namespace
 
 GameCommand CommandForKey(const ControlsBlock& controls, bool keyCaptureActive, int virtualKey,
-                          KeyModifiers modifiers) {
+                          KeyModifiers modifiers, bool undoKeys) {
     if (keyCaptureActive) {
         return GameCommand::RawKey;
     }
@@ -35,7 +35,7 @@ GameCommand CommandForKey(const ControlsBlock& controls, bool keyCaptureActive, 
             return static_cast<GameCommand>(command);
         }
     }
-    return HistoryCommandForKey(virtualKey, modifiers);
+    return undoKeys ? HistoryCommandForKey(virtualKey, modifiers) : GameCommand::None;
 }
 
 } // namespace kradin

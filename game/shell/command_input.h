@@ -7,11 +7,11 @@
 namespace kradin {
 
 // The command a key press gives: RawKey while a key is being captured, else the first binding
-// (lowest command) with that key, else Undo for Ctrl+Z and Redo for Ctrl+Y or Ctrl+Shift+Z,
-// else None. A bound key keeps its command whatever modifier is held: with Z (or Y) bound to a
-// command, Ctrl+Z (or Ctrl+Y) gives that command, as it did before undo existed, and the
-// history is then reached through the other letter alone.
+// (lowest command) with that key, else, while `undoKeys` holds, Undo for Ctrl+Z and Redo for
+// Ctrl+Y or Ctrl+Shift+Z, else None. A bound key keeps its command whatever modifier is held:
+// with Z (or Y) bound to a command, Ctrl+Z (or Ctrl+Y) gives that command, as it did before undo
+// existed, and the history is then reached through the other letter alone.
 GameCommand CommandForKey(const ControlsBlock& controls, bool keyCaptureActive, int virtualKey,
-                          KeyModifiers modifiers = {});
+                          KeyModifiers modifiers = {}, bool undoKeys = true);
 
 } // namespace kradin

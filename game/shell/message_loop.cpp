@@ -141,6 +141,18 @@ void MessageLoop::Point(const std::optional<PointerEvent>& event) {
     }
 }
 
+void MessageLoop::PointerMoved(int x, int y) {
+    if (gesture_.pressed()) {
+        Point(gesture_.Move(x, y));
+    } else if (stack_.PointerHoveredTop(x, y)) {
+        PictureChanged();
+    }
+}
+
+GameCommand MessageLoop::RightClicked() const {
+    return context_.keyCaptureActive ? GameCommand::None : stack_.RightClickCommandTop();
+}
+
 LoopState MessageLoop::Step() {
     InputEvent event;
     if (!NextEvent(event)) {
@@ -160,11 +172,11 @@ LoopState MessageLoop::Step() {
     case InputEventType::KeyDown:
         context_.lastKeyMessage = event.key;
         command = CommandForKey(context_.config.controls, context_.keyCaptureActive,
-                                event.key.virtualKey, event.modifiers);
+                                event.key.virtualKey, event.modifiers, context_.preferences.undo);
         break;
     case InputEventType::MouseMove:
         if (Pointing()) {
-            Point(gesture_.Move(event.x, event.y));
+            PointerMoved(event.x, event.y);
         } else {
             command = TurnWithMouse(event.x, event.y);
         }
@@ -177,6 +189,8 @@ LoopState MessageLoop::Step() {
     case InputEventType::ButtonUp:
         if (Pointing() && event.button == leftButton) {
             Point(gesture_.Release());
+        } else if (Pointing() && event.button == rightButton) {
+            command = RightClicked();
         }
         break;
     case InputEventType::Wheel:

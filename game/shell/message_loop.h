@@ -24,7 +24,8 @@ enum class LoopState { Running, StackEmpty, WindowClosed };
 // or until a held control of a game controller repeats. When the mouse turns the box, its
 // pointer is hidden and put back in the middle after each motion; when it points, the pointer
 // shows and stays, and its clicks, drags and wheel turns go to the top screen as pointer events
-// before the message's command.
+// before the message's command, its moves with no button held select what lies under it, and a
+// right click gives the top screen's way back (Cancel) as the message's command.
 class MessageLoop {
 public:
     // Frames come no faster than `pacer` lets them.
@@ -49,6 +50,11 @@ private:
     GameCommand TurnWithMouse(int x, int y);
     // Hands a pointer event, when there is one, to the top screen.
     void Point(const std::optional<PointerEvent>& event);
+    // The pointer moved when the mouse points: a step of a drag, or a hover.
+    void PointerMoved(int x, int y);
+    // The command of a right click when the mouse points; None while a key is being captured,
+    // which only a key can answer.
+    GameCommand RightClicked() const;
     // The next event, waiting for one until the next frame or a controller's repeat is due;
     // false when none came.
     bool NextEvent(InputEvent& event);

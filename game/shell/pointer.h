@@ -27,6 +27,8 @@ public:
     static constexpr int dragThreshold = 4;
 
     void Press(int x, int y);
+    // Whether the left button is held.
+    bool pressed() const { return pressed_; }
     std::optional<PointerEvent> Move(int x, int y);
     std::optional<PointerEvent> Release();
 

@@ -47,6 +47,11 @@ public:
     virtual GameCommand MouseMoved(int centreX, int centreY, int x, int y);
     // Reacts to a click, a drag or the wheel when the mouse points; by default not at all.
     virtual void HandlePointer(const PointerEvent& event);
+    // The pointer moved to (x, y) with no button held, when the mouse points: the item under it
+    // becomes the selected one, as the keys select it. True when that changed the picture.
+    virtual bool PointerHovered(int, int) { return false; }
+    // What a click of the right button gives when the mouse points: Cancel, the way back.
+    virtual GameCommand RightClickCommand() const { return GameCommand::Cancel; }
     // Draws the screen's own contents into the open frame.
     virtual void Draw() = 0;
     // Whether the picture changes from frame to frame by itself (a running clock, a pulse, a

@@ -61,4 +61,13 @@ void ScreenStack::PointerTop(const PointerEvent& event) {
     }
 }
 
+bool ScreenStack::PointerHoveredTop(int x, int y) {
+    return !IsEmpty() && screen(TopScreen()).PointerHovered(x, y);
+}
+
+GameCommand ScreenStack::RightClickCommandTop() const {
+    return IsEmpty() ? GameCommand::None
+                     : screens_[static_cast<std::size_t>(TopScreen())]->RightClickCommand();
+}
+
 } // namespace kradin

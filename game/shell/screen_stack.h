@@ -36,6 +36,10 @@ public:
     bool TopPictureMoves() const;
     GameCommand MouseMovedTop(int centreX, int centreY, int x, int y);
     void PointerTop(const PointerEvent& event);
+    // Whether hovering changed the top screen's picture; false when the stack is empty.
+    bool PointerHoveredTop(int x, int y);
+    // The top screen's command for a right click; None when the stack is empty.
+    GameCommand RightClickCommandTop() const;
 
     Screen& screen(ScreenId id) { return *screens_[static_cast<std::size_t>(id)]; }
 

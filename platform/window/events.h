@@ -32,6 +32,7 @@ enum class PadAxis { LeftX, LeftY, Other };
 
 // The mouse buttons as `button` numbers them.
 inline constexpr int leftButton = 1;
+inline constexpr int rightButton = 3;
 
 struct InputEvent {
     InputEventType type = InputEventType::Other;

@@ -274,6 +274,12 @@ void GameDriver::Click(int x, int y) {
     std::this_thread::sleep_for(200ms);
 }
 
+void GameDriver::RightClick(int x, int y) {
+    RunCommand("xdotool mousemove " + std::to_string(x) + " " + std::to_string(y) +
+               " click 3 2>/dev/null");
+    std::this_thread::sleep_for(200ms);
+}
+
 void GameDriver::Drag(int fromX, int fromY, int toX, int toY) {
     constexpr int steps = 10;
     std::string command =
@@ -356,9 +362,13 @@ int SamplePuzzlePixels(const Picture& screen) {
     return count;
 }
 
-std::pair<int, int> MiddleOf(RectId rect) {
+LayoutRect RectOf(RectId rect) {
     const ScreenLayout layout = ComputeLayout(800, 600, DefaultSkinParameters());
-    const LayoutRect& r = layout.rects[static_cast<std::size_t>(rect)];
+    return layout.rects[static_cast<std::size_t>(rect)];
+}
+
+std::pair<int, int> MiddleOf(RectId rect) {
+    const LayoutRect r = RectOf(rect);
     return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
 }
 

@@ -64,6 +64,8 @@ public:
     void MoveMouse(int x, int y);
     // Clicks the left button at a pixel of the screen.
     void Click(int x, int y);
+    // Clicks the right button at a pixel of the screen.
+    void RightClick(int x, int y);
     // Holds the left button down from one pixel to another, the pointer moving in even steps.
     void Drag(int fromX, int fromY, int toX, int toY);
     // Turns the wheel where the pointer is: positive notches away from the user, as for zooming in.
@@ -104,8 +106,9 @@ private:
     std::optional<int> exitCode_;
 };
 
-// The middle of a layout rectangle of an 800 x 600 game window with the default skin, where a
-// player clicks a menu item or a list row.
+// A layout rectangle of an 800 x 600 game window with the default skin.
+LayoutRect RectOf(RectId rect);
+// The middle of such a rectangle, where a player clicks a menu item or a list row.
 std::pair<int, int> MiddleOf(RectId rect);
 
 // Presses Return on a message box until the game has closed it; false when it stays.

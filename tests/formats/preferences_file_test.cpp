@@ -37,21 +37,34 @@ TEST(PreferencesFile, ReadsEachKeyAndTakesTheDefaultForWhatIsMissingOrBad) {
         {"slide_animation_ms = 12ms\n", defaults},
         {"slide_animation_ms = 99999999999999999999\n", defaults},
         {"gamepad = yes\n", defaults},
+        {"undo = off\n", {MouseMode::Turn, 0, true, false}},
+        {"undo = OFF\r\nundo = maybe\n", defaults},
         // No '=' and no end of line.
         {"mouse point\ngamepad = off", {MouseMode::Turn, 0, false}},
+        // A comment after a value is no part of it, with or without blanks before it.
+        {"mouse = point  # click to slide\nslide_animation_ms = 120# ms\nundo=off\t#\r\n",
+         {MouseMode::Point, 120, true, false}},
+        {"gamepad = # off\n", defaults},
+        {"# mouse = point\nslide_animation_ms # = 40\n", defaults},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(FromText(c.text).Values(), c.expected) << c.text;
     }
 }
 
-TEST(PreferencesFile, RewritingKeepsEveryLineItDoesNotSet) {
-    PreferencesFile file =
-        FromText("# Kradin\r\nmouse = turn\r\n\r\ntheme = dark # mine\r\nmouse = turn\r\n");
-    file.Set({MouseMode::Point, 80, true});
+TEST(PreferencesFile, RewritingKeepsEveryLineItDoesNotSetAndTheCommentsAfterValues) {
+    PreferencesFile file = FromText("# Kradin\r\nmouse = turn\r\n\r\ntheme = dark # mine\r\n"
+                                    "mouse = turn\t# click to slide?\r\nundo = on #\n");
+    file.Set({MouseMode::Point, 80, true, false});
     EXPECT_EQ(file.Text(), "# Kradin\r\nmouse = point\r\n\r\ntheme = dark # mine\r\n"
-                           "mouse = point\r\nslide_animation_ms = 80\ngamepad = on\n");
-    EXPECT_EQ(FromText(file.Text()).Values(), (Preferences{MouseMode::Point, 80, true}));
+                           "mouse = point\t# click to slide?\r\nundo = off #\n"
+                           "slide_animation_ms = 80\ngamepad = on\n");
+    EXPECT_EQ(FromText(file.Text()).Values(), (Preferences{MouseMode::Point, 80, true, false}));
+
+    // One key in the file's own words, as the settings tool's recommendations are set.
+    file.Set("slide_animation_ms", "120");
+    file.Set("mouse", "turn");
+    EXPECT_EQ(FromText(file.Text()).Values(), (Preferences{MouseMode::Turn, 120, true, false}));
 }
 
 TEST(PreferencesFile, WrittenToTheGameFolderAndReadBack) {

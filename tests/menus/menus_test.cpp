@@ -65,6 +65,30 @@ TEST(ScrollingList, TheWheelScrollsToEitherEndWithoutWrappingRound) {
     }
 }
 
+TEST(ScrollingList, TheArrowsMoveTheWindowARowAndSelectTheRowThatComesIntoView) {
+    // Seven rows; each case starts from a selection and a top and clicks one arrow.
+    struct Case {
+        int selected, top, direction;
+        int expectedSelected, expectedTop;
+        bool moved;
+    };
+    const Case cases[] = {
+        {1, 0, 1, 5, 1, true},  {4, 0, 1, 5, 1, true},  {6, 2, 1, 6, 2, false},
+        {5, 2, -1, 1, 1, true}, {2, 2, -1, 1, 1, true}, {0, 0, -1, 0, 0, false},
+        {3, 1, 0, 3, 1, false},
+    };
+    for (const Case& click : cases) {
+        SCOPED_TRACE(testing::Message() << "row " << click.selected << " of the window from "
+                                        << click.top << ", arrow " << click.direction);
+        ScrollingList list{click.selected, click.top};
+        EXPECT_EQ(list.ScrollWindow(click.direction, 6), click.moved);
+        EXPECT_EQ(list.selected, click.expectedSelected);
+        EXPECT_EQ(list.top, click.expectedTop);
+        EXPECT_EQ(list.MoreAbove(), list.top > 0);
+        EXPECT_EQ(list.MoreBelow(6), list.top < 2);
+    }
+}
+
 TEST(MainMenu, ItemsOpenTheirScreensAndExitEndsTheGame) {
     GameContext context;
     ScreenStack stack(GameScreens(context));

@@ -1,5 +1,6 @@
 #include "game/app/game_screens.h"
 #include "game/play/game_context.h"
+#include "game/play/gameplay_screen.h"
 #include "game/play/play_session.h"
 #include "game/render/display.h"
 #include "tests/support/box_camera.h"
@@ -95,6 +96,35 @@ TEST_F(GameplayClickTest, OneClickIsTakenBackAndMadeAgainWhole) {
     stack.Dispatch(GameCommand::Redo);
     EXPECT_EQ(context.puzzle.shell.FindSpace(SideFront), 2 * 4 + 2);
     EXPECT_EQ(context.puzzle.moveCount, 6);
+}
+
+// With the slide animated, every block one click moves is on its way together, as is every block
+// of the click taken back.
+TEST_F(GameplayClickTest, AllTheBlocksOfOneClickMoveTogether) {
+    context.preferences.slideAnimationMs = maxSlideAnimationMs;
+    StartOneSlideFromWhole();
+    auto& play = static_cast<GameplayScreen&>(stack.screen(ScreenId::Gameplay));
+    const auto blockAt = [&](SideCell cell) {
+        return context.puzzle.shell.grid(SideFront).cells[cell.row * 4 + cell.column];
+    };
+    const std::int32_t nearer = blockAt({1, 2});
+    const std::int32_t farther = blockAt({2, 2});
+    const auto clicked = SlideAnimation::Clock::now();
+    Click({2, 2});
+    ASSERT_EQ(context.puzzle.moveCount, 2);
+    const auto expectMoving = [&](std::vector<std::int32_t> blocks) {
+        const std::vector<MovingBlock>& moving = play.MovingBlocksAt(clicked);
+        ASSERT_EQ(moving.size(), blocks.size());
+        for (std::size_t n = 0; n < blocks.size(); ++n) {
+            EXPECT_EQ(moving[n].block, blocks[n]);
+            // Each from its own cell, one away from the cell it moves into.
+            const Vec3& back = moving[n].offset;
+            EXPECT_GT(std::abs(back.x) + std::abs(back.y) + std::abs(back.z), 0.0f);
+        }
+    };
+    expectMoving({nearer, farther});
+    stack.Dispatch(GameCommand::Undo);
+    expectMoving({farther, nearer});
 }
 
 } // namespace

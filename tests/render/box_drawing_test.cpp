@@ -235,8 +235,14 @@ TEST_F(BoxDrawingTest, ABlockOnItsWayIsDrawnWhereItIsNotWhereTheModelPutsIt) {
     // Drawn back at its old place, the slide has not happened yet; half way, it is in neither.
     const Vec3 back = geometry.Offset(geometry.position(moved), geometry.position(space));
     const Vec3 half{back.x / 2, back.y / 2, back.z / 2};
-    const Picture atStart = Frame([&] { renderer.DrawBox(*display, space, false, {moved, back}); });
-    const Picture halfWay = Frame([&] { renderer.DrawBox(*display, space, false, {moved, half}); });
+    const MovingBlock startingOut{moved, back};
+    const MovingBlock betweenCells{moved, half};
+    const Picture atStart = Frame([&] {
+        renderer.DrawBox(*display, space, false, {&startingOut, 1});
+    });
+    const Picture halfWay = Frame([&] {
+        renderer.DrawBox(*display, space, false, {&betweenCells, 1});
+    });
     const Difference start = Compare(before, atStart);
     EXPECT_LE(start.differing, start.area / 2000);
     EXPECT_GT(Compare(before, slid).differing, 100);
@@ -286,6 +292,27 @@ TEST_F(BoxDrawingTest, PicturesReplacedAfterAFrameAreForgottenByTheDevice) {
     renderer.Release(device);
     EXPECT_EQ(device.SaveState().texture, nullptr);
     Frame([&] { display->DrawBackgroundGrid(); });
+}
+
+TEST_F(BoxDrawingTest, EveryBlockOfASlideIsDrawnOnItsWay) {
+    Load(4, 7, 3, 13);
+    Look({0.4f, 0.3f, 0.0f, 1});
+    const std::int32_t space = shell.spaceBlock();
+    const Picture before = Frame([&] { renderer.DrawBox(*display, space, false); });
+    // A click two blocks from the space along Front's row: the nearer block slides into the
+    // space, then the farther one into the nearer one's cell.
+    Swap(14);
+    Swap(15);
+    const std::vector<MovingBlock> both = {
+        {14, geometry.Offset(geometry.position(14), geometry.position(15))},
+        {15, geometry.Offset(geometry.position(15), geometry.position(space))}};
+    const Picture atStart = Frame([&] { renderer.DrawBox(*display, space, false, both); });
+    const Picture lastOnly = Frame([&] {
+        renderer.DrawBox(*display, space, false, {&both[1], 1});
+    });
+    const Difference start = Compare(before, atStart);
+    EXPECT_LE(start.differing, start.area / 2000) << "both blocks still where they were";
+    EXPECT_GT(Compare(before, lastOnly).differing, 100);
 }
 
 } // namespace

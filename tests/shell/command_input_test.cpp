@@ -70,6 +70,11 @@ TEST(ShellInput, CtrlZAndCtrlYReachTheHistoryUnlessTheirLetterIsBound) {
         controls.keys[static_cast<int>(GameCommand::RotateUp)].keyCode = c.boundToRotateUp;
         EXPECT_EQ(CommandForKey(controls, false, c.key, c.modifiers), c.command)
             << "key " << c.key << " with RotateUp on " << c.boundToRotateUp;
+        // With undo off the keys give what they always gave: a bound letter its command, the
+        // other combinations nothing.
+        const GameCommand original = IsHistoryCommand(c.command) ? GameCommand::None : c.command;
+        EXPECT_EQ(CommandForKey(controls, false, c.key, c.modifiers, false), original)
+            << "undo off: key " << c.key << " with RotateUp on " << c.boundToRotateUp;
     }
     EXPECT_EQ(CommandForKey(DefaultConfig().controls, true, 'Z', ctrl), GameCommand::RawKey);
 }

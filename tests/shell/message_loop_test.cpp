@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <functional>
@@ -35,12 +36,22 @@ public:
         return true;
     }
     void HandlePointer(const PointerEvent& event) override { pointer.push_back(event); }
+    bool PointerHovered(int x, int y) override {
+        hovers.emplace_back(x, y);
+        return hoverChangesPicture;
+    }
+    GameCommand RightClickCommand() const override { return rightClick; }
     void Draw() override {}
     bool PictureMoves() const override { return moves_; }
+    // The moving screen stands for play, which takes back and makes again.
+    bool UndoesMoves() const override { return moves_; }
 
     int frames = 0;
     std::vector<GameCommand> commands;
     std::vector<PointerEvent> pointer;
+    std::vector<std::pair<int, int>> hovers;
+    bool hoverChangesPicture = false;
+    GameCommand rightClick = GameCommand::Cancel;
     std::function<void(GameCommand)> onCommand;
 
 private:
@@ -75,12 +86,18 @@ protected:
     CountingScreen& ScreenOf(ScreenId id) { return static_cast<CountingScreen&>(stack.screen(id)); }
 
     static void Push(SDL_Event event) { ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError(); }
-    static void PushKey(SDL_Scancode scancode, SDL_Keycode sym) {
+    static void PushKey(SDL_Scancode scancode, SDL_Keycode sym, Uint16 modifiers = KMOD_NONE) {
         SDL_Event event{};
         event.type = SDL_KEYDOWN;
         event.key.keysym.scancode = scancode;
         event.key.keysym.sym = sym;
+        event.key.keysym.mod = modifiers;
         Push(event);
+    }
+    void StepThroughTheQueue(MessageLoop& loop) {
+        while (SDL_PumpEvents(), SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) {
+            loop.Step();
+        }
     }
     static void PushOther() {
         SDL_Event event{};
@@ -362,6 +379,81 @@ TEST_F(MessageLoopTest, AClickOnAStillScreenIsShownAtOnce) {
     loop.Step();
     EXPECT_EQ(still.pointer.size(), 1u);
     EXPECT_EQ(still.frames, 3);
+}
+
+TEST_F(MessageLoopTest, WhenTheMousePointsARightClickGoesBackAndTheItemUnderThePointerIsChosen) {
+    MessageLoop loop = MakeLoop(FramePacer::Unpaced());
+    CountingScreen& still = ScreenOf(stillId);
+    const auto rightClick = [] {
+        PushButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 40, 50);
+        PushButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT, 40, 50);
+    };
+    // Turning the box, the mouse neither hovers nor goes back.
+    rightClick();
+    PushMotion(30, 40);
+    StepThroughTheQueue(loop);
+    EXPECT_TRUE(still.hovers.empty());
+    EXPECT_EQ(std::count(still.commands.begin(), still.commands.end(), GameCommand::Cancel), 0);
+
+    context.preferences.mouse = MouseMode::Point;
+    still.commands.clear();
+    rightClick();
+    StepThroughTheQueue(loop);
+    std::erase(still.commands, GameCommand::None);
+    EXPECT_EQ(still.commands, std::vector{GameCommand::Cancel}) << "once, for the release";
+    still.rightClick = GameCommand::PauseMenu;
+    rightClick();
+    StepThroughTheQueue(loop);
+    EXPECT_EQ(still.commands.back(), GameCommand::PauseMenu) << "play's way back is the pause";
+    // A key being captured takes nothing but a key.
+    context.keyCaptureActive = true;
+    still.commands.clear();
+    rightClick();
+    StepThroughTheQueue(loop);
+    std::erase(still.commands, GameCommand::None);
+    EXPECT_TRUE(still.commands.empty());
+    context.keyCaptureActive = false;
+
+    // Moving with no button held hovers; held, it drags.
+    PushMotion(30, 40);
+    PushButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 30, 40);
+    PushMotion(32, 41);
+    PushButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 32, 41);
+    PushMotion(60, 70);
+    StepThroughTheQueue(loop);
+    EXPECT_EQ(still.hovers, (std::vector<std::pair<int, int>>{{30, 40}, {60, 70}}));
+
+    // A hover that changed nothing draws nothing; one that selected another item is shown.
+    loop.Step();
+    loop.Step();
+    const int frames = still.frames;
+    PushMotion(61, 70);
+    loop.Step();
+    StepWithALateEvent(loop);
+    EXPECT_EQ(still.frames, frames);
+    still.hoverChangesPicture = true;
+    PushMotion(62, 70);
+    loop.Step();
+    loop.Step();
+    loop.Step();
+    EXPECT_EQ(still.frames, frames + 2);
+}
+
+TEST_F(MessageLoopTest, WithUndoOffCtrlZAndCtrlYGiveNothing) {
+    stack.Push(movingId);
+    CountingScreen& play = ScreenOf(movingId);
+    MessageLoop loop = MakeLoop(FramePacer::Unpaced());
+    for (const bool undo : {true, false}) {
+        context.preferences.undo = undo;
+        play.commands.clear();
+        PushKey(SDL_SCANCODE_Z, SDLK_z, KMOD_LCTRL);
+        PushKey(SDL_SCANCODE_Y, SDLK_y, KMOD_LCTRL);
+        StepThroughTheQueue(loop);
+        std::erase(play.commands, GameCommand::None);
+        const std::vector<GameCommand> expected =
+            undo ? std::vector{GameCommand::Undo, GameCommand::Redo} : std::vector<GameCommand>{};
+        EXPECT_EQ(play.commands, expected) << "undo " << (undo ? "on" : "off");
+    }
 }
 
 TEST_F(MessageLoopTest, AHeldPadButtonRepeatsOnAStillScreenWithoutAnyEvent) {

@@ -365,9 +365,11 @@ TEST_F(ToolDialog, MoreSettingsAreWrittenToKradinIniKeepingItsOtherLines) {
         EXPECT_EQ(person.Choice(idMouseMode).GetStringSelection(), "Turn the box");
         EXPECT_EQ(person.Edit(idSlideAnimation).GetValue(), "0");
         EXPECT_TRUE(person.CheckBox(idGamepad).GetValue());
+        EXPECT_TRUE(person.CheckBox(idUndo).GetValue());
         ASSERT_TRUE(person.ChooseNext(idMouseMode));
         EXPECT_EQ(person.Choice(idMouseMode).GetStringSelection(), "Point and click");
         ASSERT_TRUE(person.Toggle(idGamepad));
+        ASSERT_TRUE(person.Toggle(idUndo));
 
         // The animation takes 0 to 300 milliseconds.
         ASSERT_TRUE(person.TypeInto(idSlideAnimation, "301", "301"));
@@ -383,7 +385,34 @@ TEST_F(ToolDialog, MoreSettingsAreWrittenToKradinIniKeepingItsOtherLines) {
     const Bytes written = ReadBytes(folder / preferencesFileName);
     EXPECT_EQ(std::string(written.begin(), written.end()),
               "# my settings\nmouse = point\ntheme = dark\nslide_animation_ms = 150\n"
-              "gamepad = off\n");
+              "gamepad = off\nundo = off\n");
+    ExpectSameBytes(ReadBytes(ConfigPath()), FixtureAsSaved());
+}
+
+TEST_F(ToolDialog, RecommendedSettingsSetTheControlsForSaveToWrite) {
+    WriteFixture();
+    const std::string mine =
+        "# my settings\nmouse = turn  # for now\nundo = off\ngamepad = off\ntheme = dark\n";
+    WriteBytes(folder / preferencesFileName, Bytes(mine.begin(), mine.end()));
+    const int result = Run([&](Person& person, CConfigToolDlg&) {
+        EXPECT_FALSE(person.CheckBox(idUndo).GetValue());
+        // An entry that holds no value yet takes the recommended one.
+        ASSERT_TRUE(person.TypeInto(idSlideAnimation, "", ""));
+        person.Click(idUseRecommended);
+        ASSERT_TRUE(person.WaitFor([&] { return person.CheckBox(idUndo).GetValue(); }));
+        EXPECT_EQ(person.Choice(idMouseMode).GetStringSelection(), "Point and click");
+        EXPECT_EQ(person.Edit(idSlideAnimation).GetValue(), "120");
+        EXPECT_TRUE(person.CheckBox(idGamepad).GetValue());
+        EXPECT_EQ(person.CheckBox(idFreeRotation).GetValue(), true) << "the game's options stay";
+        EXPECT_EQ(ReadBytes(folder / preferencesFileName), Bytes(mine.begin(), mine.end()))
+            << "nothing is written before Save";
+        EXPECT_TRUE(SavedWithoutMessages(person));
+    });
+    EXPECT_EQ(result, wxID_OK);
+    const Bytes written = ReadBytes(folder / preferencesFileName);
+    EXPECT_EQ(std::string(written.begin(), written.end()),
+              "# my settings\nmouse = point  # for now\nundo = on\ngamepad = on\ntheme = dark\n"
+              "slide_animation_ms = 120\n");
     ExpectSameBytes(ReadBytes(ConfigPath()), FixtureAsSaved());
 }
 
@@ -480,7 +509,7 @@ TEST_F(ToolDialog, FailedPreferencesWriteIsReportedAndKeepsTheOldFile) {
     EXPECT_EQ(result, wxID_OK);
     const Bytes written = ReadBytes(folder / preferencesFileName);
     EXPECT_EQ(std::string(written.begin(), written.end()),
-              "# my settings\nmouse = turn\nslide_animation_ms = 0\ngamepad = off\n");
+              "# my settings\nmouse = turn\nslide_animation_ms = 0\ngamepad = off\nundo = on\n");
 }
 
 TEST_F(ToolDialog, CancelWritesNothing) {
