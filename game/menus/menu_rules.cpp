@@ -31,6 +31,14 @@ MenuAnswer AnswerMenuCommand(int& selected, int last, GameCommand command) {
     }
 }
 
+bool HoverSelects(std::optional<int> item, int& selected) {
+    if (!item || *item == selected) {
+        return false;
+    }
+    selected = *item;
+    return true;
+}
+
 int MenuAnswerEffect(MenuAnswer answer) {
     switch (answer) {
     case MenuAnswer::Moved:

@@ -3,6 +3,8 @@
 #include "game/puzzle/commands.h"
 #include "game/render/layout.h"
 
+#include <optional>
+
 namespace kradin {
 
 // The menu navigation rule: MoveUp and MoveDown step through items 0..last, wrapping around at
@@ -15,6 +17,10 @@ enum class MenuAnswer { Nothing, Moved, Confirmed, Cancelled, Refused };
 // The rule every menu shares: None does nothing, MoveUp and MoveDown move the selection round,
 // Confirm and Cancel are for the menu to act on, and anything else is refused.
 MenuAnswer AnswerMenuCommand(int& selected, int last, GameCommand command);
+
+// The rule of the pointer over a menu: the item under it becomes the selection. False when there
+// is none there or it is already selected, so that nothing is sounded or drawn anew.
+bool HoverSelects(std::optional<int> item, int& selected);
 
 // The effect (SoundEffect) that goes with an answer; -1 for none.
 int MenuAnswerEffect(MenuAnswer answer);

@@ -66,11 +66,9 @@ void MenuScreen::HandlePointer(const PointerEvent& event) {
 }
 
 bool MenuScreen::PointerHovered(int x, int y) {
-    const auto item = ItemAt(x, y);
-    if (!item || *item == selected_) {
+    if (!HoverSelects(ItemAt(x, y), selected_)) {
         return false;
     }
-    selected_ = *item;
     PlayEffect(SfxMenuSlide);
     return true;
 }

@@ -54,11 +54,9 @@ void PauseMenuScreen::Clicked(int x, int y) {
 }
 
 bool PauseMenuScreen::PointerHovered(int x, int y) {
-    const auto item = ItemAt(x, y);
-    if (!item || *item == selected_) {
+    if (!HoverSelects(ItemAt(x, y), selected_)) {
         return false;
     }
-    selected_ = *item;
     PlayEffect(SfxMenuSlide);
     return true;
 }

@@ -130,11 +130,9 @@ void PuzzleSelectScreen::HandlePointer(const PointerEvent& event) {
 }
 
 bool PuzzleSelectScreen::PointerHovered(int x, int y) {
-    const auto puzzle = PuzzleAt(x, y);
-    if (!puzzle || *puzzle == list_.selected) {
+    if (!HoverSelects(PuzzleAt(x, y), list_.selected)) {
         return false;
     }
-    list_.selected = *puzzle;
     RefreshBestTime();
     PlayEffect(SfxMenuSlide);
     return true;

@@ -80,11 +80,9 @@ void SettingsScreen::HandlePointer(const PointerEvent& event) {
 }
 
 bool SettingsScreen::PointerHovered(int x, int y) {
-    const auto row = context.keyCaptureActive ? std::nullopt : RowAt(x, y);
-    if (!row || *row == list_.selected) {
+    if (!HoverSelects(context.keyCaptureActive ? std::nullopt : RowAt(x, y), list_.selected)) {
         return false;
     }
-    list_.selected = *row;
     PlayEffect(SfxMenuSlide);
     return true;
 }

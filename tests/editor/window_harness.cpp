@@ -120,10 +120,12 @@ ModalScript::Step WaitForControl(int id, std::function<bool(wxWindow&)> conditio
     };
 }
 
-ModalScript::Step TypeInto(int id, const std::string& text) {
-    // Click first; type once the box has the focus.
+namespace {
+
+// Clicks the text box first, then does `act` on it once it has the focus.
+ModalScript::Step OnceFocused(int id, std::function<void(wxTextCtrl&)> act) {
     auto clicked = std::make_shared<bool>(false);
-    return [id, text, clicked](wxDialog& dialog) {
+    return [id, act, clicked](wxDialog& dialog) {
         auto* box = dynamic_cast<wxTextCtrl*>(dialog.FindWindow(id));
         EXPECT_NE(box, nullptr) << "no text box " << id;
         if (box == nullptr) {
@@ -138,39 +140,31 @@ ModalScript::Step TypeInto(int id, const std::string& text) {
             return false;
         }
         box->SelectAll();
+        act(*box);
+        return true;
+    };
+}
+
+} // namespace
+
+ModalScript::Step TypeInto(int id, const std::string& text) {
+    return OnceFocused(id, [text](wxTextCtrl&) {
         wxUIActionSimulator simulator;
         if (text.empty()) {
             simulator.Char(WXK_DELETE);
         } else {
             simulator.Text(text.c_str());
         }
-        return true;
-    };
+    });
 }
 
 ModalScript::Step PasteInto(int id, const wxString& text) {
-    auto clicked = std::make_shared<bool>(false);
-    return [id, text, clicked](wxDialog& dialog) {
-        auto* box = dynamic_cast<wxTextCtrl*>(dialog.FindWindow(id));
-        EXPECT_NE(box, nullptr) << "no text box " << id;
-        if (box == nullptr) {
-            return true;
-        }
-        if (!*clicked) {
-            ClickAt(*box);
-            *clicked = true;
-            return false;
-        }
-        if (wxWindow::FindFocus() != box) {
-            return false;
-        }
-        box->SelectAll();
+    return OnceFocused(id, [text](wxTextCtrl&) {
         EXPECT_TRUE(wxTheClipboard->Open());
         wxTheClipboard->SetData(new wxTextDataObject(text));
         wxTheClipboard->Close();
         wxUIActionSimulator().Char('V', wxMOD_CONTROL);
-        return true;
-    };
+    });
 }
 
 ModalScript::Step Inspect(std::function<void(wxDialog&)> check) {
