@@ -39,11 +39,15 @@ void SetIcon(SDL_Window* window, const Picture& icon) {
 
 // Left to itself SDL falls back to drawing off screen when there is no display, and the game
 // would then run where no one can see it: unless SDL_VIDEODRIVER names a driver, only those that
-// put a window on a screen the player sees are tried.
+// put a window on a screen the player sees are tried. Wayland only where a session names its
+// display, so that an X-only desktop is not told of a Wayland display it never had.
 void KeepToShownVideoDrivers() {
     const char* named = SDL_getenv("SDL_VIDEODRIVER");
     if (named == nullptr || *named == '\0') {
-        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11,wayland", SDL_HINT_OVERRIDE);
+        const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
+        const bool waylandNamed = wayland != nullptr && *wayland != '\0';
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, waylandNamed ? "x11,wayland" : "x11",
+                                SDL_HINT_OVERRIDE);
     } else {
         SDL_ResetHint(SDL_HINT_VIDEODRIVER); // named since an earlier window of this process
     }
