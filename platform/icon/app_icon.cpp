@@ -143,6 +143,16 @@ std::string SvgTiles(const std::vector<Tile>& tiles) {
     return svg;
 }
 
+// A square picture of `size` pixels a side, wholly transparent: what every icon is drawn on.
+Picture ClearSquare(int size) {
+    Picture picture;
+    picture.width = size;
+    picture.height = size;
+    picture.hasAlpha = true;
+    picture.pixels.assign(static_cast<std::size_t>(size) * size * 4, 0);
+    return picture;
+}
+
 std::string SvgStart() {
     const std::string size = std::to_string(scalableSize);
     return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + size + "\" height=\"" + size +
@@ -153,11 +163,7 @@ std::string SvgStart() {
 
 Picture AppIcon(int size) {
     size = std::max(size, 1);
-    Picture picture;
-    picture.width = size;
-    picture.height = size;
-    picture.hasAlpha = true;
-    picture.pixels.assign(static_cast<std::size_t>(size) * size * 4, 0);
+    Picture picture = ClearSquare(size);
     for (const Tile& tile : Tiles(size)) {
         FillSquare(picture, tile);
     }
@@ -170,11 +176,7 @@ std::string ScalableAppIcon() {
 
 Picture PuzzleFileIcon(int size) {
     size = std::max(size, 1);
-    Picture picture;
-    picture.width = size;
-    picture.height = size;
-    picture.hasAlpha = true;
-    picture.pixels.assign(static_cast<std::size_t>(size) * size * 4, 0);
+    Picture picture = ClearSquare(size);
     FillOutline(picture, sheetOutline, paper);
     FillOutline(picture, foldOutline, foldPaper);
     const int emblemPixels = static_cast<int>(std::lround(emblemSide * size));
