@@ -11,7 +11,7 @@ packages=(
     libstb-dev libpng-dev zlib1g-dev libjpeg62-turbo-dev
     libwxgtk3.2-dev libgsf-1-dev
     libgtest-dev libgmock-dev libbenchmark-dev libglm-dev valgrind time
-    clang libclang-rt-14-dev
+    clang libclang-rt-14-dev clang-format-14
     scdoc desktop-file-utils appstream appstream-util shared-mime-info libglib2.0-bin man-db lintian
 )
 
