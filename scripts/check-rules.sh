@@ -116,10 +116,11 @@ while IFS=: read -r file line text; do
     elif [[ " ${may_include[$from]} " != *[[:space:]]"$to"[[:space:]]* ]]; then
         report "$file:$line: includes \"$included\": $from may not use $to"
     fi
-done < <(printf '%s\0' "${files[@]}" | xargs -0 grep -HnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' || true)
+done < <(printf '%s\0' "${files[@]}" | xargs -0 grep -HnE "${include_pattern%%(*}" || true)
 for exception in "${known_exceptions[@]}"; do
     if [[ -z ${exception_used[$exception]:-} && -n $(git ls-files -- "${exception%% *}") ]]; then
-        report "the known exception \"$exception\" no longer happens: remove it from scripts/check-rules.sh"
+        report "the known exception \"$exception\" no longer happens:" \
+            "remove it from scripts/check-rules.sh"
     fi
 done
 

@@ -14,7 +14,7 @@ expect() {
     local expected_status=$1 expected_output=$2 tree=$3 status=0 output
     output=$(bash "$check" "$tree") || status=$?
     if [ "$status" -ne "$expected_status" ] || [ "$output" != "$expected_output" ]; then
-        echo "check-rules.sh on $tree ended with status $status (expected $expected_status) and said:"
+        echo "check-rules.sh on $tree ended with status $status (not $expected_status) and said:"
         echo "$output"
         echo "where it should have said:"
         echo "$expected_output"
@@ -62,5 +62,9 @@ write game/puzzle/draft.cpp <<'CODE'
 #include   "editor/editor_dlg.h"
 CODE
 
-expect 1 "check-rules: game/puzzle/crooked.cpp: not clang-formatted (clang-format-14 -i game/puzzle/crooked.cpp)
-check-rules: formats/reaches_up.cpp:3: includes \"game/play/saved_game.h\": formats may not use game/play" "$tree"
+crooked=game/puzzle/crooked.cpp
+unformatted="$crooked: not clang-formatted (clang-format-14 -i $crooked)"
+reaching_up='formats/reaches_up.cpp:3: includes "game/play/saved_game.h":'
+reaching_up+=' formats may not use game/play'
+expect 1 "check-rules: $unformatted
+check-rules: $reaching_up" "$tree"
