@@ -89,12 +89,12 @@ void BM_BoxFrame(benchmark::State& state) {
         return;
     }
     renderer.UploadGeometry(puzzle.geometry);
-    display->device().SetTransform(gpu::TransformKind::World,
-                                   MatrixRotationYawPitchRoll(0.5f, 0.4f, 0.0f));
+    BoxView view;
+    view.world = MatrixRotationYawPitchRoll(0.5f, 0.4f, 0.0f);
     for (auto _ : state) {
         display->BeginFrame();
         display->DrawBackgroundGrid();
-        renderer.DrawBox(*display, puzzle.spaceBlock(), true);
+        renderer.DrawBox(*display, view, puzzle.spaceBlock(), true);
         display->EndFrame();
     }
     benchmark::DoNotOptimize(display->device().CaptureBackBuffer());

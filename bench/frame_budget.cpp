@@ -389,7 +389,8 @@ void Compare(const std::string& name, double allowed, const Settings& settings, 
 // The play frame while a slide's block moves against the same frame with every block still, at
 // the zoom and turn set: the slide shows the block between its two cells, half way.
 void CompareSlideFrame(const std::string& name, const Settings& settings, GameWindow& window,
-                       Display& display, LoadedPuzzle& puzzle, PuzzleRenderer& renderer) {
+                       Display& display, const BoxView& view, LoadedPuzzle& puzzle,
+                       PuzzleRenderer& renderer) {
     const std::int32_t space = puzzle.spaceBlock();
     const std::int32_t spacePosition = puzzle.geometry.position(space);
     int side = 0;
@@ -406,10 +407,10 @@ void CompareSlideFrame(const std::string& name, const Settings& settings, GameWi
     const Vec3 back = puzzle.geometry.Offset(spacePosition, puzzle.geometry.position(space));
     const MovingBlock halfWay{moved, {back.x * 0.5f, back.y * 0.5f, back.z * 0.5f}};
     const auto frame = [&](const MovingBlock& moving) {
-        return [&display, &renderer, &puzzle, moving] {
+        return [&display, &view, &renderer, &puzzle, moving] {
             display.BeginFrame();
             display.DrawBackgroundGrid();
-            renderer.DrawBox(display, puzzle.spaceBlock(), true, {&moving, 1});
+            renderer.DrawBox(display, view, puzzle.spaceBlock(), true, {&moving, 1});
             display.EndFrame();
         };
     };
@@ -464,17 +465,17 @@ int Run(const char* only) {
                 std::fprintf(stderr, "cannot load the %d^3 puzzle: %s\n", cubes, error.c_str());
                 return 1;
             }
-            const Matrix world = MatrixRotationYawPitchRoll(0.5f, 0.4f, 0.2f);
-            device.SetTransform(gpu::TransformKind::World, world);
+            BoxView boxView;
+            boxView.world = MatrixRotationYawPitchRoll(0.5f, 0.4f, 0.2f);
             bare.MakeCurrent();
             bare.LoadBox(records, puzzle.geometry, puzzle.spaceBlock());
             for (const bool zoomedIn : {false, true}) {
                 window.MakeCurrent();
                 if (zoomedIn) {
-                    display.ZoomIn();
+                    StepZoom(boxView, true);
                 }
-                const Matrix view = device.GetTransform(gpu::TransformKind::View);
-                const Matrix projection = device.GetTransform(gpu::TransformKind::Projection);
+                const Matrix view = CameraMatrix(boxView);
+                const Matrix& projection = display.projection();
                 Compare(
                     "play frame " + std::to_string(cubes) + "^3, " + size +
                         (zoomedIn ? ", zoomed in" : ", start zoom"),
@@ -482,19 +483,18 @@ int Run(const char* only) {
                     [&] {
                         display.BeginFrame();
                         display.DrawBackgroundGrid();
-                        renderer.DrawBox(display, puzzle.spaceBlock(), true);
+                        renderer.DrawBox(display, boxView, puzzle.spaceBlock(), true);
                         display.EndFrame();
                     },
-                    bare, [&] { bare.Frame(world, view, projection, true); });
+                    bare, [&] { bare.Frame(boxView.world, view, projection, true); });
                 if (cubes == 16) {
                     CompareSlideFrame("slide frame 16^3, " + size +
                                           (zoomedIn ? ", zoomed in" : ", start zoom") +
                                           ": a block moving vs still",
-                                      settings, window, display, puzzle, renderer);
+                                      settings, window, display, boxView, puzzle, renderer);
                 }
             }
             window.MakeCurrent();
-            display.ZoomOut();
             renderer = PuzzleRenderer{};
             bare.MakeCurrent();
             bare.ReleaseBox();

@@ -135,7 +135,7 @@ int Run() {
         Display& screen = *context.display;
         screen.BeginFrame();
         screen.DrawBackgroundGrid();
-        renderer.DrawBox(screen, context.puzzle.spaceBlock(), true);
+        renderer.DrawBox(screen, context.view, context.puzzle.spaceBlock(), true);
         screen.EndFrame();
         return screen.device().CaptureBackBuffer().width == width;
     };

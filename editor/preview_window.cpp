@@ -44,8 +44,6 @@ std::unique_ptr<wxGLContext> MakeContext(wxGLCanvas& canvas) {
     return std::make_unique<wxGLContext>(&canvas, nullptr, &attributes);
 }
 
-constexpr Vec3 cameraUp{0.0f, 1.0f, 0.0f};
-
 } // namespace
 
 // The OpenGL canvas the box is drawn on. Everything on the GPU is made once the canvas can draw,
@@ -155,12 +153,10 @@ private:
         device.BeginScene();
         const std::vector<GridVertex> grid = BuildBackgroundGrid(size.x, size.y);
         DrawGridLines(device, grid, nullptr);
-        device.SetTransform(gpu::TransformKind::World, world_);
-        device.SetTransform(gpu::TransformKind::View, MatrixLookAtLH(eye_, target_, cameraUp));
         device.SetTransform(
             gpu::TransformKind::Projection,
             BoxProjection(static_cast<float>(size.x) / static_cast<float>(std::max(size.y, 1))));
-        renderer_.DrawBoxInViewport(device, shownSpace, true);
+        renderer_.DrawBoxInViewport(device, view_, shownSpace, true);
         device.EndScene();
     }
 
@@ -182,7 +178,7 @@ private:
         const BoxTurn turn = FreeRotationTurn(
             dragFrom_.x - to.x, dragFrom_.y - to.y, 2.0f / static_cast<float>(size.x),
             2.0f / static_cast<float>(std::max(size.y, 1)), false, false);
-        world_ = MatrixMultiply(world_, MatrixRotationYawPitchRoll(turn.yaw, turn.pitch, 0.0f));
+        TurnView(view_, MatrixRotationYawPitchRoll(turn.yaw, turn.pitch, 0.0f));
         dragFrom_ = to;
         Refresh(false);
     }
@@ -195,8 +191,7 @@ private:
     }
 
     void OnWheel(wxMouseEvent& event) {
-        if (event.GetWheelRotation() != 0 &&
-            StepZoom(eye_, target_, event.GetWheelRotation() > 0)) {
+        if (event.GetWheelRotation() != 0 && StepZoom(view_, event.GetWheelRotation() > 0)) {
             Refresh(false);
         }
     }
@@ -219,9 +214,8 @@ private:
     bool geometryStale_ = true;
     // Side pictures not yet on the GPU.
     std::array<std::optional<Picture>, SideCount> pending_;
-    Matrix world_ = MatrixIdentity();
-    Vec3 eye_{0.0f, 0.0f, -4.0f};
-    Vec3 target_{0.0f, 0.0f, 0.0f};
+    // The box's turn and the zoom, as the game keeps them.
+    BoxView view_;
     bool dragging_ = false;
     wxPoint dragFrom_;
 };

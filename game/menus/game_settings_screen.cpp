@@ -1,7 +1,6 @@
 #include "game/menus/game_settings_screen.h"
 
 #include "game/play/game_context.h"
-#include "game/render/display.h"
 #include "game/sound/sound_system.h"
 
 #include <array>
@@ -83,12 +82,7 @@ void GameSettingsScreen::Save() {
 }
 
 void GameSettingsScreen::SnapBoxToStep() {
-    Display* display = context.display;
-    if (display == nullptr) {
-        return;
-    }
-    display->worldMatrix = SnapToStepOrientation(context.view.upSide, context.view.frontSide);
-    display->device().SetTransform(gpu::TransformKind::World, display->worldMatrix);
+    context.view.world = SnapToStepOrientation(context.view.upSide, context.view.frontSide);
 }
 
 } // namespace kradin

@@ -78,7 +78,7 @@ void PauseMenuScreen::Confirm() {
 void PauseMenuScreen::DrawScene() {
     PuzzleRenderer* renderer = context.puzzleRenderer;
     if (renderer != nullptr && context.config.options.showHint != 0) {
-        renderer->DrawHintBox(*context.display);
+        renderer->DrawHintBox(*context.display, context.view);
     }
 }
 

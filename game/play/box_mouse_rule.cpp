@@ -1,7 +1,6 @@
 #include "game/play/box_mouse_rule.h"
 
 #include "game/play/game_context.h"
-#include "game/render/display.h"
 
 #include <cstdlib>
 
@@ -38,15 +37,7 @@ GameCommand BoxMouseRule::MouseMoved(GameContext& context, int centreX, int cent
     const BoxTurn turn = FreeRotationTurn(centreX - x, centreY - y, scaleX_, scaleY_,
                                           context.config.controls.flipMouseX != 0,
                                           context.config.controls.flipMouseY != 0);
-    if (Display* display = context.display) {
-        gpu::Device& device = display->device();
-        const Matrix world = MatrixMultiply(device.GetTransform(gpu::TransformKind::World),
-                                            MatrixRotationYawPitchRoll(turn.yaw, turn.pitch, 0.0f));
-        device.SetTransform(gpu::TransformKind::World, world);
-        display->worldMatrix = world;
-        UpdateViewSides(context.view, world, display->cameraEye, display->cameraTarget,
-                        display->cameraUp);
-    }
+    TurnView(context.view, MatrixRotationYawPitchRoll(turn.yaw, turn.pitch, 0.0f));
     return GameCommand::None;
 }
 

@@ -9,13 +9,15 @@
 
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 namespace kradin {
 
 void BoxScreen::HandleCommand(GameCommand command) {
     command = view_.Filter(command);
     if (IsRotateCommand(command)) {
-        view_.Rotate(context, command, [this] { Render(); });
+        view_.Rotate(context, command);
+        turned_ = true;
     } else if (command == GameCommand::ZoomIn || command == GameCommand::ZoomOut) {
         view_.Zoom(context, command);
     } else if (command != GameCommand::None && !HandleBoxCommand(command)) {
@@ -32,6 +34,10 @@ bool BoxScreen::Render() {
     DrawScene();
     Draw();
     return EndFrame();
+}
+
+bool BoxScreen::TakeFrameOwed() {
+    return std::exchange(turned_, false);
 }
 
 GameCommand BoxScreen::MouseMoved(int centreX, int centreY, int x, int y) {

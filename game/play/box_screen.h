@@ -19,6 +19,7 @@ public:
     bool Render() final;
     GameCommand MouseMoved(int centreX, int centreY, int x, int y) final;
     void HandlePointer(const PointerEvent& event) final;
+    bool TakeFrameOwed() final;
 
 protected:
     // A command other than None, a turn or a zoom; false refuses it with the error sound.
@@ -37,6 +38,8 @@ protected:
 
 private:
     BoxViewControl view_;
+    // A rotate command turned the box: the turn is drawn before the next command.
+    bool turned_ = false;
 };
 
 } // namespace kradin

@@ -1,7 +1,6 @@
 #include "game/play/box_view.h"
 
 #include "game/play/game_context.h"
-#include "game/render/display.h"
 
 namespace kradin {
 
@@ -41,8 +40,7 @@ GameCommand BoxViewControl::Filter(GameCommand command) const {
     return stepCounter_ > 0 ? pendingRotation_ : command;
 }
 
-void BoxViewControl::Rotate(GameContext& context, GameCommand command,
-                            const std::function<void()>& redraw) {
+void BoxViewControl::Rotate(GameContext& context, GameCommand command) {
     if (context.config.options.freeRotation == 0) {
         if (stepCounter_ > 0) {
             --stepCounter_;
@@ -51,24 +49,11 @@ void BoxViewControl::Rotate(GameContext& context, GameCommand command,
             pendingRotation_ = command;
         }
     }
-    Display* display = context.display;
-    if (display == nullptr) {
-        return;
-    }
-    gpu::Device& device = display->device();
-    const Matrix world =
-        MatrixMultiply(device.GetTransform(gpu::TransformKind::World), RotationForCommand(command));
-    device.SetTransform(gpu::TransformKind::World, world);
-    display->worldMatrix = world;
-    redraw();
-    UpdateViewSides(context.view, world, display->cameraEye, display->cameraTarget,
-                    display->cameraUp);
+    TurnView(context.view, RotationForCommand(command));
 }
 
 void BoxViewControl::Zoom(GameContext& context, GameCommand command) {
-    if (Display* display = context.display) {
-        command == GameCommand::ZoomIn ? display->ZoomIn() : display->ZoomOut();
-    }
+    StepZoom(context.view, command == GameCommand::ZoomIn);
 }
 
 GameCommand BoxViewControl::MouseMoved(GameContext& context, int centreX, int centreY, int x,

@@ -4,22 +4,20 @@
 #include "game/puzzle/commands.h"
 #include "platform/math/matrix.h"
 
-#include <functional>
-
 namespace kradin {
 
 struct GameContext;
 
 // How the three screens that show the box turn and zoom it: each rotate command turns the box a
 // tenth of a half turn, or in step rotation a quarter turn over five frames during which other
-// commands are lost; the zoom moves the camera; the mouse turns the box too. Each screen keeps
-// its own.
+// commands are lost; the zoom moves the camera; the mouse turns the box too. Each changes the
+// play state's view and nothing else; each screen keeps its own.
 class BoxViewControl {
 public:
     // The command to act on: while a step turn runs, its rotation instead of what came.
     GameCommand Filter(GameCommand command) const;
-    // Turns the box for a rotate command; `redraw` shows the turn at once.
-    void Rotate(GameContext& context, GameCommand command, const std::function<void()>& redraw);
+    // Turns the box for a rotate command.
+    void Rotate(GameContext& context, GameCommand command);
     void Zoom(GameContext& context, GameCommand command);
     GameCommand MouseMoved(GameContext& context, int centreX, int centreY, int x, int y);
 

@@ -38,7 +38,7 @@ void CompletionScreen::Clicked(int, int) {
 
 void CompletionScreen::DrawScene() {
     if (PuzzleRenderer* renderer = context.puzzleRenderer) {
-        renderer->DrawHintBox(*context.display);
+        renderer->DrawHintBox(*context.display, context.view);
     }
 }
 

@@ -26,7 +26,8 @@ struct GameContext : ShellContext {
     // its games is kept in the game folder (no saved game, no best time), since the file may be
     // gone once it has been tried.
     bool onTrial = false;
-    ViewSides view;
+    // How the box is seen: its turn, the zoom and the sides facing the viewer and the top.
+    BoxView view;
     // The calendar time in whole seconds, which seeds each new game's shuffle.
     std::function<std::time_t()> calendarTime = [] { return std::time(nullptr); };
     // The loaded puzzle's textures and buffers, beside the display; null until it exists.

@@ -87,11 +87,8 @@ std::optional<SideCell> GameplayScreen::FacingCellAt(int x, int y) const {
     if (display == nullptr) {
         return std::nullopt;
     }
-    const gpu::Device& device = display->device();
     const Matrix worldViewProjection =
-        MatrixMultiply(MatrixMultiply(device.GetTransform(gpu::TransformKind::World),
-                                      device.GetTransform(gpu::TransformKind::View)),
-                       device.GetTransform(gpu::TransformKind::Projection));
+        MatrixMultiply(WorldViewMatrix(context.view), display->projection());
     const LoadedPuzzle& puzzle = context.puzzle;
     return PickSideCell(puzzle.shell, puzzle.geometry, context.view.frontSide, worldViewProjection,
                         display->skin().boxViewport, static_cast<float>(x), static_cast<float>(y));
@@ -141,7 +138,8 @@ void GameplayScreen::DrawScene() {
     LoadedPuzzle& puzzle = context.puzzle;
     puzzle.geometry.PulseSpace(puzzle.spaceBlock());
     renderer->UploadSquare(puzzle.geometry, puzzle.spaceBlock());
-    renderer->DrawBox(*context.display, puzzle.spaceBlock(), context.config.options.showSpace != 0,
+    renderer->DrawBox(*context.display, context.view, puzzle.spaceBlock(),
+                      context.config.options.showSpace != 0,
                       animation_.At(SlideAnimation::Clock::now()));
 }
 

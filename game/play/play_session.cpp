@@ -152,12 +152,8 @@ bool PreparePlay(GameContext& context, bool resetClock) {
             break;
         }
     }
-    Matrix world = MatrixIdentity();
-    SetInitialOrientation(context.view, world);
-    if (Display* display = context.display) {
-        display->worldMatrix = world;
-        display->device().SetTransform(gpu::TransformKind::World, world);
-    }
+    context.view.world = MatrixIdentity();
+    SetInitialOrientation(context.view, context.view.world);
     puzzle.flags.sideWhole.fill(0);
     puzzle.flags.recheckAllSides = 1;
     return true;

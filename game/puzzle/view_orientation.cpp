@@ -5,6 +5,8 @@ namespace {
 
 constexpr float QuarterTurn = 1.5707964f;
 constexpr float HalfTurn = 3.1415927f;
+constexpr float nearestEyeZ = -3.0f;
+constexpr float farthestEyeZ = -9.0f;
 
 struct Turn {
     bool turns;
@@ -107,6 +109,29 @@ void UpdateViewSides(ViewSides& view, const Matrix& world, const Vec3& cameraEye
     view.frontSide = MostAlong(normals, towardsViewer, -1);
     const int up = MostAlong(normals, cameraUp, -1);
     view.upSide = up != view.frontSide ? up : MostAlong(normals, cameraUp, view.frontSide);
+}
+
+Matrix CameraMatrix(const BoxView& view) {
+    return MatrixLookAtLH(view.cameraEye, view.cameraTarget, boxCameraUp);
+}
+
+Matrix WorldViewMatrix(const BoxView& view) {
+    return MatrixMultiply(view.world, CameraMatrix(view));
+}
+
+void TurnView(BoxView& view, const Matrix& turn) {
+    view.world = MatrixMultiply(view.world, turn);
+    UpdateViewSides(view, view.world, view.cameraEye, view.cameraTarget, boxCameraUp);
+}
+
+bool StepZoom(BoxView& view, bool in) {
+    const bool canMove = in ? view.cameraEye.z < nearestEyeZ : view.cameraEye.z > farthestEyeZ;
+    if (canMove) {
+        const float step = in ? 1.0f : -1.0f;
+        view.cameraEye.z += step;
+        view.cameraTarget.z += step;
+    }
+    return canMove;
 }
 
 BoxTurn FreeRotationTurn(int dx, int dy, float scaleX, float scaleY, bool flipX, bool flipY) {

@@ -26,6 +26,28 @@ struct ViewSides {
     int upSide = SideTop;
 };
 
+// The box as the player sees it, a value of the play state: the sides facing the viewer and the
+// top, the turn of the box (its world matrix), and the camera, which the zoom moves. Commands
+// change it; the renderer and the pick read it, and the device is told it when a frame is drawn.
+struct BoxView : ViewSides {
+    Matrix world = MatrixIdentity();
+    Vec3 cameraEye{0.0f, 0.0f, -4.0f};
+    Vec3 cameraTarget{0.0f, 0.0f, 0.0f};
+};
+
+inline constexpr Vec3 boxCameraUp{0.0f, 1.0f, 0.0f};
+
+// The camera's view matrix, and the box's world matrix followed by it.
+Matrix CameraMatrix(const BoxView& view);
+Matrix WorldViewMatrix(const BoxView& view);
+
+// Turns the box by `turn` after its present turn (world x turn), and finds the sides anew.
+void TurnView(BoxView& view, const Matrix& turn);
+
+// The zoom rule of the box screens: the eye and target move together along z, one unit a step,
+// the eye staying between -9 and -3. False when the eye is already at that end.
+bool StepZoom(BoxView& view, bool in);
+
 // Recomputes both sides from the box's world matrix (a pure rotation) and the camera. Ties go
 // to the lower side number.
 void UpdateViewSides(ViewSides& view, const Matrix& world, const Vec3& cameraEye,

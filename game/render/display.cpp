@@ -13,8 +13,6 @@ constexpr float nearPlane = 0.1f;
 constexpr float firstFarPlane = 10.0f;
 // After the device comes back, the original set a farther plane; the picture stays the same.
 constexpr float restoredFarPlane = 200.0f;
-constexpr float nearestEyeZ = -3.0f;
-constexpr float farthestEyeZ = -9.0f;
 // The grid lies behind every interface quad.
 constexpr float gridDepth = 0.9999f;
 
@@ -60,16 +58,6 @@ Matrix BoxProjection(float aspect) {
     return MatrixPerspectiveFovLH(fieldOfView, aspect, nearPlane, firstFarPlane);
 }
 
-bool StepZoom(Vec3& eye, Vec3& target, bool in) {
-    const bool canMove = in ? eye.z < nearestEyeZ : eye.z > farthestEyeZ;
-    if (canMove) {
-        const float step = in ? 1.0f : -1.0f;
-        eye.z += step;
-        target.z += step;
-    }
-    return canMove;
-}
-
 Result<std::unique_ptr<Display>> Display::Create(GameWindow& window, const Skin& skin,
                                                  const std::filesystem::path& gameFolder) {
     std::unique_ptr<Display> display(new Display());
@@ -97,7 +85,6 @@ Result<std::unique_ptr<Display>> Display::Create(GameWindow& window, const Skin&
     }
     display->SetFixedStates();
     display->SetProjection(firstFarPlane);
-    display->SetView();
     return display;
 }
 
@@ -109,19 +96,13 @@ void Display::SetFixedStates() {
 void Display::SetProjection(float farPlane) {
     const SkinRect& box = skin_.parameters.boxViewport;
     const float aspect = box.w / box.h * skin_.parameters.aspect;
-    device_->SetTransform(gpu::TransformKind::Projection,
-                          MatrixPerspectiveFovLH(fieldOfView, aspect, nearPlane, farPlane));
-}
-
-void Display::SetView() {
-    device_->SetTransform(gpu::TransformKind::View,
-                          MatrixLookAtLH(cameraEye, cameraTarget, cameraUp));
+    projection_ = MatrixPerspectiveFovLH(fieldOfView, aspect, nearPlane, farPlane);
+    device_->SetTransform(gpu::TransformKind::Projection, projection_);
 }
 
 void Display::RestoreRenderState() {
     SetFixedStates();
     SetProjection(restoredFarPlane);
-    SetView();
 }
 
 bool Display::BeginFrame() {
@@ -229,18 +210,6 @@ void Display::DrawText(Font& font, std::string_view text, const TextRect& rect, 
     device_->DrawPrimitiveUp(gpu::PrimitiveType::TriangleList, static_cast<int>(quads.size() * 2),
                              textVertices_.data(), textFormat);
     device_->RestoreState(saved);
-}
-
-void Display::ZoomIn() {
-    if (StepZoom(cameraEye, cameraTarget, true)) {
-        SetView();
-    }
-}
-
-void Display::ZoomOut() {
-    if (StepZoom(cameraEye, cameraTarget, false)) {
-        SetView();
-    }
 }
 
 } // namespace kradin

@@ -43,14 +43,11 @@ void DrawGridLines(gpu::Device& device, std::span<const GridVertex> grid,
 // with the far plane of the device's creation.
 Matrix BoxProjection(float aspect);
 
-// The zoom rule of the box screens: the eye and target move together along z, one unit a step,
-// the eye staying between -9 and -3. False when the eye is already at that end.
-bool StepZoom(Vec3& eye, Vec3& target, bool in);
-
 inline constexpr const char* titleFontFileName = "k-title.ttf";
 
-// The drawing device with what every frame relies on: the camera, the box's world matrix, the
-// fixed states, the background grid and the two title fonts.
+// The drawing device with what every frame relies on: the projection, the fixed states, the
+// background grid and the two title fonts. The camera and the box's turn are the play state's,
+// handed to the device by the box's drawing.
 class Display {
 public:
     // Creates the device for the window, with the skin's font heights and viewport and the title
@@ -67,7 +64,7 @@ public:
     // Closes the frame and shows it.
     bool EndFrame();
     bool DrawBackgroundGrid();
-    // The fixed states, the projection and the view from the current camera.
+    // The fixed states and the projection.
     void RestoreRenderState();
 
     Font& largeFont() { return fonts_[0].font; }
@@ -77,21 +74,13 @@ public:
     void DrawText(Font& font, std::string_view text, const TextRect& rect, unsigned format,
                   std::uint32_t colour);
 
-    // The zoom rule of the box screens: the eye and target move together along z, one unit a
-    // step, the eye staying between -9 and -3.
-    void ZoomIn();
-    void ZoomOut();
-
-    Matrix worldMatrix = MatrixIdentity();
-    Vec3 cameraEye{0.0f, 0.0f, -4.0f};
-    Vec3 cameraTarget{0.0f, 0.0f, 0.0f};
-    const Vec3 cameraUp{0.0f, 1.0f, 0.0f};
+    // The perspective the box is drawn in, as the device was told it.
+    const Matrix& projection() const { return projection_; }
 
 private:
     Display() = default;
     void SetFixedStates();
     void SetProjection(float farPlane);
-    void SetView();
 
     // A font with its glyph atlas as a texture, uploaded again whenever the atlas changes.
     struct FontSlot {
@@ -103,6 +92,7 @@ private:
 
     std::unique_ptr<gpu::Device> device_;
     Skin skin_{};
+    Matrix projection_ = MatrixIdentity();
     std::vector<GridVertex> grid_;
     // The grid's lines on the GPU, copied once; drawn from memory if the driver had no room.
     std::unique_ptr<gpu::VertexBuffer> gridBuffer_;

@@ -39,6 +39,12 @@ bool CopyIndices(gpu::IndexBuffer* buffer, const std::vector<std::uint16_t>& ind
     return buffer->Upload(first, count);
 }
 
+// Tells the device the box's turn and the camera of the frame.
+void SetBoxTransforms(gpu::Device& device, const BoxView& view) {
+    device.SetTransform(gpu::TransformKind::World, view.world);
+    device.SetTransform(gpu::TransformKind::View, CameraMatrix(view));
+}
+
 } // namespace
 
 bool PuzzleRenderer::CreateTextures(
@@ -152,8 +158,8 @@ void PuzzleRenderer::DrawRun(gpu::Device& device, SlotRun run,
                                 2 * (run.end - first));
 }
 
-void PuzzleRenderer::DrawMovingBlock(gpu::Device& device, const MovingBlock& moving) {
-    const Matrix world = device.GetTransform(gpu::TransformKind::World);
+void PuzzleRenderer::DrawMovingBlock(gpu::Device& device, const Matrix& world,
+                                     const MovingBlock& moving) {
     device.SetTransform(gpu::TransformKind::World,
                         MatrixMultiply(MatrixTranslation(moving.offset), world));
     for (int side = 0; side < SideCount; ++side) {
@@ -164,15 +170,16 @@ void PuzzleRenderer::DrawMovingBlock(gpu::Device& device, const MovingBlock& mov
     device.SetTransform(gpu::TransformKind::World, world);
 }
 
-void PuzzleRenderer::DrawBox(Display& display, std::int32_t spaceBlock, bool showSpace,
-                             std::span<const MovingBlock> moving) {
+void PuzzleRenderer::DrawBox(Display& display, const BoxView& view, std::int32_t spaceBlock,
+                             bool showSpace, std::span<const MovingBlock> moving) {
     gpu::Device& device = display.device();
     device.SetViewport(display.skin().boxViewport);
-    DrawBoxInViewport(device, spaceBlock, showSpace, moving);
+    DrawBoxInViewport(device, view, spaceBlock, showSpace, moving);
     device.SetViewport(display.skin().fullViewport);
 }
 
-void PuzzleRenderer::DrawBoxInViewport(gpu::Device& device, std::int32_t spaceBlock, bool showSpace,
+void PuzzleRenderer::DrawBoxInViewport(gpu::Device& device, const BoxView& view,
+                                       std::int32_t spaceBlock, bool showSpace,
                                        std::span<const MovingBlock> moving) {
     if (!order_ || spaceBlock < 0 || spaceBlock >= blockCount_) {
         return;
@@ -183,9 +190,8 @@ void PuzzleRenderer::DrawBoxInViewport(gpu::Device& device, std::int32_t spaceBl
                      return block.block >= 0 && block.block < blockCount_ &&
                             block.block != spaceBlock;
                  });
-    const Matrix worldView = MatrixMultiply(device.GetTransform(gpu::TransformKind::World),
-                                            device.GetTransform(gpu::TransformKind::View));
-    const auto runs = order_->Facing(PointMappedToOrigin(worldView));
+    SetBoxTransforms(device, view);
+    const auto runs = order_->Facing(PointMappedToOrigin(WorldViewMatrix(view)));
     // The sides' own layers hide most of what lies behind them: drawn first, the depth test
     // then spares the rest most of its work.
     for (const SlotRun FacingRuns::*pass : {&FacingRuns::outward, &FacingRuns::inner}) {
@@ -206,7 +212,7 @@ void PuzzleRenderer::DrawBoxInViewport(gpu::Device& device, std::int32_t spaceBl
         }
     }
     for (const MovingBlock& block : onTheirWay_) {
-        DrawMovingBlock(device, block);
+        DrawMovingBlock(device, view.world, block);
     }
     if (showSpace) {
         // The missing block's tiles, translucent with the space's own alpha.
@@ -221,8 +227,9 @@ void PuzzleRenderer::DrawBoxInViewport(gpu::Device& device, std::int32_t spaceBl
     }
 }
 
-void PuzzleRenderer::DrawHintBox(Display& display) {
+void PuzzleRenderer::DrawHintBox(Display& display, const BoxView& view) {
     gpu::Device& device = display.device();
+    SetBoxTransforms(device, view);
     device.SetViewport(display.skin().boxViewport);
     device.SetStreamSource(hintVertexBuffer_.get());
     for (int side = 0; side < SideCount; ++side) {

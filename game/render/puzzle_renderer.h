@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/puzzle/geometry.h"
+#include "game/puzzle/view_orientation.h"
 #include "game/render/square_order.h"
 #include "platform/gpu/device.h"
 
@@ -55,16 +56,16 @@ public:
     // pulse); a failure only shows next frame.
     void UploadSquare(const PuzzleGeometry& geometry, std::int32_t block);
 
-    // The box in the skin's box viewport: the squares of every block but the space that face
-    // the eye, the sides' own layers first, the moving blocks where they are on their way, then,
-    // when shown, the space translucent with its pulsing alpha.
-    void DrawBox(Display& display, std::int32_t spaceBlock, bool showSpace,
+    // The box seen as `view` shows it, in the skin's box viewport: the squares of every block
+    // but the space that face the eye, the sides' own layers first, the moving blocks where they
+    // are on their way, then, when shown, the space translucent with its pulsing alpha.
+    void DrawBox(Display& display, const BoxView& view, std::int32_t spaceBlock, bool showSpace,
                  std::span<const MovingBlock> moving = {});
-    // The same in the device's current viewport, with the device's transforms.
-    void DrawBoxInViewport(gpu::Device& device, std::int32_t spaceBlock, bool showSpace,
-                           std::span<const MovingBlock> moving = {});
+    // The same in the device's current viewport and projection.
+    void DrawBoxInViewport(gpu::Device& device, const BoxView& view, std::int32_t spaceBlock,
+                           bool showSpace, std::span<const MovingBlock> moving = {});
     // The solved box with the six whole pictures, turned as the player has turned the puzzle.
-    void DrawHintBox(Display& display);
+    void DrawHintBox(Display& display, const BoxView& view);
 
     // Everything on the GPU is released through the device that made it, so that the device
     // forgets what it held as current. The shutdown releases the textures, then the hint buffer,
@@ -77,7 +78,7 @@ public:
 private:
     // Draws a run of the current side's slots, leaving out the given ones, in rising order.
     static void DrawRun(gpu::Device& device, SlotRun run, std::span<const std::int32_t> leftOut);
-    void DrawMovingBlock(gpu::Device& device, const MovingBlock& moving);
+    void DrawMovingBlock(gpu::Device& device, const Matrix& world, const MovingBlock& moving);
 
     std::array<std::unique_ptr<gpu::Texture>, SideCount> sideTextures_;
     std::array<std::unique_ptr<gpu::VertexBuffer>, SideCount> sideVertexBuffers_;

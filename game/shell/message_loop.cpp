@@ -40,6 +40,7 @@ LoopState MessageLoop::Dispatch(GameCommand command) {
     const ScreenId top = stack_.TopScreen();
     const int depth = stack_.Depth();
     const bool running = stack_.Dispatch(command);
+    stack_.RenderTopWhenOwed();
     if (command != GameCommand::None || stack_.TopScreen() != top || stack_.Depth() != depth) {
         PictureChanged();
     }
@@ -134,6 +135,7 @@ void MessageLoop::Point(const std::optional<PointerEvent>& event) {
         return;
     }
     stack_.PointerTop(*event);
+    stack_.RenderTopWhenOwed();
     PictureChanged();
     // Each step of a drag is drawn at once, as a turn with the mouse is.
     if (event->kind == PointerEvent::Kind::Drag && stack_.TopPictureMoves()) {

@@ -19,7 +19,8 @@ enum class LoopState { Running, StackEmpty, WindowClosed };
 // The game's message loop: every fetched event gives the top screen exactly one command (None
 // when it carried none); when no event is waiting, the top screen draws a frame and then gets
 // None, so the frame rate is bounded only by drawing and the display's refresh. A command is
-// shown in the very next frame, without waiting for the refresh. A still screen is not drawn
+// shown in the very next frame, without waiting for the refresh; one the screen asks to show at
+// once (a turn of the box) is drawn before the next event is handled. A still screen is not drawn
 // again while nothing can have changed its picture: the loop then sleeps until an event comes,
 // or until a held control of a game controller repeats. When the mouse turns the box, its
 // pointer is hidden and put back in the middle after each motion; when it points, the pointer

@@ -59,6 +59,9 @@ public:
     // first None after one or after the screen comes back on top; the loop draws it again only
     // then, and until then the picture on the screen is already the one a frame would draw.
     virtual bool PictureMoves() const { return true; }
+    // Whether what the screen just did is to be drawn before anything else is handled (a turn of
+    // the box, shown at once so that a step turn is seen step by step); asking clears it.
+    virtual bool TakeFrameOwed() { return false; }
     // Whether the screen takes Undo and Redo; every other screen hears None for them, so that
     // Ctrl+Z does there what it always did: nothing.
     virtual bool UndoesMoves() const { return false; }

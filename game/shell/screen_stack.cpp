@@ -44,6 +44,12 @@ void ScreenStack::RenderTop() {
     }
 }
 
+void ScreenStack::RenderTopWhenOwed() {
+    if (!IsEmpty() && screen(TopScreen()).TakeFrameOwed()) {
+        screen(TopScreen()).Render();
+    }
+}
+
 bool ScreenStack::TopPictureMoves() const {
     return !IsEmpty() && screens_[static_cast<std::size_t>(TopScreen())]->PictureMoves();
 }

@@ -32,6 +32,8 @@ public:
     // any other); false once the stack is empty.
     bool Dispatch(GameCommand command);
     void RenderTop();
+    // Draws the top screen when what it just did is to be shown at once.
+    void RenderTopWhenOwed();
     // Whether the top screen's picture changes by itself; false when the stack is empty.
     bool TopPictureMoves() const;
     GameCommand MouseMovedTop(int centreX, int centreY, int x, int y);

@@ -32,7 +32,8 @@ protected:
         context.gameFolder = folder.path();
         context.config = DefaultConfig();
         context.display = display.get();
-        context.view = {.frontSide = SideRight, .upSide = SideBack};
+        context.view.frontSide = SideRight;
+        context.view.upSide = SideBack;
         stack.emplace(GameScreens(context));
         stack->Push(ScreenId::OptionsMenu);
     }
@@ -41,14 +42,8 @@ protected:
         OffscreenDisplayTest::TearDown();
     }
 
-    void SetWorld(const Matrix& world) {
-        display->worldMatrix = world;
-        display->device().SetTransform(gpu::TransformKind::World, world);
-    }
-    void ExpectWorld(const Matrix& expected) {
-        ExpectSameMatrix(display->worldMatrix, expected);
-        ExpectSameMatrix(display->device().GetTransform(gpu::TransformKind::World), expected);
-    }
+    void SetWorld(const Matrix& world) { context.view.world = world; }
+    void ExpectWorld(const Matrix& expected) { ExpectSameMatrix(context.view.world, expected); }
     void Send(std::initializer_list<GameCommand> commands) {
         for (GameCommand command : commands) {
             ASSERT_TRUE(stack->Dispatch(command));

@@ -47,7 +47,7 @@ protected:
 
     void Click(SideCell cell) {
         const test::BoxCamera camera =
-            test::GameCamera(display->worldMatrix, display->cameraEye.z, width, height);
+            test::GameCamera(context.view.world, context.view.cameraEye.z, width, height);
         const auto [x, y] = test::PixelOf(
             test::CellPoint(context.puzzle.shell, context.puzzle.geometry, SideFront, cell),
             camera);

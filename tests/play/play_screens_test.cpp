@@ -90,6 +90,35 @@ TEST_F(PlayScreensTest, AStepTurnSwallowsTheCommandsOfItsFrames) {
     EXPECT_EQ(stack.TopScreen(), ScreenId::PauseMenu);
 }
 
+TEST_F(PlayScreensTest, TurnsAndZoomsChangeThePlayStatesViewEachShownAtOnce) {
+    // No display at all: the view is the play state's, and the commands change it alone.
+    context.config.options.freeRotation = 0;
+    const BoxView start = context.view;
+    Screen& gameplay = stack.screen(ScreenId::Gameplay);
+    Matrix turned = start.world;
+    for (const GameCommand command : {GameCommand::RotateLeft, GameCommand::None,
+                                      GameCommand::MoveUp, GameCommand::None, GameCommand::None}) {
+        EXPECT_TRUE(stack.Dispatch(command));
+        turned = MatrixMultiply(turned, RotationForCommand(GameCommand::RotateLeft));
+        EXPECT_TRUE(gameplay.TakeFrameOwed()) << "each step of the turn is drawn before the next";
+        EXPECT_FALSE(gameplay.TakeFrameOwed());
+    }
+    for (int row = 0; row < 4; ++row) {
+        for (int column = 0; column < 4; ++column) {
+            EXPECT_EQ(context.view.world.m[row][column], turned.m[row][column]);
+        }
+    }
+    // A quarter turn about the vertical: another side faces the viewer, the one at the top stays.
+    EXPECT_NE(context.view.frontSide, start.frontSide);
+    EXPECT_EQ(context.view.upSide, start.upSide);
+    EXPECT_EQ(puzzle().moveCount, 0);
+
+    EXPECT_TRUE(stack.Dispatch(GameCommand::ZoomIn));
+    EXPECT_FALSE(gameplay.TakeFrameOwed()) << "a zoom waits for the next frame";
+    EXPECT_EQ(context.view.cameraEye.z, start.cameraEye.z + 1.0f);
+    EXPECT_EQ(context.view.cameraTarget.z, start.cameraTarget.z + 1.0f);
+}
+
 TEST_F(PlayScreensTest, TheLastSlideRecordsTheTimeAndShowsTheCompletion) {
     const auto [slide, undo] = LegalSlide();
     EXPECT_TRUE(stack.Dispatch(slide));

@@ -211,3 +211,46 @@ TEST(PuzzleView, CommandToSlideMovesTheSpaceThatWayOnTheScreen) {
 
 } // namespace
 } // namespace kradin
+
+namespace kradin {
+namespace {
+
+TEST(PuzzleView, ATurnGoesAfterTheBoxsTurnAndFindsTheSidesAnew) {
+    // A tenth of a half turn twice then a quarter, each after the last: Right faces the viewer
+    // only once the turns add up past the diagonal, and the world is their product in order.
+    const Matrix tenth = MatrixRotationYawPitchRoll(0.31415927f, 0, 0);
+    BoxView view;
+    TurnView(view, tenth);
+    EXPECT_EQ(view.frontSide, SideFront);
+    TurnView(view, tenth);
+    TurnView(view, tenth);
+    EXPECT_EQ(view.frontSide, SideRight);
+    EXPECT_EQ(view.upSide, SideTop);
+    EXPECT_TRUE(SameMatrix(view.world, MatrixMultiply(MatrixMultiply(tenth, tenth), tenth)));
+    // Tipped back a quarter from there, about the screen's axis: Top comes to the front, and
+    // Left, nearer the back than Back itself after the yaw, goes up.
+    TurnView(view, MatrixRotationYawPitchRoll(0, -QuarterTurn, 0));
+    EXPECT_EQ(view.frontSide, SideTop);
+    EXPECT_EQ(view.upSide, SideLeft);
+}
+
+TEST(PuzzleView, TheZoomMovesEyeAndTargetTogetherBetweenItsEnds) {
+    // From the start, in works once and out five times; the camera never turns.
+    BoxView view;
+    EXPECT_TRUE(StepZoom(view, true));
+    EXPECT_FALSE(StepZoom(view, true));
+    EXPECT_EQ(view.cameraEye.z, -3.0f);
+    EXPECT_EQ(view.cameraTarget.z, 1.0f);
+    int outs = 0;
+    while (StepZoom(view, false)) {
+        ++outs;
+    }
+    EXPECT_EQ(outs, 6);
+    EXPECT_EQ(view.cameraEye.z, -9.0f);
+    EXPECT_EQ(view.cameraTarget.z, -5.0f);
+    EXPECT_TRUE(SameMatrix(CameraMatrix(view), MatrixLookAtLH({0, 0, -9}, {0, 0, -5}, Up)));
+    EXPECT_TRUE(SameMatrix(WorldViewMatrix(view), CameraMatrix(view)));
+}
+
+} // namespace
+} // namespace kradin

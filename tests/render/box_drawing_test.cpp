@@ -95,6 +95,8 @@ protected:
     // Every block's six squares in block order, the space left out, then the space translucent.
     void DrawEverySquare() {
         gpu::Device& device = display->device();
+        device.SetTransform(gpu::TransformKind::World, boxView.world);
+        device.SetTransform(gpu::TransformKind::View, CameraMatrix(boxView));
         const std::int32_t space = shell.spaceBlock();
         const int count = geometry.blockCount();
         device.SetViewport(display->skin().boxViewport);
@@ -126,13 +128,12 @@ protected:
     }
 
     void Look(const View& view) {
-        display->device().SetTransform(gpu::TransformKind::World,
-                                       MatrixRotationYawPitchRoll(view.yaw, view.pitch, view.roll));
+        boxView.world = MatrixRotationYawPitchRoll(view.yaw, view.pitch, view.roll);
         for (int step = 0; step < view.zoomSteps; ++step) {
-            display->ZoomIn();
+            StepZoom(boxView, true);
         }
         for (int step = 0; step > view.zoomSteps; --step) {
-            display->ZoomOut();
+            StepZoom(boxView, false);
         }
     }
 
@@ -170,24 +171,21 @@ protected:
         for (const View& view : views) {
             SCOPED_TRACE(testing::Message() << "yaw " << view.yaw << " pitch " << view.pitch
                                             << " roll " << view.roll << " zoom " << view.zoomSteps);
-            const float eyeZ = display->cameraEye.z;
+            const BoxView unzoomed = boxView;
             Look(view);
             const Picture expected = Frame([&] { DrawEverySquare(); });
             const Picture drawn =
-                Frame([&] { renderer.DrawBox(*display, shell.spaceBlock(), true); });
+                Frame([&] { renderer.DrawBox(*display, boxView, shell.spaceBlock(), true); });
             const Difference difference = Compare(expected, drawn);
             EXPECT_LE(difference.differing, difference.area / 2000);
             EXPECT_GT(difference.covered, difference.area / 100);
-            while (display->cameraEye.z > eyeZ) {
-                display->ZoomOut();
-            }
-            while (display->cameraEye.z < eyeZ) {
-                display->ZoomIn();
-            }
+            boxView.cameraEye = unzoomed.cameraEye;
+            boxView.cameraTarget = unzoomed.cameraTarget;
         }
     }
 
     BoxShell shell;
+    BoxView boxView;
     PuzzleGeometry geometry;
     PuzzleRenderer renderer;
     std::array<std::unique_ptr<gpu::Texture>, SideCount> referenceTextures;
@@ -229,19 +227,19 @@ TEST_F(BoxDrawingTest, ABlockOnItsWayIsDrawnWhereItIsNotWhereTheModelPutsIt) {
     Look({0.4f, 0.3f, 0.0f, 1});
     const std::int32_t space = shell.spaceBlock();
     const std::int32_t moved = 14; // beside the space on Front
-    const Picture before = Frame([&] { renderer.DrawBox(*display, space, false); });
+    const Picture before = Frame([&] { renderer.DrawBox(*display, boxView, space, false); });
     Swap(moved);
-    const Picture slid = Frame([&] { renderer.DrawBox(*display, space, false); });
+    const Picture slid = Frame([&] { renderer.DrawBox(*display, boxView, space, false); });
     // Drawn back at its old place, the slide has not happened yet; half way, it is in neither.
     const Vec3 back = geometry.Offset(geometry.position(moved), geometry.position(space));
     const Vec3 half{back.x / 2, back.y / 2, back.z / 2};
     const MovingBlock startingOut{moved, back};
     const MovingBlock betweenCells{moved, half};
     const Picture atStart = Frame([&] {
-        renderer.DrawBox(*display, space, false, {&startingOut, 1});
+        renderer.DrawBox(*display, boxView, space, false, {&startingOut, 1});
     });
     const Picture halfWay = Frame([&] {
-        renderer.DrawBox(*display, space, false, {&betweenCells, 1});
+        renderer.DrawBox(*display, boxView, space, false, {&betweenCells, 1});
     });
     const Difference start = Compare(before, atStart);
     EXPECT_LE(start.differing, start.area / 2000);
@@ -264,7 +262,7 @@ TEST_F(BoxDrawingTest, PicturesReplacedAfterAFrameAreForgottenByTheDevice) {
     gpu::Device& device = display->device();
     Frame([&] {
         display->DrawBackgroundGrid();
-        renderer.DrawBox(*display, shell.spaceBlock(), true);
+        renderer.DrawBox(*display, boxView, shell.spaceBlock(), true);
     });
     ASSERT_NE(device.SaveState().texture, nullptr) << "a side's texture is current";
 
@@ -277,7 +275,7 @@ TEST_F(BoxDrawingTest, PicturesReplacedAfterAFrameAreForgottenByTheDevice) {
         EXPECT_EQ(device.SaveState().texture, nullptr);
         const Picture shown = Frame([&] {
             display->DrawBackgroundGrid();
-            renderer.DrawBox(*display, shell.spaceBlock(), true);
+            renderer.DrawBox(*display, boxView, shell.spaceBlock(), true);
         });
         const gpu::Viewport box = display->skin().boxViewport;
         const std::uint8_t* middle =
@@ -294,11 +292,34 @@ TEST_F(BoxDrawingTest, PicturesReplacedAfterAFrameAreForgottenByTheDevice) {
     Frame([&] { display->DrawBackgroundGrid(); });
 }
 
+TEST_F(BoxDrawingTest, TheBoxIsDrawnAsItsViewShowsItWhateverTheDeviceHeld) {
+    // The view is the play state's: the device is told it by the drawing, never asked for it.
+    Load(4, 7, 3, 13);
+    Look({0.4f, 0.3f, 0.0f, 1});
+    const MovingBlock halfWay{14, geometry.Offset(geometry.position(14), geometry.position(13))};
+    const auto draw = [&] {
+        renderer.DrawBox(*display, boxView, shell.spaceBlock(), true, {&halfWay, 1});
+    };
+    const Picture first = Frame(draw);
+    gpu::Device& device = display->device();
+    device.SetTransform(gpu::TransformKind::World, MatrixRotationYawPitchRoll(2.0f, 1.0f, 0.5f));
+    device.SetTransform(gpu::TransformKind::View, MatrixIdentity());
+    const Picture again = Frame(draw);
+    EXPECT_EQ(Compare(first, again).differing, 0);
+    EXPECT_GT(Compare(first, Frame([&] {
+                          Look({1.0f, 0.3f, 0.0f, 0});
+                          draw();
+                      }))
+                  .differing,
+              100)
+        << "a view turned otherwise draws otherwise";
+}
+
 TEST_F(BoxDrawingTest, EveryBlockOfASlideIsDrawnOnItsWay) {
     Load(4, 7, 3, 13);
     Look({0.4f, 0.3f, 0.0f, 1});
     const std::int32_t space = shell.spaceBlock();
-    const Picture before = Frame([&] { renderer.DrawBox(*display, space, false); });
+    const Picture before = Frame([&] { renderer.DrawBox(*display, boxView, space, false); });
     // A click two blocks from the space along Front's row: the nearer block slides into the
     // space, then the farther one into the nearer one's cell.
     Swap(14);
@@ -306,9 +327,9 @@ TEST_F(BoxDrawingTest, EveryBlockOfASlideIsDrawnOnItsWay) {
     const std::vector<MovingBlock> both = {
         {14, geometry.Offset(geometry.position(14), geometry.position(15))},
         {15, geometry.Offset(geometry.position(15), geometry.position(space))}};
-    const Picture atStart = Frame([&] { renderer.DrawBox(*display, space, false, both); });
+    const Picture atStart = Frame([&] { renderer.DrawBox(*display, boxView, space, false, both); });
     const Picture lastOnly = Frame([&] {
-        renderer.DrawBox(*display, space, false, {&both[1], 1});
+        renderer.DrawBox(*display, boxView, space, false, {&both[1], 1});
     });
     const Difference start = Compare(before, atStart);
     EXPECT_LE(start.differing, start.area / 2000) << "both blocks still where they were";

@@ -14,6 +14,7 @@
 #include <functional>
 #include <thread>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace kradin {
@@ -45,8 +46,10 @@ public:
     bool PictureMoves() const override { return moves_; }
     // The moving screen stands for play, which takes back and makes again.
     bool UndoesMoves() const override { return moves_; }
+    bool TakeFrameOwed() override { return std::exchange(owesFrame, false); }
 
     int frames = 0;
+    bool owesFrame = false;
     std::vector<GameCommand> commands;
     std::vector<PointerEvent> pointer;
     std::vector<std::pair<int, int>> hovers;
@@ -218,6 +221,26 @@ TEST_F(MessageLoopTest, TheScreenOnTopAfterAnyMessageIsDrawn) {
     EXPECT_EQ(still.frames, frames + 2);
     StepWithALateEvent(loop);
     EXPECT_EQ(still.frames, frames + 2);
+}
+
+TEST_F(MessageLoopTest, WhatAScreenShowsAtOnceIsDrawnBeforeTheNextMessage) {
+    MessageLoop loop = MakeLoop(FramePacer::Unpaced());
+    stack.Push(movingId);
+    CountingScreen& moving = ScreenOf(movingId);
+    std::vector<int> framesAtCommand;
+    moving.onCommand = [&](GameCommand) {
+        framesAtCommand.push_back(moving.frames);
+        moving.owesFrame = framesAtCommand.size() == 1;
+    };
+    // Two messages queued at once: the loop draws no frame between them of its own accord, so
+    // the one between them is the frame the first command asked for, and only that one.
+    PushOther();
+    PushOther();
+    PushOther();
+    loop.Step();
+    loop.Step();
+    loop.Step();
+    EXPECT_EQ(framesAtCommand, (std::vector<int>{0, 1, 1}));
 }
 
 TEST_F(MessageLoopTest, MouseMotionOverAStillScreenDrawsNothing) {
