@@ -83,7 +83,11 @@ BENCHMARK(BM_SlideAtCornerThenUpdateWholeSides);
 void BM_SerializeRestore(benchmark::State& state) {
     BoxShell shell = CreatedShell(0);
     CrtRandom random;
-    Shuffle(shell, ShuffleSlideCount(shell.blockCount(), Difficulty::Hard), random, ShuffleTime);
+    if (!Shuffle(shell, ShuffleSlideCount(shell.blockCount(), Difficulty::Hard), random,
+                 ShuffleTime)) {
+        state.SkipWithError("the box could not be shuffled");
+        return;
+    }
     std::vector<std::int32_t> position;
     for (auto _ : state) {
         shell.Serialize(position);

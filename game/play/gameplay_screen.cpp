@@ -17,15 +17,6 @@ void GameplayScreen::HandleCommand(GameCommand command) {
     if (command != GameCommand::None) {
         animation_.Finish();
     }
-    HandleInSlide(command);
-}
-
-void GameplayScreen::HandleInSlide(GameCommand command) {
-    LoadedPuzzle& puzzle = context.puzzle;
-    if (puzzle.flags.recheckAllSides != 0) {
-        puzzle.shell.UpdateWholeSides(puzzle.flags);
-        puzzle.flags.recheckAllSides = 0;
-    }
     BoxScreen::HandleCommand(command);
 }
 
@@ -102,7 +93,8 @@ void GameplayScreen::SlideTowardSpace(const std::vector<GameCommand>& commands) 
         if (owner.TopScreen() != ScreenId::Gameplay) {
             break;
         }
-        HandleInSlide(command);
+        // Within the slide under way: the slides of one click move together.
+        BoxScreen::HandleCommand(command);
     }
     history.EndAction();
 }

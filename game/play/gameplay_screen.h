@@ -29,8 +29,6 @@ public:
     GameCommand RightClickCommand() const override { return GameCommand::PauseMenu; }
 
 private:
-    // A command, within the slide under way: the slides of one click move together.
-    void HandleInSlide(GameCommand command);
     bool HandleBoxCommand(GameCommand command) override;
     void Clicked(int x, int y) override;
     // The cell of the facing side drawn at (x, y), found with the matrices of the drawing.

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdio>
+#include <vector>
 
 namespace kradin {
 
@@ -113,9 +114,12 @@ bool HasSavedGame(const GameContext& context) {
 
 bool StartNewGame(GameContext& context) {
     LoadedPuzzle& puzzle = context.puzzle;
+    // Only a box that was never made from a puzzle file has no space to walk.
+    if (!ShuffleNewGame(puzzle.shell, context.difficulty, context.random, context.calendarTime())) {
+        context.messageText = damagedPuzzleFile;
+        return false;
+    }
     puzzle.moveCount = 0;
-    ShuffleNewGame(puzzle.shell, context.difficulty, context.random, context.calendarTime(),
-                   puzzle.stateVector);
     return PreparePlay(context, true);
 }
 
@@ -126,7 +130,6 @@ bool ContinueSavedGame(GameContext& context) {
                        context.messageText)) {
         return false;
     }
-    puzzle.stateVector = saved.stateVector;
     puzzle.moveCount = saved.moveCount;
     context.clock.gameSeconds = saved.gameSeconds;
     return PreparePlay(context, false);
@@ -134,7 +137,9 @@ bool ContinueSavedGame(GameContext& context) {
 
 bool PreparePlay(GameContext& context, bool resetClock) {
     LoadedPuzzle& puzzle = context.puzzle;
-    puzzle.geometry.Arrange(puzzle.stateVector);
+    std::vector<std::int32_t> stateVector;
+    puzzle.shell.Serialize(stateVector);
+    puzzle.geometry.Arrange(stateVector);
     puzzle.history.Clear();
     if (context.puzzleRenderer != nullptr &&
         !context.puzzleRenderer->UploadGeometry(puzzle.geometry)) {
@@ -154,8 +159,7 @@ bool PreparePlay(GameContext& context, bool resetClock) {
     }
     context.view.world = MatrixIdentity();
     SetInitialOrientation(context.view, context.view.world);
-    puzzle.flags.sideWhole.fill(0);
-    puzzle.flags.recheckAllSides = 1;
+    puzzle.shell.ExamineAllSides(puzzle.flags);
     return true;
 }
 

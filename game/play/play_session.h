@@ -41,18 +41,19 @@ bool LoadTrialPuzzle(GameContext& context, const std::filesystem::path& path);
 bool HasSavedGame(const GameContext& context);
 
 // A new game of the loaded puzzle: shuffled for the chosen difficulty, no moves, the clock at
-// zero. False with the reason in messageText.
-bool StartNewGame(GameContext& context);
+// zero. False with the reason in messageText, and no game started, when the box cannot be
+// shuffled (it was never made from a puzzle file) or play cannot start.
+[[nodiscard]] bool StartNewGame(GameContext& context);
 
 // The saved game of the loaded puzzle, checked whole before anything changes, with its moves, its
 // time and the puzzleId it was saved under. False with the reason in messageText.
 bool ContinueSavedGame(GameContext& context);
 
-// Readies play on the loaded puzzle once its model and stateVector hold the position to play:
-// the blocks go where the position says and reach the GPU, the history starts empty, the clock
+// Readies play on the loaded puzzle once its model holds the position to play: the blocks'
+// squares go where the model has the blocks and reach the GPU, the history starts empty, the clock
 // restarts (from zero for a new game), the box turns the side holding the space towards the viewer,
-// and the side map is to be filled anew. False, with "Error: Failed to lock puzzle vertex buffer!"
-// in messageText, when the puzzle's buffers cannot take the geometry.
+// and the side map shows which sides are whole from the first frame. False, with "Error: Failed to
+// lock puzzle vertex buffer!" in messageText, when the puzzle's buffers cannot take the geometry.
 bool PreparePlay(GameContext& context, bool resetClock);
 
 enum class SlideOutcome { Refused, Moved, Completed };

@@ -99,9 +99,8 @@ bool WriteSavedGame(const std::filesystem::path& savePath, const PuzzleHeader& h
 // Reads the saved game of the loaded puzzle (the header and box it was loaded into), checks it
 // whole, and only then installs it: the box takes the saved position, the header the saved
 // puzzleId (so the finished game's best time and its next save go under the identity it was
-// saved with), and `game` the saved record, whose spaceBlock, moveCount, gameSeconds and
-// stateVector the caller plays on from. On failure none of the three changes and messageText
-// takes the failure's text.
+// saved with), and `game` the saved record, whose moveCount and gameSeconds the caller plays on
+// from. On failure none of the three changes and messageText takes the failure's text.
 bool ReadSavedGame(const std::filesystem::path& savePath, PuzzleHeader& header, BoxShell& shell,
                    SavedGame& game, std::string& messageText);
 

@@ -425,16 +425,24 @@ void BoxShell::CopyEdges(int side) {
 
 // A side is whole when none of its cells is wrong; the count of wrong cells is kept up to date
 // by every cell change, so examining a side costs nothing.
-bool BoxShell::UpdateWholeSides(PlayFlags& flags) {
+bool BoxShell::ExamineSides(PlayFlags& flags, bool all) {
     bool allWhole = true;
     for (int side = 0; side < SideCount; ++side) {
-        if (touched_[side] || flags.recheckAllSides) {
+        if (touched_[side] || all) {
             flags.sideWhole[side] = wrongCells_[side] == 0 ? 1 : 0;
             touched_[side] = 0;
         }
         allWhole = allWhole && flags.sideWhole[side];
     }
     return allWhole;
+}
+
+bool BoxShell::UpdateWholeSides(PlayFlags& flags) {
+    return ExamineSides(flags, false);
+}
+
+bool BoxShell::ExamineAllSides(PlayFlags& flags) {
+    return ExamineSides(flags, true);
 }
 
 Cubelet BoxShell::CellCubelet(int side, int row, int column) const {

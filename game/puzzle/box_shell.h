@@ -43,7 +43,6 @@ struct Cubelet {
 // Flags the gameplay screen keeps beside the model for its side map and completion test.
 struct PlayFlags {
     std::array<std::uint8_t, SideCount> sideWhole{};
-    std::uint8_t recheckAllSides = 1;
 };
 
 enum class RestoreError { None, WrongLength, BlockOutOfRange, RepeatedBlock, SpaceOutOfRange };
@@ -73,9 +72,12 @@ public:
     void CopyEdges(int side);
     // Sets the touched flags to the side and the neighbours across the borders of cells t and i.
     void MarkTouched(int side, int t, int i);
-    // Re-examines the touched sides (all of them while recheckAllSides is set) and records in
-    // sideWhole whether each shows its whole picture; true when all six do.
+    // Re-examines the touched sides and records in sideWhole whether each shows its whole
+    // picture; true when all six do.
     bool UpdateWholeSides(PlayFlags& flags);
+    // The same for all six sides, touched or not: what play starts from, so that its first frame
+    // shows every side as it is.
+    bool ExamineAllSides(PlayFlags& flags);
 
     // The cubelet that a cell of a side shows (side 0..5, row and column inside its grid).
     Cubelet CellCubelet(int side, int row, int column) const;
@@ -108,6 +110,7 @@ private:
     void PlaceAtHomePositions(std::span<const std::int32_t> blocks);
     void SetCell(int side, int cell, std::int32_t block);
     void CountWrongCells();
+    bool ExamineSides(PlayFlags& flags, bool all);
     int CellOfCubelet(std::int32_t cubelet, int side) const {
         return cubeletCells_[cubelet * SideCount + side];
     }

@@ -1,7 +1,5 @@
 #include "game/puzzle/loaded_puzzle.h"
 
-#include <numeric>
-
 namespace kradin {
 
 std::optional<LoadedPuzzle> BuildLoadedPuzzle(const PuzzleHeader& header,
@@ -19,8 +17,6 @@ std::optional<LoadedPuzzle> BuildLoadedPuzzle(const PuzzleHeader& header,
     if (!puzzle.shell.Create(header.width, header.height, header.depth, space)) {
         return std::nullopt;
     }
-    puzzle.stateVector.resize(static_cast<std::size_t>(blockCount));
-    std::iota(puzzle.stateVector.begin(), puzzle.stateVector.end(), 0);
     puzzle.geometry.Build(puzzle.shell, pulse);
     return puzzle;
 }

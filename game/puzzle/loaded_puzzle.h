@@ -9,18 +9,16 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <vector>
 
 namespace kradin {
 
-// The puzzle being played: its header and file, the model, the position, the moves with their
-// history and the geometry. Each load replaces all of it; its pictures and buffers on the GPU are
-// the renderer's.
+// The puzzle being played: its header and file, the model (the one holder of the position), the
+// moves with their history and the geometry. Each load replaces all of it; its pictures and
+// buffers on the GPU are the renderer's.
 struct LoadedPuzzle {
     PuzzleHeader currentHeader{};
     std::string currentFileName;
     BoxShell shell;
-    std::vector<std::int32_t> stateVector;
     std::int32_t moveCount = 0;
     MoveHistory history;
     std::int32_t bestSeconds = -1;
@@ -31,7 +29,7 @@ struct LoadedPuzzle {
 };
 
 // The solved puzzle of a header the game's reader accepted: the box with a space block drawn
-// from `random`, the solved position and the geometry, whose space pulse goes on from `pulse`.
+// from `random` and the geometry, whose space pulse goes on from `pulse`.
 // Nothing for a header whose sizes or block count the box refuses.
 std::optional<LoadedPuzzle> BuildLoadedPuzzle(const PuzzleHeader& header,
                                               const std::string& fileName, RandomSource& random,

@@ -35,13 +35,8 @@ bool Shuffle(BoxShell& shell, std::int32_t count, RandomSource& random, std::tim
     return true;
 }
 
-bool ShuffleNewGame(BoxShell& shell, Difficulty difficulty, RandomSource& random, std::time_t now,
-                    std::vector<std::int32_t>& stateVector) {
-    if (!Shuffle(shell, ShuffleSlideCount(shell.blockCount(), difficulty), random, now)) {
-        return false;
-    }
-    shell.Serialize(stateVector);
-    return true;
+bool ShuffleNewGame(BoxShell& shell, Difficulty difficulty, RandomSource& random, std::time_t now) {
+    return Shuffle(shell, ShuffleSlideCount(shell.blockCount(), difficulty), random, now);
 }
 
 } // namespace kradin

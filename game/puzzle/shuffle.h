@@ -5,7 +5,6 @@
 
 #include <cstdint>
 #include <ctime>
-#include <vector>
 
 namespace kradin {
 
@@ -18,11 +17,12 @@ std::int32_t ShuffleSlideCount(std::int32_t blockCount, Difficulty difficulty);
 // A random walk of the space of count accepted slides, drawn from random seeded with now (the
 // calendar time in whole seconds). False, with nothing moved, when the shell holds no space
 // (it was never created).
-bool Shuffle(BoxShell& shell, std::int32_t count, RandomSource& random, std::time_t now);
+[[nodiscard]] bool Shuffle(BoxShell& shell, std::int32_t count, RandomSource& random,
+                           std::time_t now);
 
-// Shuffles the freshly created shell for the difficulty and writes the position into
-// stateVector. The game hands in std::time(nullptr) as now.
-bool ShuffleNewGame(BoxShell& shell, Difficulty difficulty, RandomSource& random, std::time_t now,
-                    std::vector<std::int32_t>& stateVector);
+// Shuffles the freshly created shell for the difficulty; the shell then holds the position to
+// play. False as Shuffle is. The game hands in std::time(nullptr) as now.
+[[nodiscard]] bool ShuffleNewGame(BoxShell& shell, Difficulty difficulty, RandomSource& random,
+                                  std::time_t now);
 
 } // namespace kradin

@@ -239,8 +239,9 @@ std::optional<GameCommand> OneSlideFromSolved(GameContext& context, Random& rand
     if (side < 0 || solved.Slide(side, static_cast<SlideDirection>(random() % 4)) == -1) {
         return std::nullopt;
     }
-    solved.Serialize(puzzle.stateVector);
-    if (puzzle.shell.Restore(puzzle.stateVector, puzzle.spaceBlock()) != RestoreError::None ||
+    std::vector<std::int32_t> position;
+    solved.Serialize(position);
+    if (puzzle.shell.Restore(position, puzzle.spaceBlock()) != RestoreError::None ||
         !PreparePlay(context, false)) {
         return std::nullopt;
     }
@@ -251,7 +252,7 @@ std::optional<GameCommand> OneSlideFromSolved(GameContext& context, Random& rand
         BoxShell trial = puzzle.shell;
         PlayFlags flags;
         if (direction && trial.Slide(context.view.frontSide, *direction) != -1 &&
-            trial.UpdateWholeSides(flags)) {
+            trial.ExamineAllSides(flags)) {
             return move;
         }
     }

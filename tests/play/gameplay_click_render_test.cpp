@@ -38,7 +38,6 @@ protected:
         ASSERT_NE(shell.Slide(SideFront, SlideDirection::SpaceRight), -1);
         ASSERT_EQ(shell.FindSpace(SideFront), 2);
         context.puzzle.geometry.Build(shell);
-        shell.Serialize(context.puzzle.stateVector);
         ASSERT_TRUE(PreparePlay(context, true));
         ASSERT_EQ(context.view.frontSide, SideFront);
         stack.Push(ScreenId::PuzzleSelect);

@@ -31,7 +31,6 @@ protected:
         const std::int32_t space = 4;
         ASSERT_TRUE(puzzle().shell.Create(3, 3, 3, space));
         puzzle().geometry.Build(puzzle().shell);
-        puzzle().shell.Serialize(puzzle().stateVector);
         ASSERT_TRUE(PreparePlay(context, true));
         stack.Push(ScreenId::PuzzleSelect);
         stack.Push(ScreenId::Gameplay);
@@ -206,7 +205,6 @@ protected:
         const auto [row, rows] = SpaceRow();
         ASSERT_EQ(row, 1) << "the space starts in the middle row of a side";
         ASSERT_TRUE(stack.Dispatch(GameCommand::MoveUp));
-        puzzle().shell.Serialize(puzzle().stateVector);
         ASSERT_TRUE(PreparePlay(context, true));
         puzzle().moveCount = 0;
     }
@@ -270,7 +268,6 @@ TEST_F(HistoryTest, UndoAndRedoRetraceWholeActionsAndCountTheirSlides) {
         EXPECT_EQ(Position(), positions[c.positionAfterStep]);
         EXPECT_EQ(stack.TopScreen(), ScreenId::Gameplay);
         puzzle().shell.Restore(start, puzzle().spaceBlock());
-        puzzle().shell.Serialize(puzzle().stateVector);
     }
 }
 
@@ -329,6 +326,21 @@ TEST(PuzzleSelect, ListDifficultyAndBestTime) {
     EXPECT_EQ(select.top(), 0);
     EXPECT_TRUE(stack.Dispatch(GameCommand::Cancel));
     EXPECT_EQ(stack.TopScreen(), ScreenId::MainMenu);
+}
+
+TEST(PlaySession, ABoxThatCannotBeShuffledStartsNoGameAndSaysSo) {
+    // A box never made from a puzzle file has no space for the shuffle to walk.
+    GameContext context;
+    context.config = DefaultConfig();
+    context.puzzle.moveCount = 7;
+    ScreenStack stack(GameScreens(context));
+    stack.Push(ScreenId::PuzzleSelect);
+    stack.Push(ScreenId::ContinuePrompt);
+    EXPECT_TRUE(stack.Dispatch(GameCommand::MoveDown));
+    EXPECT_TRUE(stack.Dispatch(GameCommand::Confirm)); // No: a new game
+    EXPECT_EQ(stack.TopScreen(), ScreenId::Message);
+    EXPECT_EQ(context.messageText, "Error: Puzzle file is damaged!");
+    EXPECT_EQ(context.puzzle.moveCount, 7) << "the game in memory is left as it was";
 }
 
 TEST(PlaySession, ClockText) {

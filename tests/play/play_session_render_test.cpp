@@ -94,7 +94,6 @@ TEST(PlaySession, PlayCannotStartWhenThePuzzleBuffersCannotTakeTheGeometry) {
     GameContext context;
     ASSERT_TRUE(context.puzzle.shell.Create(3, 3, 3, 0));
     context.puzzle.geometry.Build(context.puzzle.shell);
-    context.puzzle.shell.Serialize(context.puzzle.stateVector);
     // Buffers never made for this puzzle.
     PuzzleRenderer renderer;
     context.puzzleRenderer = &renderer;

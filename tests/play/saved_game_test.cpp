@@ -37,8 +37,7 @@ BoxShell ShuffledBox(const PuzzleHeader& header, std::int32_t spaceBlock, std::t
     BoxShell shell;
     EXPECT_TRUE(shell.Create(header.width, header.height, header.depth, spaceBlock));
     CrtRandom random;
-    std::vector<std::int32_t> stateVector;
-    EXPECT_TRUE(ShuffleNewGame(shell, Difficulty::Hard, random, now, stateVector));
+    EXPECT_TRUE(ShuffleNewGame(shell, Difficulty::Hard, random, now));
     return shell;
 }
 

@@ -274,14 +274,13 @@ TEST(PuzzleBoxShell, RestoreRefusesPositionsThatAreNotPermutationsOfTheBlocks) {
     }
 }
 
-TEST(PuzzleBoxShell, UpdateWholeSidesExaminesOnlyTouchedSidesUnlessAskedForAll) {
+TEST(PuzzleBoxShell, UpdateWholeSidesExaminesOnlyTouchedSidesAndExamineAllSidesEveryOne) {
     BoxShell shell;
     ASSERT_TRUE(shell.Create(5, 5, 5, 12)); // the centre of Front
     PlayFlags flags;
     EXPECT_TRUE(shell.UpdateWholeSides(flags));
     EXPECT_EQ(flags.sideWhole, Touched({0, 1, 2, 3, 4, 5}));
     EXPECT_EQ(shell.touched(), Flags{});
-    flags.recheckAllSides = 0;
 
     // Up Front to its top row, round a loop inside Top, and back down to the centre: Front is
     // whole again, Top keeps three blocks turned, and the last slide touches Front alone.
@@ -302,13 +301,12 @@ TEST(PuzzleBoxShell, UpdateWholeSidesExaminesOnlyTouchedSidesUnlessAskedForAll) 
     // A side that was never examined keeps its flag, whatever its grid shows.
     ASSERT_TRUE(shell.Create(4, 4, 4, 5));
     PlayFlags fresh;
-    fresh.recheckAllSides = 0;
     ASSERT_EQ(shell.Slide(SideFront, SpaceRight), 6);
     ASSERT_EQ(shell.Slide(SideFront, SpaceLeft), 6);
     EXPECT_FALSE(shell.UpdateWholeSides(fresh));
     EXPECT_EQ(fresh.sideWhole, Touched({SideFront}));
-    fresh.recheckAllSides = 1;
-    EXPECT_TRUE(shell.UpdateWholeSides(fresh));
+    EXPECT_TRUE(shell.ExamineAllSides(fresh));
+    EXPECT_EQ(fresh.sideWhole, Touched({0, 1, 2, 3, 4, 5}));
 }
 
 } // namespace

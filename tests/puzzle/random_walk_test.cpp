@@ -75,6 +75,7 @@ TEST_P(PuzzleRandomWalk, EveryGridAgreesWithTheCubeletModel) {
     ASSERT_TRUE(shell.Create(d.width, d.height, d.depth, space));
     CubeletModel model(d, space);
     PlayFlags flags;
+    ASSERT_TRUE(shell.ExamineAllSides(flags));
     int accepted = 0;
 
     for (int step = 0; step < walk.steps; ++step) {
@@ -110,7 +111,6 @@ TEST_P(PuzzleRandomWalk, EveryGridAgreesWithTheCubeletModel) {
         }
 
         const bool allWhole = shell.UpdateWholeSides(flags);
-        flags.recheckAllSides = 0;
         bool modelAllWhole = true;
         for (int s = 0; s < SideCount; ++s) {
             ASSERT_EQ(flags.sideWhole[s] != 0, model.SideWhole(s)) << "side " << s;

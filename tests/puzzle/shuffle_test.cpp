@@ -61,9 +61,8 @@ TEST(PuzzleShuffle, EasyOnTwoByTwoByTwoMakesEightAcceptedSlides) {
     BoxShell shell;
     ASSERT_TRUE(shell.Create(2, 2, 2, 5));
     RecordingRandom random;
-    std::vector<std::int32_t> state;
     const std::time_t now = 1700000000;
-    ASSERT_TRUE(ShuffleNewGame(shell, Difficulty::Easy, random, now, state));
+    ASSERT_TRUE(ShuffleNewGame(shell, Difficulty::Easy, random, now));
     EXPECT_EQ(random.seeds, (std::vector<std::uint32_t>{static_cast<std::uint32_t>(now)}));
 
     BoxShell replay;
@@ -87,33 +86,32 @@ TEST(PuzzleShuffle, EasyOnTwoByTwoByTwoMakesEightAcceptedSlides) {
     }
     EXPECT_EQ(accepted, 8);
     EXPECT_GT(refused, 0) << "this seed should include refused tries";
-    EXPECT_EQ(state, Position(replay));
+    EXPECT_EQ(Position(shell), Position(replay));
 }
 
 TEST(PuzzleShuffle, TheSameSecondGivesTheSamePosition) {
     const std::time_t now = 1234567890;
-    std::vector<std::int32_t> first;
-    std::vector<std::int32_t> second;
     BoxShell shell;
     CrtRandom random;
     ASSERT_TRUE(shell.Create(4, 3, 5, 17));
-    ASSERT_TRUE(ShuffleNewGame(shell, Difficulty::Hard, random, now, first));
+    ASSERT_TRUE(ShuffleNewGame(shell, Difficulty::Hard, random, now));
+    const std::vector<std::int32_t> first = Position(shell);
     // The generator has moved on, yet reseeding from the same time repeats the walk.
     ASSERT_TRUE(shell.Create(4, 3, 5, 17));
-    ASSERT_TRUE(ShuffleNewGame(shell, Difficulty::Hard, random, now, second));
-    EXPECT_EQ(first, second);
+    ASSERT_TRUE(ShuffleNewGame(shell, Difficulty::Hard, random, now));
+    EXPECT_EQ(Position(shell), first);
 
     ASSERT_TRUE(shell.Create(4, 3, 5, 17));
-    ASSERT_TRUE(ShuffleNewGame(shell, Difficulty::Hard, random, now + 1, second));
-    EXPECT_NE(first, second);
+    ASSERT_TRUE(ShuffleNewGame(shell, Difficulty::Hard, random, now + 1));
+    EXPECT_NE(Position(shell), first);
 }
 
 TEST(PuzzleShuffle, TheShuffledPositionIsAPermutationThatRestoresTheGrids) {
     BoxShell shell;
     CrtRandom random;
     ASSERT_TRUE(shell.Create(3, 3, 3, 13));
-    std::vector<std::int32_t> state;
-    ASSERT_TRUE(ShuffleNewGame(shell, Difficulty::Impossible, random, 42, state));
+    ASSERT_TRUE(ShuffleNewGame(shell, Difficulty::Impossible, random, 42));
+    const std::vector<std::int32_t> state = Position(shell);
 
     std::vector<std::int32_t> sorted = state;
     std::sort(sorted.begin(), sorted.end());
@@ -131,9 +129,8 @@ TEST(PuzzleShuffle, TheShuffledPositionIsAPermutationThatRestoresTheGrids) {
 TEST(PuzzleShuffle, AShellWithoutASpaceIsNotShuffled) {
     BoxShell never;
     CrtRandom random;
-    std::vector<std::int32_t> state;
     EXPECT_FALSE(Shuffle(never, 10, random, 0));
-    EXPECT_FALSE(ShuffleNewGame(never, Difficulty::Easy, random, 0, state));
+    EXPECT_FALSE(ShuffleNewGame(never, Difficulty::Easy, random, 0));
 }
 
 } // namespace
