@@ -5,8 +5,7 @@
 namespace kradin {
 
 std::optional<LoadedPuzzle> BuildLoadedPuzzle(const PuzzleHeader& header,
-                                              const std::string& fileName, RandomSource& random,
-                                              SpacePulse pulse) {
+                                              const std::string& fileName, RandomSource& random) {
     if (!BoxSizeInRange(header.width, header.height, header.depth) ||
         header.blockCount != BlockCount(header.width, header.height, header.depth)) {
         return std::nullopt;
@@ -21,7 +20,7 @@ std::optional<LoadedPuzzle> BuildLoadedPuzzle(const PuzzleHeader& header,
     }
     puzzle.stateVector.resize(static_cast<std::size_t>(blockCount));
     std::iota(puzzle.stateVector.begin(), puzzle.stateVector.end(), 0);
-    puzzle.geometry.Build(puzzle.shell, pulse);
+    puzzle.geometry.Build(puzzle.shell);
     return puzzle;
 }
 
