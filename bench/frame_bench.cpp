@@ -88,7 +88,7 @@ void BM_BoxFrame(benchmark::State& state) {
         state.SkipWithError(error.c_str());
         return;
     }
-    renderer.UploadGeometry(puzzle.geometry);
+    renderer.UploadPosition(puzzle.shell, puzzle.geometry);
     BoxView view;
     view.world = MatrixRotationYawPitchRoll(0.5f, 0.4f, 0.0f);
     for (auto _ : state) {

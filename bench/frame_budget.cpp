@@ -169,9 +169,10 @@ public:
     void MakeCurrent() { SDL_GL_MakeCurrent(window_, context_); }
 
     void LoadBox(const std::array<std::vector<std::uint8_t>, SideCount>& records,
-                 const PuzzleGeometry& geometry, std::int32_t spaceBlock) {
+                 const PuzzleGeometry& geometry, const BoxVertices& squares,
+                 const std::vector<std::int32_t>& stateVector, std::int32_t spaceBlock) {
         ReleaseBox();
-        order_ = std::make_unique<SquareOrder>(geometry);
+        order_ = std::make_unique<SquareOrder>(geometry, stateVector);
         spaceBlock_ = spaceBlock;
         for (int side = 0; side < SideCount; ++side) {
             const Picture picture = *DecodePicture(records[side]);
@@ -184,7 +185,7 @@ public:
             glGenVertexArrays(1, &arrays_[side]);
             glBindVertexArray(arrays_[side]);
             glGenBuffers(2, buffers_[side].data());
-            const auto& vertices = geometry.side(side);
+            const auto& vertices = squares.side(side);
             glBindBuffer(GL_ARRAY_BUFFER, buffers_[side][0]);
             glBufferData(GL_ARRAY_BUFFER,
                          static_cast<GLsizeiptr>(vertices.size() * sizeof(PuzzleVertex)),
@@ -391,21 +392,17 @@ void Compare(const std::string& name, double allowed, const Settings& settings, 
 void CompareSlideFrame(const std::string& name, const Settings& settings, GameWindow& window,
                        Display& display, const BoxView& view, LoadedPuzzle& puzzle,
                        PuzzleRenderer& renderer) {
-    const std::int32_t space = puzzle.spaceBlock();
-    const std::int32_t spacePosition = puzzle.geometry.position(space);
     int side = 0;
     while (side < SideCount && puzzle.shell.FindSpace(side) == -1) {
         ++side;
     }
-    std::int32_t moved = -1;
-    for (int direction = 0; direction < 4 && moved == -1; ++direction) {
+    std::optional<BlockMove> moved;
+    for (int direction = 0; direction < 4 && !moved; ++direction) {
         moved = puzzle.shell.Slide(side, static_cast<SlideDirection>(direction));
     }
-    puzzle.geometry.ApplySlide(space, moved);
-    renderer.UploadSquare(puzzle.geometry, space);
-    renderer.UploadSquare(puzzle.geometry, moved);
-    const Vec3 back = puzzle.geometry.Offset(spacePosition, puzzle.geometry.position(space));
-    const MovingBlock halfWay{moved, {back.x * 0.5f, back.y * 0.5f, back.z * 0.5f}};
+    renderer.ShowSlides(puzzle.spaceBlock(), {&*moved, 1});
+    const Vec3 back = puzzle.geometry.Offset(moved->to, moved->from);
+    const MovingBlock halfWay{moved->block, {back.x * 0.5f, back.y * 0.5f, back.z * 0.5f}};
     const auto frame = [&](const MovingBlock& moving) {
         return [&display, &view, &renderer, &puzzle, moving] {
             display.BeginFrame();
@@ -461,14 +458,17 @@ int Run(const char* only) {
             CrtRandom random;
             if (!WritePuzzleFile(path, info, records, error) ||
                 !LoadPuzzle(device, path, "bench.kdp", random, puzzle, renderer, error) ||
-                !renderer.UploadGeometry(puzzle.geometry)) {
+                !renderer.UploadPosition(puzzle.shell, puzzle.geometry)) {
                 std::fprintf(stderr, "cannot load the %d^3 puzzle: %s\n", cubes, error.c_str());
                 return 1;
             }
             BoxView boxView;
             boxView.world = MatrixRotationYawPitchRoll(0.5f, 0.4f, 0.2f);
             bare.MakeCurrent();
-            bare.LoadBox(records, puzzle.geometry, puzzle.spaceBlock());
+            std::vector<std::int32_t> stateVector;
+            puzzle.shell.Serialize(stateVector);
+            bare.LoadBox(records, puzzle.geometry, renderer.vertices(), stateVector,
+                         puzzle.spaceBlock());
             for (const bool zoomedIn : {false, true}) {
                 window.MakeCurrent();
                 if (zoomedIn) {

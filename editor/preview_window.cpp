@@ -124,8 +124,8 @@ private:
         }
         geometry_.Build(shell);
         std::string message;
-        if (!renderer_.CreateBuffers(*device_, geometry_, message) ||
-            !renderer_.UploadGeometry(geometry_)) {
+        if (!renderer_.CreateBuffers(*device_, shell, geometry_, message) ||
+            !renderer_.UploadPosition(shell, geometry_)) {
             std::cerr << "KradinEditor: the 3-D preview cannot draw the box: " << message << '\n';
         }
     }

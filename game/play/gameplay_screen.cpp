@@ -22,16 +22,12 @@ void GameplayScreen::HandleCommand(GameCommand command) {
 
 bool GameplayScreen::HandleBoxCommand(GameCommand command) {
     if (IsMoveCommand(command)) {
-        const LoadedPuzzle& puzzle = context.puzzle;
-        const std::int32_t spacePosition = puzzle.geometry.position(puzzle.spaceBlock());
-        SlideMade(SlideBlock(context, command), {&spacePosition, 1});
+        Show(SlideBlock(context, command));
         return true;
     }
     if (IsHistoryCommand(command)) {
         // With nothing to take back or make again, nothing happens, not even the error sound.
-        const HistoryOutcome made =
-            command == GameCommand::Undo ? UndoAction(context) : RedoAction(context);
-        SlideMade(made.outcome, made.spacePositionsBefore);
+        Show(command == GameCommand::Undo ? UndoAction(context) : RedoAction(context));
         return true;
     }
     if (command == GameCommand::PauseMenu) {
@@ -42,14 +38,16 @@ bool GameplayScreen::HandleBoxCommand(GameCommand command) {
     return false;
 }
 
-void GameplayScreen::SlideMade(SlideOutcome outcome,
-                               std::span<const std::int32_t> spacePositionsBefore) {
-    if (outcome == SlideOutcome::Refused) {
+void GameplayScreen::Show(const SlidesMade& made) {
+    if (made.outcome == SlideOutcome::Refused) {
         return;
     }
+    if (PuzzleRenderer* renderer = context.puzzleRenderer) {
+        renderer->ShowSlides(context.puzzle.spaceBlock(), made.moves);
+    }
     PlayEffect(SfxPuzzleSlide);
-    Animate(spacePositionsBefore);
-    if (outcome == SlideOutcome::Completed) {
+    Animate(made.moves);
+    if (made.outcome == SlideOutcome::Completed) {
         Complete();
     }
 }
@@ -105,20 +103,15 @@ void GameplayScreen::Complete() {
     owner.Push(ScreenId::Completion);
 }
 
-void GameplayScreen::Animate(std::span<const std::int32_t> spacePositionsBefore) {
+void GameplayScreen::Animate(std::span<const BlockMove> moves) {
     if (!animation_.Running()) {
         animation_ = SlideAnimation(context.preferences.slideAnimationMs);
         animation_.Start(SlideAnimation::Clock::now());
     }
-    // An action moves each of its blocks once: the block moved into the space's position before
-    // a slide still stands there, and came from where the space went next.
+    // Each block starts out back at the cell it left.
     const PuzzleGeometry& geometry = context.puzzle.geometry;
-    for (std::size_t slide = 0; slide < spacePositionsBefore.size(); ++slide) {
-        const std::int32_t position = spacePositionsBefore[slide];
-        const std::int32_t cameFrom = slide + 1 < spacePositionsBefore.size()
-                                          ? spacePositionsBefore[slide + 1]
-                                          : geometry.position(context.puzzle.spaceBlock());
-        animation_.Add(geometry.BlockAt(position), geometry.Offset(position, cameFrom));
+    for (const BlockMove& move : moves) {
+        animation_.Add(move.block, geometry.Offset(move.to, move.from));
     }
 }
 
@@ -127,9 +120,8 @@ void GameplayScreen::DrawScene() {
     if (renderer == nullptr) {
         return;
     }
-    LoadedPuzzle& puzzle = context.puzzle;
-    puzzle.geometry.PulseSpace(puzzle.spaceBlock());
-    renderer->UploadSquare(puzzle.geometry, puzzle.spaceBlock());
+    const LoadedPuzzle& puzzle = context.puzzle;
+    renderer->PulseSpace(puzzle.spaceBlock());
     renderer->DrawBox(*context.display, context.view, puzzle.spaceBlock(),
                       context.config.options.showSpace != 0,
                       animation_.At(SlideAnimation::Clock::now()));

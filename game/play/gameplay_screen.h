@@ -39,13 +39,13 @@ private:
     void SlideTowardSpace(const std::vector<GameCommand>& commands);
     bool ClockRuns() const override { return true; }
     void DrawScene() override;
-    // Sounds and shows the slides just made, which left the space's positions before them, and
-    // completes the game when the last made the picture whole.
-    void SlideMade(SlideOutcome outcome, std::span<const std::int32_t> spacePositionsBefore);
+    // Shows the slides the model just made: the renderer's squares follow them, they are heard
+    // and animated, and the game completes when the last made the picture whole.
+    void Show(const SlidesMade& made);
     void Complete();
     // Shows the slides just made as their blocks moving, when the player asked for that: with
     // the slide on its way when there is one (of the same click), else as a new one.
-    void Animate(std::span<const std::int32_t> spacePositionsBefore);
+    void Animate(std::span<const BlockMove> moves);
 
     SlideAnimation animation_;
 };

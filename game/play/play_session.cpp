@@ -17,34 +17,25 @@ std::filesystem::path CurrentSavePath(const GameContext& context) {
     return SaveFilePath(context.gameFolder, context.puzzle.currentFileName, context.difficulty);
 }
 
-// One slide of the model, counted and shown on the blocks' squares.
-SlideOutcome MakeSlide(GameContext& context, SpaceSlide slide) {
-    LoadedPuzzle& puzzle = context.puzzle;
-    const std::int32_t space = puzzle.spaceBlock();
-    const std::int32_t moved = puzzle.shell.Slide(slide.side, slide.direction);
-    if (moved == -1) {
-        return SlideOutcome::Refused;
+// One slide of the model, counted, and what it moved.
+SlidesMade MakeSlide(LoadedPuzzle& puzzle, SpaceSlide slide) {
+    const std::optional<BlockMove> moved = puzzle.shell.Slide(slide.side, slide.direction);
+    if (!moved) {
+        return {};
     }
     ++puzzle.moveCount;
-    puzzle.geometry.ApplySlide(space, moved);
-    if (PuzzleRenderer* renderer = context.puzzleRenderer) {
-        renderer->UploadSquare(puzzle.geometry, space);
-        renderer->UploadSquare(puzzle.geometry, moved);
-    }
-    return puzzle.shell.UpdateWholeSides(puzzle.flags) ? SlideOutcome::Completed
-                                                       : SlideOutcome::Moved;
+    const bool whole = puzzle.shell.UpdateWholeSides(puzzle.flags);
+    return {whole ? SlideOutcome::Completed : SlideOutcome::Moved, {*moved}};
 }
 
 // Makes the slides of an action (taken back or made again) one after the other.
-HistoryOutcome MakeSlides(GameContext& context, const MoveHistory::Action& slides) {
-    HistoryOutcome result;
+SlidesMade MakeSlides(LoadedPuzzle& puzzle, const MoveHistory::Action& slides) {
+    SlidesMade result;
     for (const SpaceSlide& slide : slides) {
-        const LoadedPuzzle& puzzle = context.puzzle;
-        const std::int32_t spacePosition = puzzle.geometry.position(puzzle.spaceBlock());
-        const SlideOutcome outcome = MakeSlide(context, slide);
-        if (outcome != SlideOutcome::Refused) {
-            result.outcome = outcome;
-            result.spacePositionsBefore.push_back(spacePosition);
+        const SlidesMade made = MakeSlide(puzzle, slide);
+        if (made.outcome != SlideOutcome::Refused) {
+            result.outcome = made.outcome;
+            result.moves.insert(result.moves.end(), made.moves.begin(), made.moves.end());
         }
     }
     return result;
@@ -65,13 +56,13 @@ bool LoadPuzzle(gpu::Device& device, const std::filesystem::path& path, const st
     if (!madeRenderer.CreateTextures(device, read->sidePictures, messageText)) {
         return false;
     }
-    std::optional<LoadedPuzzle> made =
-        BuildLoadedPuzzle(read->header, fileName, random, puzzle.geometry.pulse());
+    std::optional<LoadedPuzzle> made = BuildLoadedPuzzle(read->header, fileName, random);
     if (!made) {
         messageText = damagedPuzzleFile;
         return false;
     }
-    if (!madeRenderer.CreateBuffers(device, made->geometry, messageText)) {
+    if (!madeRenderer.CreateBuffers(device, made->shell, made->geometry, messageText,
+                                    renderer.pulse())) {
         return false;
     }
     puzzle = std::move(*made);
@@ -137,12 +128,9 @@ bool ContinueSavedGame(GameContext& context) {
 
 bool PreparePlay(GameContext& context, bool resetClock) {
     LoadedPuzzle& puzzle = context.puzzle;
-    std::vector<std::int32_t> stateVector;
-    puzzle.shell.Serialize(stateVector);
-    puzzle.geometry.Arrange(stateVector);
     puzzle.history.Clear();
     if (context.puzzleRenderer != nullptr &&
-        !context.puzzleRenderer->UploadGeometry(puzzle.geometry)) {
+        !context.puzzleRenderer->UploadPosition(puzzle.shell, puzzle.geometry)) {
         context.messageText = lockVertexBufferMessage;
         return false;
     }
@@ -163,27 +151,27 @@ bool PreparePlay(GameContext& context, bool resetClock) {
     return true;
 }
 
-SlideOutcome SlideBlock(GameContext& context, GameCommand command) {
+SlidesMade SlideBlock(GameContext& context, GameCommand command) {
     LoadedPuzzle& puzzle = context.puzzle;
     const auto direction = CommandToSlide(command, context.view.frontSide, context.view.upSide,
                                           context.config.options.moveSpace != 0);
     if (!direction) {
-        return SlideOutcome::Refused;
+        return {};
     }
     const SpaceSlide slide{context.view.frontSide, *direction};
-    const SlideOutcome outcome = MakeSlide(context, slide);
-    if (outcome != SlideOutcome::Refused) {
+    SlidesMade made = MakeSlide(puzzle, slide);
+    if (made.outcome != SlideOutcome::Refused) {
         puzzle.history.RecordSlide(slide);
     }
-    return outcome;
+    return made;
 }
 
-HistoryOutcome UndoAction(GameContext& context) {
-    return MakeSlides(context, context.puzzle.history.TakeBack());
+SlidesMade UndoAction(GameContext& context) {
+    return MakeSlides(context.puzzle, context.puzzle.history.TakeBack());
 }
 
-HistoryOutcome RedoAction(GameContext& context) {
-    return MakeSlides(context, context.puzzle.history.MakeAgain());
+SlidesMade RedoAction(GameContext& context) {
+    return MakeSlides(context.puzzle, context.puzzle.history.MakeAgain());
 }
 
 bool SaveGame(GameContext& context) {

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace kradin {
 
@@ -58,24 +59,24 @@ bool PreparePlay(GameContext& context, bool resetClock);
 
 enum class SlideOutcome { Refused, Moved, Completed };
 
-// Slides a block on the side facing the viewer for a movement command: the move is counted, the
-// two blocks' squares change places, and the slide goes into the history (an action of its own
-// unless the history has one open). Completed when the slide made all six sides whole.
-SlideOutcome SlideBlock(GameContext& context, GameCommand command);
-
-// What taking an action back or making it again did, and where the space was before each of its
-// slides, so that the slides can be shown moving.
-struct HistoryOutcome {
+// What a command's slides changed in the model, for the screen to sound and the renderer and the
+// animation to show: the outcome of the last slide made, and every block moved, in the order
+// they moved. Nothing moved when refused.
+struct SlidesMade {
     SlideOutcome outcome = SlideOutcome::Refused;
-    // Where the space was before each slide made, in the order they were made.
-    std::vector<std::int32_t> spacePositionsBefore;
+    std::vector<BlockMove> moves;
 };
+
+// Slides a block on the side facing the viewer for a movement command: the move is counted and
+// the slide goes into the history (an action of its own unless the history has one open).
+// Completed when the slide made all six sides whole.
+SlidesMade SlideBlock(GameContext& context, GameCommand command);
 
 // Takes the history's last action back: its slides reversed, last first, each counted as a move
 // and tested for completion as any slide is. Refused, with nothing changed, when there is none.
-HistoryOutcome UndoAction(GameContext& context);
+SlidesMade UndoAction(GameContext& context);
 // Makes the last action taken back again, each slide counted as a move.
-HistoryOutcome RedoAction(GameContext& context);
+SlidesMade RedoAction(GameContext& context);
 
 // Writes the game in progress as the saved game of the puzzle and difficulty. False with the
 // reason in messageText; the saved game already there stays whole. A game on trial is left

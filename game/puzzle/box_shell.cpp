@@ -331,10 +331,10 @@ int BoxShell::PickSpaceSide(RandomSource& random) const {
     return -1;
 }
 
-std::int32_t BoxShell::Slide(int side, SlideDirection direction) {
+std::optional<BlockMove> BoxShell::Slide(int side, SlideDirection direction) {
     const int i = FindSpace(side);
     if (i < 0) {
-        return -1;
+        return std::nullopt;
     }
     const SideGrid& grid = grids_[side];
     const int row = i / grid.columns;
@@ -343,39 +343,40 @@ std::int32_t BoxShell::Slide(int side, SlideDirection direction) {
     switch (direction) {
     case SlideDirection::SpaceUp:
         if (row == 0) {
-            return -1;
+            return std::nullopt;
         }
         t = i - grid.columns;
         break;
     case SlideDirection::SpaceDown:
         if (row == grid.rows - 1) {
-            return -1;
+            return std::nullopt;
         }
         t = i + grid.columns;
         break;
     case SlideDirection::SpaceLeft:
         if (column == 0) {
-            return -1;
+            return std::nullopt;
         }
         t = i - 1;
         break;
     case SlideDirection::SpaceRight:
         if (column == grid.columns - 1) {
-            return -1;
+            return std::nullopt;
         }
         t = i + 1;
         break;
     default:
-        return -1;
+        return std::nullopt;
     }
 
     const std::int32_t moved = grid.cells[t];
     SetCell(side, t, spaceBlock_);
     SetCell(side, i, moved);
+    const std::int32_t left = spaceCubelet_;
     spaceCubelet_ = grid.homeTiles[t] / SideCount;
     MarkTouched(side, t, i);
     CopyEdges(side);
-    return moved;
+    return BlockMove{moved, spaceCubelet_, left};
 }
 
 void BoxShell::MarkTouched(int side, int t, int i) {

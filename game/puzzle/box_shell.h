@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -45,6 +46,15 @@ struct PlayFlags {
     std::array<std::uint8_t, SideCount> sideWhole{};
 };
 
+// What a slide changed: the block that moved, from the position (home cube) it stood in, where
+// the space now is, to the one the space left.
+struct BlockMove {
+    std::int32_t block = -1;
+    std::int32_t from = -1;
+    std::int32_t to = -1;
+    friend bool operator==(const BlockMove&, const BlockMove&) = default;
+};
+
 enum class RestoreError { None, WrongLength, BlockOutOfRange, RepeatedBlock, SpaceOutOfRange };
 const char* RestoreErrorText(RestoreError error);
 
@@ -65,9 +75,9 @@ public:
     int FindSpace(int side) const;
     // A side that holds the space, searched from one draw mod 6; -1 if none.
     int PickSpaceSide(RandomSource& random) const;
-    // Moves the space one cell inside the side's grid; the block that moved, or -1 (nothing
-    // changes) when the space is not on that side or would leave the grid.
-    std::int32_t Slide(int side, SlideDirection direction);
+    // Moves the space one cell inside the side's grid; what moved, or nothing (nothing changes)
+    // when the space is not on that side or would leave the grid.
+    std::optional<BlockMove> Slide(int side, SlideDirection direction);
     // Copies the side's borders into the neighbouring sides whose touched flag is set.
     void CopyEdges(int side);
     // Sets the touched flags to the side and the neighbours across the borders of cells t and i.

@@ -3,8 +3,7 @@
 namespace kradin {
 
 std::optional<LoadedPuzzle> BuildLoadedPuzzle(const PuzzleHeader& header,
-                                              const std::string& fileName, RandomSource& random,
-                                              SpacePulse pulse) {
+                                              const std::string& fileName, RandomSource& random) {
     if (!BoxSizeInRange(header.width, header.height, header.depth) ||
         header.blockCount != BlockCount(header.width, header.height, header.depth)) {
         return std::nullopt;
@@ -17,7 +16,7 @@ std::optional<LoadedPuzzle> BuildLoadedPuzzle(const PuzzleHeader& header,
     if (!puzzle.shell.Create(header.width, header.height, header.depth, space)) {
         return std::nullopt;
     }
-    puzzle.geometry.Build(puzzle.shell, pulse);
+    puzzle.geometry.Build(puzzle.shell);
     return puzzle;
 }
 

@@ -13,8 +13,8 @@
 namespace kradin {
 
 // The puzzle being played: its header and file, the model (the one holder of the position), the
-// moves with their history and the geometry. Each load replaces all of it; its pictures and
-// buffers on the GPU are the renderer's.
+// moves with their history and the box's geometry. Each load replaces all of it; its pictures,
+// squares and buffers are the renderer's.
 struct LoadedPuzzle {
     PuzzleHeader currentHeader{};
     std::string currentFileName;
@@ -29,10 +29,9 @@ struct LoadedPuzzle {
 };
 
 // The solved puzzle of a header the game's reader accepted: the box with a space block drawn
-// from `random` and the geometry, whose space pulse goes on from `pulse`.
-// Nothing for a header whose sizes or block count the box refuses.
+// The solved puzzle of a header the game's reader accepted: the box with a space block drawn
+// from `random` and the geometry. Nothing for a header whose sizes or block count the box refuses.
 std::optional<LoadedPuzzle> BuildLoadedPuzzle(const PuzzleHeader& header,
-                                              const std::string& fileName, RandomSource& random,
-                                              SpacePulse pulse);
+                                              const std::string& fileName, RandomSource& random);
 
 } // namespace kradin

@@ -28,7 +28,7 @@ bool Shuffle(BoxShell& shell, std::int32_t count, RandomSource& random, std::tim
             return false;
         }
         const auto direction = static_cast<SlideDirection>(random.Next() % 4);
-        if (shell.Slide(side, direction) != -1) {
+        if (shell.Slide(side, direction)) {
             --count;
         }
     }

@@ -78,17 +78,20 @@ bool PuzzleRenderer::SetSidePicture(gpu::Device& device, int side, const Picture
     return true;
 }
 
-bool PuzzleRenderer::CreateBuffers(gpu::Device& device, const PuzzleGeometry& geometry,
-                                   std::string& messageText) {
+bool PuzzleRenderer::CreateBuffers(gpu::Device& device, const BoxShell& solvedShell,
+                                   const PuzzleGeometry& geometry, std::string& messageText,
+                                   SpacePulse pulse) {
     ReleaseHintBuffer(device);
     ReleaseSideBuffers(device);
-    const auto& hint = geometry.hintBox();
+    vertices_.Build(solvedShell, geometry);
+    pulse_ = pulse;
+    const auto& hint = vertices_.hintBox();
     hintVertexBuffer_ = device.CreateVertexBuffer(puzzleVertexFormat, hint.size());
     if (!CopyVertices(hintVertexBuffer_.get(), hint.data(), 0, sizeof hint)) {
         messageText = cannotCreateHintBuffer;
         return false;
     }
-    blockCount_ = geometry.blockCount();
+    blockCount_ = vertices_.blockCount();
     order_.reset();
     const auto vertexCount = static_cast<std::size_t>(blockCount_) * squareVertices;
     for (int side = 0; side < SideCount; ++side) {
@@ -104,14 +107,17 @@ bool PuzzleRenderer::CreateBuffers(gpu::Device& device, const PuzzleGeometry& ge
     return true;
 }
 
-bool PuzzleRenderer::UploadGeometry(const PuzzleGeometry& geometry) {
-    if (geometry.blockCount() != blockCount_) {
+bool PuzzleRenderer::UploadPosition(const BoxShell& shell, const PuzzleGeometry& geometry) {
+    if (shell.blockCount() != blockCount_ || geometry.blockCount() != blockCount_) {
         return false;
     }
-    order_.emplace(geometry);
+    std::vector<std::int32_t> stateVector;
+    shell.Serialize(stateVector);
+    vertices_.Arrange(stateVector);
+    order_.emplace(geometry, stateVector);
     bool copied = true;
     for (int side = 0; side < SideCount; ++side) {
-        const auto& vertices = geometry.side(side);
+        const auto& vertices = vertices_.side(side);
         copied &= CopyVertices(sideVertexBuffers_[static_cast<std::size_t>(side)].get(),
                                vertices.data(), 0, vertices.size() * sizeof(PuzzleVertex));
         const auto& indices = order_->indices(side);
@@ -124,16 +130,33 @@ bool PuzzleRenderer::UploadGeometry(const PuzzleGeometry& geometry) {
     return copied;
 }
 
-void PuzzleRenderer::UploadSquare(const PuzzleGeometry& geometry, std::int32_t block) {
-    if (block < 0 || block >= geometry.blockCount()) {
+void PuzzleRenderer::ShowSlides(std::int32_t spaceBlock, std::span<const BlockMove> moves) {
+    for (const BlockMove& move : moves) {
+        vertices_.ApplySlide(spaceBlock, move.block);
+        UploadSquare(spaceBlock, move.from);
+        UploadSquare(move.block, move.to);
+    }
+}
+
+void PuzzleRenderer::PulseSpace(std::int32_t spaceBlock) {
+    pulse_.Step();
+    vertices_.SetSquareColour(spaceBlock, pulse_.Colour());
+    const bool placed = order_ && spaceBlock >= 0 && spaceBlock < blockCount_;
+    UploadSquare(spaceBlock, placed ? order_->PositionOf(spaceBlock) : -1);
+}
+
+void PuzzleRenderer::UploadSquare(std::int32_t block, std::int32_t position) {
+    if (block < 0 || block >= vertices_.blockCount()) {
         return;
     }
     for (int side = 0; side < SideCount; ++side) {
-        const PuzzleVertex* square = &geometry.side(side)[block * squareVertices];
+        const PuzzleVertex* square = &vertices_.side(side)[block * squareVertices];
         CopyVertices(sideVertexBuffers_[static_cast<std::size_t>(side)].get(), square,
                      static_cast<std::size_t>(block) * squareBytes, squareBytes);
     }
-    if (!order_ || geometry.blockCount() != blockCount_ || !order_->Place(geometry, block)) {
+    // A position of -1 leaves the order as it is.
+    if (!order_ || vertices_.blockCount() != blockCount_ || position < 0 ||
+        position >= blockCount_ || !order_->Place(block, position)) {
         return;
     }
     for (int side = 0; side < SideCount; ++side) {

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "game/puzzle/box_shell.h"
 #include "game/puzzle/geometry.h"
 #include "game/puzzle/view_orientation.h"
+#include "game/render/box_vertices.h"
 #include "game/render/square_order.h"
 #include "platform/gpu/device.h"
 
@@ -31,9 +33,10 @@ struct MovingBlock {
     Vec3 offset;
 };
 
-// The loaded puzzle on the GPU: the six side pictures as textures, a vertex buffer per side
-// kept equal to the geometry's arrays, and the hint box's buffer; and the drawing of the box
-// from them. One is made whole for each puzzle before it replaces the one in use.
+// The loaded puzzle to draw: the box's squares and the space's pulse, and on the GPU the six side
+// pictures as textures, a vertex buffer per side kept equal to the squares' arrays, and the hint
+// box's buffer; and the drawing of the box from them. One is made whole for each puzzle before it
+// replaces the one in use.
 class PuzzleRenderer {
 public:
     // The six side pictures, as stored in a puzzle file in side order, as textures. False with
@@ -44,17 +47,27 @@ public:
     // Replaces one side's texture by a decoded picture; false, with the old one kept, when the
     // picture cannot be made a texture.
     bool SetSidePicture(gpu::Device& device, int side, const Picture& picture);
-    // The hint box's buffer, filled, and empty side buffers and index lists of the geometry's
-    // size. False with the reason in messageText.
-    bool CreateBuffers(gpu::Device& device, const PuzzleGeometry& geometry,
-                       std::string& messageText);
+    // The squares of the solved box, the hint box's buffer, filled, and empty side buffers and
+    // index lists of the box's size; the space's pulse goes on from `pulse`. False with the
+    // reason in messageText.
+    bool CreateBuffers(gpu::Device& device, const BoxShell& solvedShell,
+                       const PuzzleGeometry& geometry, std::string& messageText,
+                       SpacePulse pulse = {});
 
-    // Copies the whole geometry to the side buffers and orders its squares (at the start of
-    // play); false when a buffer cannot take it.
-    bool UploadGeometry(const PuzzleGeometry& geometry);
-    // Copies one block's squares and where they are drawn in the order (after a slide or a
-    // pulse); a failure only shows next frame.
-    void UploadSquare(const PuzzleGeometry& geometry, std::int32_t block);
+    // Puts the blocks' squares where the shell holds the blocks, copies them all to the side
+    // buffers and orders them (at the start of play); false when a buffer cannot take them.
+    bool UploadPosition(const BoxShell& shell, const PuzzleGeometry& geometry);
+    // Shows the slides the model has made, in the order it made them: each moved block's squares
+    // and the space's change places, in the buffers and in the order. A failure only shows next
+    // frame.
+    void ShowSlides(std::int32_t spaceBlock, std::span<const BlockMove> moves);
+    // One step of the space's pulse, on its squares.
+    void PulseSpace(std::int32_t spaceBlock);
+
+    const BoxVertices& vertices() const { return vertices_; }
+    // The order the squares are drawn in, once play has started.
+    const std::optional<SquareOrder>& order() const { return order_; }
+    SpacePulse pulse() const { return pulse_; }
 
     // The box seen as `view` shows it, in the skin's box viewport: the squares of every block
     // but the space that face the eye, the sides' own layers first, the moving blocks where they
@@ -76,6 +89,8 @@ public:
     void ReleaseSideBuffers(gpu::Device& device);
 
 private:
+    // Copies one block's squares, and the slots of the position it stands at, to the buffers.
+    void UploadSquare(std::int32_t block, std::int32_t position);
     // Draws a run of the current side's slots, leaving out the given ones, in rising order.
     static void DrawRun(gpu::Device& device, SlotRun run, std::span<const std::int32_t> leftOut);
     void DrawMovingBlock(gpu::Device& device, const Matrix& world, const MovingBlock& moving);
@@ -83,6 +98,8 @@ private:
     std::array<std::unique_ptr<gpu::Texture>, SideCount> sideTextures_;
     std::array<std::unique_ptr<gpu::VertexBuffer>, SideCount> sideVertexBuffers_;
     std::array<std::unique_ptr<gpu::IndexBuffer>, SideCount> sideIndexBuffers_;
+    BoxVertices vertices_;
+    SpacePulse pulse_;
     std::optional<SquareOrder> order_;
     std::unique_ptr<gpu::VertexBuffer> hintVertexBuffer_;
     std::int32_t blockCount_ = 0;

@@ -26,11 +26,18 @@ void WriteSquareIndices(std::uint16_t* slot, std::int32_t block) {
 
 } // namespace
 
-SquareOrder::SquareOrder(const PuzzleGeometry& geometry) {
+SquareOrder::SquareOrder(const PuzzleGeometry& geometry,
+                         std::span<const std::int32_t> stateVector) {
     const std::int32_t count = geometry.blockCount();
-    positionOf_.assign(static_cast<std::size_t>(count), 0);
-    for (std::int32_t block = 0; block < count; ++block) {
-        positionOf_[block] = geometry.position(block);
+    positionOf_.resize(static_cast<std::size_t>(count));
+    std::iota(positionOf_.begin(), positionOf_.end(), 0);
+    std::vector<std::int32_t> blockAt = positionOf_;
+    for (std::size_t k = 0; k < stateVector.size() && k < blockAt.size(); ++k) {
+        const std::int32_t block = stateVector[k];
+        if (block >= 0 && block < count) {
+            positionOf_[block] = static_cast<std::int32_t>(k);
+            blockAt[k] = block;
+        }
     }
     for (int side = 0; side < SideCount; ++side) {
         const SideAxis facing = sideAxes[side];
@@ -54,7 +61,7 @@ SquareOrder::SquareOrder(const PuzzleGeometry& geometry) {
             const std::int32_t position = order[slot];
             slotOf[position] = slot;
             starts[layerOf(position)] = slot;
-            WriteSquareIndices(&indices[slot * squareVertices], geometry.BlockAt(position));
+            WriteSquareIndices(&indices[slot * squareVertices], blockAt[position]);
         }
         // A layer with no cubes (none in a box) starts where the next one does.
         for (int layer = layers - 1; layer >= 0; --layer) {
@@ -69,8 +76,7 @@ SquareOrder::SquareOrder(const PuzzleGeometry& geometry) {
     }
 }
 
-bool SquareOrder::Place(const PuzzleGeometry& geometry, std::int32_t block) {
-    const std::int32_t position = geometry.position(block);
+bool SquareOrder::Place(std::int32_t block, std::int32_t position) {
     positionOf_[block] = position;
     // Every side's slot of a position draws the same block; side 0's tells which.
     if (indices_[0][SlotOf(0, position) * squareVertices] == block * squareVertices) {

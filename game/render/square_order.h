@@ -1,10 +1,12 @@
 #pragma once
 
 #include "game/puzzle/geometry.h"
+#include "game/render/box_vertices.h"
 #include "platform/math/matrix.h"
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace kradin {
@@ -30,7 +32,8 @@ struct FacingRuns {
 // turned away (about half of them, which the rasteriser would only cull) are never sent.
 class SquareOrder {
 public:
-    explicit SquareOrder(const PuzzleGeometry& geometry);
+    // The slots of the box with block stateVector[k] at position k.
+    SquareOrder(const PuzzleGeometry& geometry, std::span<const std::int32_t> stateVector);
 
     // Each side's list of vertex indices, six per slot.
     const std::vector<std::uint16_t>& indices(int side) const { return indices_[side]; }
@@ -40,10 +43,11 @@ public:
     std::int32_t SlotOfBlock(int side, std::int32_t block) const {
         return SlotOf(side, positionOf_[block]);
     }
+    std::int32_t PositionOf(std::int32_t block) const { return positionOf_[block]; }
 
-    // Points the slots of the block's position at its squares, as the geometry has it now;
-    // false when they did so already.
-    bool Place(const PuzzleGeometry& geometry, std::int32_t block);
+    // Points the slots of the position the block now stands at to its squares; false when they
+    // did so already.
+    bool Place(std::int32_t block, std::int32_t position);
 
     // The runs of each side facing an eye at `eye`, in the box's own coordinates.
     std::array<FacingRuns, SideCount> Facing(const Vec3& eye) const;

@@ -76,7 +76,7 @@ struct PlayModel {
         for (const GameCommand command : CommandsTowardSpace(shell, view, moveSpace, cell)) {
             const auto direction = CommandToSlide(command, view.frontSide, view.upSide, moveSpace);
             ASSERT_TRUE(direction);
-            ASSERT_NE(shell.Slide(view.frontSide, *direction), -1);
+            ASSERT_TRUE(shell.Slide(view.frontSide, *direction));
             ++moves;
         }
     }

@@ -16,6 +16,7 @@
 #include "game/play/play_session.h"
 #include "game/play/saved_game.h"
 #include "game/puzzle/view_orientation.h"
+#include "game/render/puzzle_renderer.h"
 #include "game/shell/message_loop.h"
 #include "game/sound/sound_system.h"
 #include "platform/input/keys.h"
@@ -236,7 +237,7 @@ std::optional<GameCommand> OneSlideFromSolved(GameContext& context, Random& rand
     CrtRandom pick;
     pick.Seed(static_cast<std::uint32_t>(random()));
     const int side = solved.PickSpaceSide(pick);
-    if (side < 0 || solved.Slide(side, static_cast<SlideDirection>(random() % 4)) == -1) {
+    if (side < 0 || !solved.Slide(side, static_cast<SlideDirection>(random() % 4))) {
         return std::nullopt;
     }
     std::vector<std::int32_t> position;
@@ -251,7 +252,7 @@ std::optional<GameCommand> OneSlideFromSolved(GameContext& context, Random& rand
                                               context.config.options.moveSpace != 0);
         BoxShell trial = puzzle.shell;
         PlayFlags flags;
-        if (direction && trial.Slide(context.view.frontSide, *direction) != -1 &&
+        if (direction && trial.Slide(context.view.frontSide, *direction) &&
             trial.ExamineAllSides(flags)) {
             return move;
         }
@@ -368,10 +369,19 @@ std::string ModelProblem(const GameContext& context) {
     if (static_cast<std::int32_t>(cubeletOf.size()) != blocks || spaceCells == 0) {
         return "the shell does not show every block once";
     }
+    // Before play starts on a loaded puzzle the renderer has no order to check.
+    const PuzzleRenderer* renderer = context.puzzleRenderer;
+    if (renderer == nullptr || !renderer->order()) {
+        return {};
+    }
+    const SquareOrder& order = *renderer->order();
     for (std::int32_t home = 0; home < blocks; ++home) {
-        if (puzzle.geometry.BlockAt(home) != position[static_cast<std::size_t>(home)]) {
-            return "the drawing shows block " + std::to_string(puzzle.geometry.BlockAt(home)) +
-                   " at home position " + std::to_string(home) + " where the model has " +
+        const std::int32_t drawn =
+            order.indices(SideFront)[order.SlotOf(SideFront, home) * squareVertices] /
+            squareVertices;
+        if (drawn != position[static_cast<std::size_t>(home)]) {
+            return "the drawing shows block " + std::to_string(drawn) + " at home position " +
+                   std::to_string(home) + " where the model has " +
                    std::to_string(position[static_cast<std::size_t>(home)]);
         }
     }

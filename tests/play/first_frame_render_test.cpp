@@ -140,7 +140,7 @@ TEST_F(FirstFrameTest, AContinuedGameShowsItsWholeSidesAtOnce) {
     const int side = shell.PickSpaceSide(context.random);
     const auto direction =
         shell.FindSpace(side) < 3 ? SlideDirection::SpaceDown : SlideDirection::SpaceUp;
-    ASSERT_NE(shell.Slide(side, direction), -1);
+    ASSERT_TRUE(shell.Slide(side, direction));
     const Marks saved = WholeSides(shell);
     ASSERT_GE(std::count(saved.begin(), saved.end(), true), 3);
     ASSERT_TRUE(WriteSavedGame(folder / savesFolderName / "cube.sve", context.puzzle.currentHeader,

@@ -3,6 +3,7 @@
 #include "game/play/gameplay_screen.h"
 #include "game/play/play_session.h"
 #include "game/render/display.h"
+#include "game/render/puzzle_renderer.h"
 #include "tests/support/box_camera.h"
 #include "tests/support/offscreen_display.h"
 
@@ -27,17 +28,29 @@ protected:
         context.clock.Start(1000, [] { return std::int64_t{0}; });
     }
 
+    void TearDown() override {
+        renderer = PuzzleRenderer{};
+        OffscreenDisplayTest::TearDown();
+    }
+
     // Starts a game of a 4 x 4 x 4 box that one slide of the space to the right of its home,
-    // in the top row of the front side, keeps from whole.
-    void StartOneSlideFromWhole() {
+    // in the top row of the front side, keeps from whole; drawn by `renderer` when asked.
+    void StartOneSlideFromWhole(bool drawn = false) {
         BoxShell& shell = context.puzzle.shell;
         std::int32_t space = 0;
         while (shell.Create(4, 4, 4, space) && shell.FindSpace(SideFront) != 1) {
             ++space;
         }
-        ASSERT_NE(shell.Slide(SideFront, SlideDirection::SpaceRight), -1);
+        ASSERT_TRUE(shell.Slide(SideFront, SlideDirection::SpaceRight));
         ASSERT_EQ(shell.FindSpace(SideFront), 2);
         context.puzzle.geometry.Build(shell);
+        if (drawn) {
+            std::string message;
+            ASSERT_TRUE(
+                renderer.CreateBuffers(display->device(), shell, context.puzzle.geometry, message))
+                << message;
+            context.puzzleRenderer = &renderer;
+        }
         ASSERT_TRUE(PreparePlay(context, true));
         ASSERT_EQ(context.view.frontSide, SideFront);
         stack.Push(ScreenId::PuzzleSelect);
@@ -55,8 +68,33 @@ protected:
                           .y = static_cast<int>(std::lround(y))});
     }
 
+    // Every position's slots draw the block the model has there, and the block's squares stand
+    // where the position's home squares do.
+    void ExpectDrawnAsTheModelHasIt() const {
+        ASSERT_TRUE(renderer.order());
+        const SquareOrder& order = *renderer.order();
+        BoxVertices home;
+        home.Build(context.puzzle.shell, context.puzzle.geometry);
+        std::vector<std::int32_t> position;
+        context.puzzle.shell.Serialize(position);
+        for (std::int32_t k = 0; k < static_cast<std::int32_t>(position.size()); ++k) {
+            const std::int32_t block = position[static_cast<std::size_t>(k)];
+            for (int side = 0; side < SideCount; ++side) {
+                EXPECT_EQ(order.indices(side)[order.SlotOf(side, k) * squareVertices],
+                          block * squareVertices)
+                    << "position " << k << " side " << side;
+                const PuzzleVertex& drawn = renderer.vertices().side(side)[block * squareVertices];
+                const PuzzleVertex& there = home.side(side)[k * squareVertices];
+                EXPECT_EQ(drawn.x, there.x) << "block " << block;
+                EXPECT_EQ(drawn.y, there.y) << "block " << block;
+                EXPECT_EQ(drawn.z, there.z) << "block " << block;
+            }
+        }
+    }
+
     GameContext context;
     ScreenStack stack{GameScreens(context)};
+    PuzzleRenderer renderer;
 };
 
 TEST_F(GameplayClickTest, ClicksSlideAsManyBlocksAsLieBetweenAndStopAtTheCompletion) {
@@ -95,6 +133,27 @@ TEST_F(GameplayClickTest, OneClickIsTakenBackAndMadeAgainWhole) {
     stack.Dispatch(GameCommand::Redo);
     EXPECT_EQ(context.puzzle.shell.FindSpace(SideFront), 2 * 4 + 2);
     EXPECT_EQ(context.puzzle.moveCount, 6);
+}
+
+// The renderer's squares follow every slide the screen makes: a key's, a click's several, and
+// the click taken back and made again.
+TEST_F(GameplayClickTest, TheDrawingFollowsEverySlide) {
+    StartOneSlideFromWhole(true);
+    ExpectDrawnAsTheModelHasIt();
+    Click({3, 2});
+    ASSERT_EQ(context.puzzle.moveCount, 3);
+    ExpectDrawnAsTheModelHasIt();
+    // The space on the bottom row, away from its home: a slide along the row either way.
+    stack.Dispatch(GameCommand::MoveLeft);
+    ASSERT_EQ(context.puzzle.moveCount, 4);
+    ExpectDrawnAsTheModelHasIt();
+    stack.Dispatch(GameCommand::Undo);
+    stack.Dispatch(GameCommand::Undo);
+    ASSERT_EQ(context.puzzle.moveCount, 8);
+    ExpectDrawnAsTheModelHasIt();
+    stack.Dispatch(GameCommand::Redo);
+    ASSERT_EQ(context.puzzle.moveCount, 11);
+    ExpectDrawnAsTheModelHasIt();
 }
 
 // With the slide animated, every block one click moves is on its way together, as is every block

@@ -117,7 +117,7 @@ TEST(Pick, AClickInLineWithTheSpaceSlidesEveryBlockBetween) {
                         const auto direction =
                             CommandToSlide(command, view.frontSide, view.upSide, moveSpace);
                         ASSERT_TRUE(direction.has_value());
-                        ASSERT_NE(shell.Slide(SideFront, *direction), -1);
+                        ASSERT_TRUE(shell.Slide(SideFront, *direction));
                     }
                     // The space now stands where the click was; the clicked block moved one
                     // step towards where the space was.

@@ -58,7 +58,7 @@ protected:
 TEST_F(PlaySessionRenderTest, AFailedLoadLeavesThePuzzleInPlayWhole) {
     std::string message;
     ASSERT_TRUE(Load(WritePuzzle("good.kdp", 3), message)) << message;
-    ASSERT_TRUE(renderer.UploadGeometry(puzzle.geometry));
+    ASSERT_TRUE(renderer.UploadPosition(puzzle.shell, puzzle.geometry));
     const std::int32_t space = puzzle.spaceBlock();
 
     struct Case {
@@ -81,13 +81,13 @@ TEST_F(PlaySessionRenderTest, AFailedLoadLeavesThePuzzleInPlayWhole) {
         EXPECT_EQ(puzzle.shell.blockCount(), 26);
         EXPECT_EQ(puzzle.spaceBlock(), space);
         // The buffers still match the puzzle in play.
-        EXPECT_TRUE(renderer.UploadGeometry(puzzle.geometry));
+        EXPECT_TRUE(renderer.UploadPosition(puzzle.shell, puzzle.geometry));
     }
     EXPECT_LT(PeakResidentKiB() - peakBefore, 64 * 1024) << "nothing was decoded that is refused";
 
     ASSERT_TRUE(Load(WritePuzzle("bigger.kdp", 4), message)) << message;
     EXPECT_EQ(puzzle.shell.blockCount(), 56);
-    EXPECT_TRUE(renderer.UploadGeometry(puzzle.geometry));
+    EXPECT_TRUE(renderer.UploadPosition(puzzle.shell, puzzle.geometry));
 }
 
 TEST(PlaySession, PlayCannotStartWhenThePuzzleBuffersCannotTakeTheGeometry) {

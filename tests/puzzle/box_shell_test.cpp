@@ -98,7 +98,7 @@ TEST(PuzzleBoxShell, AnUnusedShellRefusesEverything) {
     CrtRandom random;
     for (int side = 0; side < SideCount; ++side) {
         EXPECT_EQ(shell.FindSpace(side), -1);
-        EXPECT_EQ(shell.Slide(side, SlideDirection::SpaceUp), -1);
+        EXPECT_FALSE(shell.Slide(side, SlideDirection::SpaceUp));
     }
     EXPECT_EQ(shell.PickSpaceSide(random), -1);
     EXPECT_EQ(shell.Restore({}, 0), RestoreError::SpaceOutOfRange);
@@ -109,8 +109,8 @@ TEST(PuzzleBoxShell, RefusedSlidesChangeNothing) {
     ASSERT_TRUE(shell.Create(3, 3, 3, 1)); // the space in Front row 0, column 1
     PlayFlags flags;
     shell.UpdateWholeSides(flags);
-    ASSERT_EQ(shell.Slide(SideFront, SlideDirection::SpaceDown), 4);
-    ASSERT_EQ(shell.Slide(SideFront, SlideDirection::SpaceUp), 4);
+    ASSERT_EQ(shell.Slide(SideFront, SlideDirection::SpaceDown), (BlockMove{4, 4, 1}));
+    ASSERT_EQ(shell.Slide(SideFront, SlideDirection::SpaceUp), (BlockMove{4, 1, 4}));
     const Flags touchedBefore = shell.touched();
     ASSERT_EQ(touchedBefore, Touched({SideFront, SideTop}));
     std::array<std::vector<std::int32_t>, SideCount> cellsBefore;
@@ -135,7 +135,7 @@ TEST(PuzzleBoxShell, RefusedSlidesChangeNothing) {
     for (const Case& c : refused) {
         SCOPED_TRACE(testing::Message()
                      << "side " << c.side << " direction " << static_cast<int>(c.direction));
-        EXPECT_EQ(shell.Slide(c.side, c.direction), -1);
+        EXPECT_FALSE(shell.Slide(c.side, c.direction));
         EXPECT_EQ(shell.touched(), touchedBefore);
         for (int side = 0; side < SideCount; ++side) {
             EXPECT_EQ(shell.grid(side).cells, cellsBefore[side]);
@@ -147,19 +147,20 @@ TEST(PuzzleBoxShell, SlidesTouchTheSideAndTheNeighboursAcrossTheCellsBorders) {
     BoxShell shell;
     ASSERT_TRUE(shell.Create(4, 4, 4, 5)); // Front row 1, column 1: inside the grid
 
-    // Inside the grid: only Front.
-    EXPECT_EQ(shell.Slide(SideFront, SlideDirection::SpaceRight), 6);
+    // Inside the grid: only Front. A slide names the block and the positions (home cubes) it
+    // went from and to.
+    EXPECT_EQ(shell.Slide(SideFront, SlideDirection::SpaceRight), (BlockMove{6, 6, 5}));
     EXPECT_EQ(shell.touched(), Touched({SideFront}));
-    EXPECT_EQ(shell.Slide(SideFront, SlideDirection::SpaceLeft), 6);
+    EXPECT_EQ(shell.Slide(SideFront, SlideDirection::SpaceLeft), (BlockMove{6, 5, 6}));
 
     // Between rows 0 and 1: Top too, whose last row now holds the space in place of block 1.
-    EXPECT_EQ(shell.Slide(SideFront, SlideDirection::SpaceUp), 1);
+    EXPECT_EQ(shell.Slide(SideFront, SlideDirection::SpaceUp), (BlockMove{1, 1, 5}));
     EXPECT_EQ(shell.touched(), Touched({SideFront, SideTop}));
     EXPECT_EQ(Row(shell, SideTop, 3), (std::vector<std::int32_t>{0, 5, 2, 3}));
     EXPECT_EQ(Cell(shell, SideFront, 1, 1), 1);
 
     // Into the corner: Front, Top and Left, and the space is in all three grids.
-    EXPECT_EQ(shell.Slide(SideFront, SlideDirection::SpaceLeft), 0);
+    EXPECT_EQ(shell.Slide(SideFront, SlideDirection::SpaceLeft), (BlockMove{0, 0, 1}));
     EXPECT_EQ(shell.touched(), Touched({SideFront, SideTop, SideLeft}));
     EXPECT_EQ(shell.FindSpace(SideFront), 0);
     EXPECT_EQ(shell.FindSpace(SideTop), 12);
@@ -172,7 +173,9 @@ TEST(PuzzleBoxShell, SlidesTouchTheSideAndTheNeighboursAcrossTheCellsBorders) {
 
     // Continuing on the neighbouring side moves the space off Front.
     const std::int32_t nextOnLeft = Cell(shell, SideLeft, 0, 2);
-    EXPECT_EQ(shell.Slide(SideLeft, SlideDirection::SpaceLeft), nextOnLeft);
+    const std::int32_t nextCubelet = shell.grid(SideLeft).homeTiles[2] / SideCount;
+    EXPECT_EQ(shell.Slide(SideLeft, SlideDirection::SpaceLeft),
+              (BlockMove{nextOnLeft, nextCubelet, 0}));
     EXPECT_EQ(Cell(shell, SideFront, 0, 0), nextOnLeft);
     EXPECT_EQ(shell.touched(), Touched({SideLeft, SideTop, SideFront}));
     EXPECT_EQ(shell.FindSpace(SideFront), -1);
@@ -213,7 +216,7 @@ TEST(PuzzleBoxShell, SerializeAndRestoreRoundTrip) {
                                    SlideDirection::SpaceUp, SlideDirection::SpaceRight};
     for (SlideDirection direction : walk) {
         for (int side = 0; side < SideCount; ++side) {
-            if (shell.Slide(side, direction) != -1) {
+            if (shell.Slide(side, direction)) {
                 break;
             }
         }
@@ -258,7 +261,7 @@ TEST(PuzzleBoxShell, RestoreRefusesPositionsThatAreNotPermutationsOfTheBlocks) {
         {"space past the end", solved, 8, RestoreError::SpaceOutOfRange},
         {"negative space", solved, -1, RestoreError::SpaceOutOfRange},
     };
-    ASSERT_EQ(shell.Slide(SideFront, SlideDirection::SpaceUp), 1);
+    ASSERT_EQ(shell.Slide(SideFront, SlideDirection::SpaceUp), (BlockMove{1, 1, 3}));
     std::vector<std::int32_t> before;
     shell.Serialize(before);
     const Flags touchedBefore = shell.touched();
@@ -291,7 +294,7 @@ TEST(PuzzleBoxShell, UpdateWholeSidesExaminesOnlyTouchedSidesAndExamineAllSidesE
         {SideFront, SpaceDown}, {SideFront, SpaceDown},
     };
     for (const auto& [side, direction] : walk) {
-        ASSERT_NE(shell.Slide(side, direction), -1);
+        ASSERT_TRUE(shell.Slide(side, direction));
         EXPECT_FALSE(shell.UpdateWholeSides(flags));
     }
     EXPECT_EQ(flags.sideWhole, Touched({SideFront, SideRight, SideBack, SideLeft, SideBottom}));
@@ -301,8 +304,8 @@ TEST(PuzzleBoxShell, UpdateWholeSidesExaminesOnlyTouchedSidesAndExamineAllSidesE
     // A side that was never examined keeps its flag, whatever its grid shows.
     ASSERT_TRUE(shell.Create(4, 4, 4, 5));
     PlayFlags fresh;
-    ASSERT_EQ(shell.Slide(SideFront, SpaceRight), 6);
-    ASSERT_EQ(shell.Slide(SideFront, SpaceLeft), 6);
+    ASSERT_EQ(shell.Slide(SideFront, SpaceRight), (BlockMove{6, 6, 5}));
+    ASSERT_EQ(shell.Slide(SideFront, SpaceLeft), (BlockMove{6, 5, 6}));
     EXPECT_FALSE(shell.UpdateWholeSides(fresh));
     EXPECT_EQ(fresh.sideWhole, Touched({SideFront}));
     EXPECT_TRUE(shell.ExamineAllSides(fresh));

@@ -97,7 +97,9 @@ TEST_P(PuzzleRandomWalk, EveryGridAgreesWithTheCubeletModel) {
         const Cubelet from = model.SpaceCubelet();
         const auto touchedBefore = shell.touched();
         const std::int32_t expected = model.Slide(side, direction);
-        ASSERT_EQ(shell.Slide(side, static_cast<SlideDirection>(direction)), expected)
+        const std::optional<BlockMove> moved =
+            shell.Slide(side, static_cast<SlideDirection>(direction));
+        ASSERT_EQ(moved.value_or(BlockMove{}).block, expected)
             << "side " << side << " direction " << direction;
         if (expected == -1) {
             ASSERT_EQ(shell.touched(), touchedBefore);

@@ -78,7 +78,7 @@ TEST(PuzzleShuffle, EasyOnTwoByTwoByTwoMakesEightAcceptedSlides) {
             side = replay.FindSpace(candidate) != -1 ? candidate : -1;
         }
         const auto direction = static_cast<SlideDirection>(random.draws[k + 1] % 4);
-        if (replay.Slide(side, direction) != -1) {
+        if (replay.Slide(side, direction)) {
             ++accepted;
         } else {
             ++refused;

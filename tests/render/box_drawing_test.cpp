@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <numeric>
 
 namespace kradin {
 namespace {
@@ -58,6 +59,9 @@ protected:
     void Load(int boxWidth, int boxHeight, int boxDepth, std::int32_t space) {
         ASSERT_TRUE(shell.Create(boxWidth, boxHeight, boxDepth, space));
         geometry.Build(shell);
+        squares.Build(shell, geometry);
+        positions.resize(static_cast<std::size_t>(shell.blockCount()));
+        std::iota(positions.begin(), positions.end(), 0);
         std::array<std::vector<std::uint8_t>, SideCount> records;
         gpu::Device& device = display->device();
         for (int side = 0; side < SideCount; ++side) {
@@ -69,26 +73,27 @@ protected:
         }
         std::string message;
         ASSERT_TRUE(renderer.CreateTextures(device, records, message)) << message;
-        ASSERT_TRUE(renderer.CreateBuffers(device, geometry, message)) << message;
-        ASSERT_TRUE(renderer.UploadGeometry(geometry));
+        ASSERT_TRUE(renderer.CreateBuffers(device, shell, geometry, message)) << message;
+        ASSERT_TRUE(renderer.UploadPosition(shell, geometry));
         UploadReference();
     }
 
     void UploadReference() {
         for (int side = 0; side < SideCount; ++side) {
-            const auto& vertices = geometry.side(side);
+            const auto& vertices = squares.side(side);
             std::memcpy(referenceBuffers[side]->data().data(), vertices.data(),
                         vertices.size() * sizeof(PuzzleVertex));
             referenceBuffers[side]->UploadAll();
         }
     }
 
-    // Moves the space to another block's place, in the geometry and in both ways of drawing.
+    // Moves the space to another block's place, in both ways of drawing.
     void Swap(std::int32_t moved) {
         const std::int32_t space = shell.spaceBlock();
-        geometry.ApplySlide(space, moved);
-        renderer.UploadSquare(geometry, space);
-        renderer.UploadSquare(geometry, moved);
+        const BlockMove move{moved, positions[moved], positions[space]};
+        std::swap(positions[moved], positions[space]);
+        squares.ApplySlide(space, moved);
+        renderer.ShowSlides(space, {&move, 1});
         UploadReference();
     }
 
@@ -187,6 +192,9 @@ protected:
     BoxShell shell;
     BoxView boxView;
     PuzzleGeometry geometry;
+    // The squares drawn every one, and where each block stands.
+    BoxVertices squares;
+    std::vector<std::int32_t> positions;
     PuzzleRenderer renderer;
     std::array<std::unique_ptr<gpu::Texture>, SideCount> referenceTextures;
     std::array<std::unique_ptr<gpu::VertexBuffer>, SideCount> referenceBuffers;
@@ -231,7 +239,7 @@ TEST_F(BoxDrawingTest, ABlockOnItsWayIsDrawnWhereItIsNotWhereTheModelPutsIt) {
     Swap(moved);
     const Picture slid = Frame([&] { renderer.DrawBox(*display, boxView, space, false); });
     // Drawn back at its old place, the slide has not happened yet; half way, it is in neither.
-    const Vec3 back = geometry.Offset(geometry.position(moved), geometry.position(space));
+    const Vec3 back = geometry.Offset(positions[moved], positions[space]);
     const Vec3 half{back.x / 2, back.y / 2, back.z / 2};
     const MovingBlock startingOut{moved, back};
     const MovingBlock betweenCells{moved, half};
@@ -296,7 +304,7 @@ TEST_F(BoxDrawingTest, TheBoxIsDrawnAsItsViewShowsItWhateverTheDeviceHeld) {
     // The view is the play state's: the device is told it by the drawing, never asked for it.
     Load(4, 7, 3, 13);
     Look({0.4f, 0.3f, 0.0f, 1});
-    const MovingBlock halfWay{14, geometry.Offset(geometry.position(14), geometry.position(13))};
+    const MovingBlock halfWay{14, geometry.Offset(positions[14], positions[13])};
     const auto draw = [&] {
         renderer.DrawBox(*display, boxView, shell.spaceBlock(), true, {&halfWay, 1});
     };
@@ -324,9 +332,8 @@ TEST_F(BoxDrawingTest, EveryBlockOfASlideIsDrawnOnItsWay) {
     // space, then the farther one into the nearer one's cell.
     Swap(14);
     Swap(15);
-    const std::vector<MovingBlock> both = {
-        {14, geometry.Offset(geometry.position(14), geometry.position(15))},
-        {15, geometry.Offset(geometry.position(15), geometry.position(space))}};
+    const std::vector<MovingBlock> both = {{14, geometry.Offset(positions[14], positions[15])},
+                                           {15, geometry.Offset(positions[15], positions[space])}};
     const Picture atStart = Frame([&] { renderer.DrawBox(*display, boxView, space, false, both); });
     const Picture lastOnly = Frame([&] {
         renderer.DrawBox(*display, boxView, space, false, {&both[1], 1});

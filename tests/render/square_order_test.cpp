@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <numeric>
 #include <set>
 
 namespace kradin {
@@ -16,6 +17,8 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(shell.Create(3, 4, 5, 0));
         geometry.Build(shell);
+        positions.resize(static_cast<std::size_t>(shell.blockCount()));
+        std::iota(positions.begin(), positions.end(), 0);
     }
 
     // The block whose square slot `slot` of `side` draws.
@@ -32,7 +35,7 @@ protected:
         for (int side = 0; side < SideCount; ++side) {
             std::set<std::int32_t> drawn;
             for (std::int32_t block = 0; block < geometry.blockCount(); ++block) {
-                const std::int32_t slot = order.SlotOf(side, geometry.position(block));
+                const std::int32_t slot = order.SlotOf(side, positions[block]);
                 EXPECT_EQ(BlockIn(order, side, slot), block) << "side " << side;
                 EXPECT_EQ(order.SlotOfBlock(side, block), slot);
                 drawn.insert(BlockIn(order, side, slot));
@@ -49,23 +52,35 @@ protected:
 
     BoxShell shell;
     PuzzleGeometry geometry;
+    // Where each block stands: block k at position k until the test moves them.
+    std::vector<std::int32_t> positions;
 };
 
 TEST_F(SquareOrderTest, SlotsRunFromEachSidesOwnLayerInwards) {
-    const SquareOrder order(geometry);
+    const SquareOrder order(geometry, positions);
     ExpectSlotsFollowTheBlocks(order);
     for (int side = 0; side < SideCount; ++side) {
         int previous = 0;
         for (std::int32_t slot = 0; slot < geometry.blockCount(); ++slot) {
-            const int layer = LayerFromOutside(side, geometry.position(BlockIn(order, side, slot)));
+            const int layer = LayerFromOutside(side, positions[BlockIn(order, side, slot)]);
             EXPECT_GE(layer, previous) << "side " << side << " slot " << slot;
             previous = layer;
         }
     }
 }
 
+TEST_F(SquareOrderTest, SlotsStartWithTheBlocksWhereTheGivenPositionHasThem) {
+    const auto count = static_cast<std::int32_t>(positions.size());
+    std::vector<std::int32_t> stateVector(positions.size());
+    for (std::int32_t k = 0; k < count; ++k) {
+        stateVector[static_cast<std::size_t>(k)] = (k + 5) % count;
+        positions[static_cast<std::size_t>((k + 5) % count)] = k;
+    }
+    ExpectSlotsFollowTheBlocks(SquareOrder(geometry, stateVector));
+}
+
 TEST_F(SquareOrderTest, OnlyTheSquaresFacingTheEyeAreSent) {
-    const SquareOrder order(geometry);
+    const SquareOrder order(geometry, positions);
     const std::int32_t all = geometry.blockCount();
     // Front is 3 x 4 cubes, Right 5 x 4, Top 3 x 5.
     struct Case {
@@ -113,15 +128,15 @@ TEST_F(SquareOrderTest, OnlyTheSquaresFacingTheEyeAreSent) {
 }
 
 TEST_F(SquareOrderTest, ASlideMovesOnlyTheTwoBlocksSlots) {
-    SquareOrder order(geometry);
+    SquareOrder order(geometry, positions);
     // Exchanges with a neighbour, across Front, and with a block on the far side.
     for (const std::int32_t moved : {1, 7, 40}) {
         const std::int32_t space = 0;
-        geometry.ApplySlide(space, moved);
+        std::swap(positions[space], positions[moved]);
         const auto before = order.indices(2);
-        EXPECT_TRUE(order.Place(geometry, space));
-        EXPECT_TRUE(order.Place(geometry, moved));
-        EXPECT_FALSE(order.Place(geometry, moved));
+        EXPECT_TRUE(order.Place(space, positions[space]));
+        EXPECT_TRUE(order.Place(moved, positions[moved]));
+        EXPECT_FALSE(order.Place(moved, positions[moved]));
         int changedSlots = 0;
         for (std::int32_t slot = 0; slot < geometry.blockCount(); ++slot) {
             changedSlots +=
