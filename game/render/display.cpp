@@ -11,8 +11,6 @@ namespace {
 constexpr float fieldOfView = 0.7853982f;
 constexpr float nearPlane = 0.1f;
 constexpr float firstFarPlane = 10.0f;
-// After the device comes back, the original set a farther plane; the picture stays the same.
-constexpr float restoredFarPlane = 200.0f;
 constexpr float nearestEyeZ = -3.0f;
 constexpr float farthestEyeZ = -9.0f;
 // The grid lies behind every interface quad.
@@ -116,12 +114,6 @@ void Display::SetProjection(float farPlane) {
 void Display::SetView() {
     device_->SetTransform(gpu::TransformKind::View,
                           MatrixLookAtLH(cameraEye, cameraTarget, cameraUp));
-}
-
-void Display::RestoreRenderState() {
-    SetFixedStates();
-    SetProjection(restoredFarPlane);
-    SetView();
 }
 
 bool Display::BeginFrame() {

@@ -67,8 +67,6 @@ public:
     // Closes the frame and shows it.
     bool EndFrame();
     bool DrawBackgroundGrid();
-    // The fixed states, the projection and the view from the current camera.
-    void RestoreRenderState();
 
     Font& largeFont() { return fonts_[0].font; }
     Font& smallFont() { return fonts_[1].font; }
