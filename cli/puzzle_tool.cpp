@@ -16,7 +16,6 @@
 #include <ctime>
 #include <filesystem>
 #include <future>
-#include <map>
 #include <optional>
 
 namespace kradin {

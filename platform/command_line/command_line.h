@@ -83,8 +83,9 @@ Result<ParsedCommandLine, WordRefusal> ReadWords(const std::vector<std::string>&
 // A refusal in the words every program uses: "unknown option --bogus".
 std::string DescribeRefusal(const WordRefusal& refusal);
 
-// Reads the words after the program's name as ReadWords does with the default rules, "--"
-// ending the options, and gives why a line is refused as DescribeRefusal says it.
+// Reads the words after the program's name as ReadWords does with the program's options and at
+// most its operands, the other rules as they default ("--" ends the options), and gives why a
+// line is refused as DescribeRefusal says it.
 Result<ParsedCommandLine> ParseCommandLine(const std::vector<std::string>& args,
                                            const ProgramCommandLine& program);
 
