@@ -16,7 +16,6 @@
 #include <ctime>
 #include <filesystem>
 #include <future>
-#include <map>
 #include <optional>
 
 namespace kradin {
@@ -89,55 +88,6 @@ std::optional<std::array<int, 3>> ParseTriple(const std::string& text) {
     return values;
 }
 
-// Options of the form "--key value" or "--key=value", and the words that are not options.
-struct ParsedArguments {
-    std::map<std::string, std::string> options;
-    std::vector<std::string> flags;
-    std::vector<std::string> words;
-};
-
-std::optional<ParsedArguments> ParseArguments(const std::vector<std::string>& args,
-                                              const std::vector<std::string>& valueOptions,
-                                              const std::vector<std::string>& flagOptions,
-                                              std::string& problem) {
-    ParsedArguments parsed;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (arg.size() < 2 || arg[0] != '-') {
-            parsed.words.push_back(arg);
-            continue;
-        }
-        const auto equals = arg.find('=');
-        const std::string key = arg.substr(0, equals);
-        if (std::find(flagOptions.begin(), flagOptions.end(), key) != flagOptions.end() &&
-            equals == std::string::npos) {
-            parsed.flags.push_back(key);
-            continue;
-        }
-        if (std::find(valueOptions.begin(), valueOptions.end(), key) == valueOptions.end()) {
-            problem = "unknown option " + key;
-            return std::nullopt;
-        }
-        if (parsed.options.count(key) != 0) {
-            problem = key + " is given twice";
-            return std::nullopt;
-        }
-        if (equals != std::string::npos) {
-            parsed.options[key] = arg.substr(equals + 1);
-        } else if (i + 1 < args.size()) {
-            parsed.options[key] = args[++i];
-        } else {
-            problem = key + " needs a value";
-            return std::nullopt;
-        }
-    }
-    return parsed;
-}
-
-bool HasFlag(const ParsedArguments& parsed, const std::string& flag) {
-    return std::find(parsed.flags.begin(), parsed.flags.end(), flag) != parsed.flags.end();
-}
-
 // Checks the pack options against what the editor's dialogs let an author choose.
 std::optional<std::string> CheckPackInfo(const PuzzleInfo& info) {
     for (int dimension : {info.width, info.height, info.depth}) {
@@ -166,21 +116,8 @@ std::optional<std::string> CheckPackInfo(const PuzzleInfo& info) {
     return std::nullopt;
 }
 
-int RunPack(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    std::vector<std::string> valueOptions = {"--size",        "--resolution", "--name",
-                                             "--description", "-o",           "--output"};
-    for (int side = 0; side < SideCount; ++side) {
-        valueOptions.push_back("--" + LowerSideName(side));
-    }
-    std::string problem;
-    const auto parsed = ParseArguments(args, valueOptions, {"--stable-id"}, problem);
-    if (!parsed) {
-        return UsageError(err, problem);
-    }
-    if (!parsed->words.empty()) {
-        return UsageError(err, "unexpected argument " + parsed->words.front());
-    }
-    const auto& options = parsed->options;
+int RunPack(const ParsedCommandLine& parsed, std::ostream& out, std::ostream& err) {
+    const auto& options = parsed.options;
     const auto option = [&](const std::string& key) -> const std::string* {
         const auto found = options.find(key);
         return found == options.end() ? nullptr : &found->second;
@@ -256,7 +193,7 @@ int RunPack(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     }
 
     SystemEntropy entropy;
-    const PuzzleIdMaker makeId = HasFlag(*parsed, "--stable-id")
+    const PuzzleIdMaker makeId = parsed.Has("--stable-id")
                                      ? PuzzleIdMaker(ContentPuzzleId)
                                      : NewPuzzleId(std::time(nullptr), entropy);
     std::string message;
@@ -352,20 +289,12 @@ PictureResult DecodeRecord(const std::vector<std::uint8_t>& record) {
     return DecodePictureAtMost(record, maxSidePicturePixels);
 }
 
-int RunInfo(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    std::string problem;
-    const auto parsed = ParseArguments(args, {}, {"--json"}, problem);
-    if (!parsed) {
-        return UsageError(err, problem);
-    }
-    if (parsed->words.size() != 1) {
-        return UsageError(err, "info takes one puzzle file");
-    }
-    const auto puzzle = ReadForInspection(parsed->words.front(), err);
+int RunInfo(const ParsedCommandLine& parsed, std::ostream& out, std::ostream& err) {
+    const auto puzzle = ReadForInspection(parsed.operands.front(), err);
     if (!puzzle) {
         return toolFailure;
     }
-    const bool json = HasFlag(*parsed, "--json");
+    const bool json = parsed.Has("--json");
     auto fields = HeaderFields(puzzle->file.header);
     fields.insert(fields.begin(), HeaderField{"form", JsonString(puzzle->form), puzzle->form});
     std::string separator = json ? "{" : "";
@@ -421,10 +350,8 @@ PngResult PngOfRecord(const std::vector<std::uint8_t>& record) {
     return IsPng(record) ? PngResult(record) : EncodePng(*decoded);
 }
 
-int RunUnpack(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    if (args.size() != 2) {
-        return UsageError(err, "unpack takes a puzzle file and a folder");
-    }
+int RunUnpack(const ParsedCommandLine& parsed, std::ostream& out, std::ostream& err) {
+    const std::vector<std::string>& args = parsed.operands;
     const auto puzzle = ReadForInspection(args[0], err);
     if (!puzzle) {
         return toolFailure;
@@ -464,10 +391,8 @@ int RunUnpack(const std::vector<std::string>& args, std::ostream& out, std::ostr
     return toolSuccess;
 }
 
-int RunCheck(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    if (args.size() != 1) {
-        return UsageError(err, "check takes one puzzle file");
-    }
+int RunCheck(const ParsedCommandLine& parsed, std::ostream& out, std::ostream& err) {
+    const std::vector<std::string>& args = parsed.operands;
     if (IsCompoundFile(args[0])) {
         return Failure(err, args[0] + ": a legacy compound puzzle file, which the game cannot "
                                       "play; open it in KradinEditor and save it as a flat one");
@@ -547,27 +472,18 @@ std::optional<std::string> GiveThumbnailSides(const PuzzleFile& puzzle, BoxThumb
     return problem;
 }
 
-int RunThumbnail(const std::vector<std::string>& args, std::ostream&, std::ostream& err) {
-    std::string problem;
-    const auto parsed = ParseArguments(args, {"--size"}, {}, problem);
-    if (!parsed) {
-        return UsageError(err, problem);
-    }
-    if (parsed->words.size() != 2) {
-        return UsageError(err, "thumbnail takes a puzzle file and the PNG file to write");
-    }
+int RunThumbnail(const ParsedCommandLine& parsed, std::ostream&, std::ostream& err) {
     int size = defaultThumbnailSize;
-    if (const auto found = parsed->options.find("--size"); found != parsed->options.end()) {
-        const std::string& text = found->second;
-        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), size);
-        if (error != std::errc() || end != text.data() + text.size() || size < minThumbnailSize ||
-            size > maxThumbnailSize) {
+    if (const auto text = parsed.Value("--size")) {
+        const auto asked = WholeNumber(*text);
+        if (!asked || *asked < minThumbnailSize || *asked > maxThumbnailSize) {
             return UsageError(err, "--size must be " + std::to_string(minThumbnailSize) + ".." +
-                                       std::to_string(maxThumbnailSize) + " pixels, not " + text);
+                                       std::to_string(maxThumbnailSize) + " pixels, not " + *text);
         }
+        size = *asked;
     }
-    const std::string& input = parsed->words[0];
-    const std::string& output = parsed->words[1];
+    const std::string& input = parsed.operands[0];
+    const std::string& output = parsed.operands[1];
     const auto puzzle = ReadForThumbnail(input, err);
     if (!puzzle) {
         return toolFailure;
@@ -587,33 +503,102 @@ int RunThumbnail(const std::vector<std::string>& args, std::ostream&, std::ostre
     return toolSuccess;
 }
 
+// The options each command takes; the usage above tells them, so they carry no help of their own.
+constexpr std::array<ProgramOption, 13> packOptions = {{
+    {"--size", "WxHxD", ""},
+    {"--resolution", "RWxRHxRD", ""},
+    {"--name", "TEXT", ""},
+    {"--description", "TEXT", ""},
+    {"-o", "OUT.kdp", ""},
+    {"--output", "OUT.kdp", ""},
+    {"--front", "F", ""},
+    {"--right", "F", ""},
+    {"--back", "F", ""},
+    {"--left", "F", ""},
+    {"--top", "F", ""},
+    {"--bottom", "F", ""},
+    {"--stable-id", nullptr, ""},
+}};
+constexpr std::array<ProgramOption, 1> infoOptions = {{{"--json", nullptr, ""}}};
+constexpr std::array<ProgramOption, 1> thumbnailOptions = {{{"--size", "N", ""}}};
+
+// How every command that takes options reads them: "--" is no word of theirs, and a flag given
+// twice counts once.
+constexpr WordRules OptionWords(std::span<const ProgramOption> options, std::size_t operands) {
+    return {.options = options,
+            .minOperands = operands,
+            .maxOperands = operands,
+            .doubleDashEndsOptions = false,
+            .flagsRepeat = true};
+}
+
+// The commands that take no option read every word as a file, one that starts with a dash too.
+constexpr WordRules FileWords(std::size_t operands) {
+    return {.options = {}, .minOperands = operands, .maxOperands = operands, .readsOptions = false};
+}
+
+struct Command {
+    const char* name;
+    WordRules words;
+    // What a line with another number of files is told; nullptr: the first word too many.
+    const char* operandsProblem;
+    int (*run)(const ParsedCommandLine&, std::ostream&, std::ostream&);
+};
+
+constexpr std::array<Command, 5> commands = {{
+    {"pack", OptionWords(packOptions, 0), nullptr, RunPack},
+    {"info", OptionWords(infoOptions, 1), "info takes one puzzle file", RunInfo},
+    {"unpack", FileWords(2), "unpack takes a puzzle file and a folder", RunUnpack},
+    {"check", FileWords(1), "check takes one puzzle file", RunCheck},
+    {"thumbnail", OptionWords(thumbnailOptions, 2),
+     "thumbnail takes a puzzle file and the PNG file to write", RunThumbnail},
+}};
+
+// A command's words refused, in kradin-puzzle's own words. A flag given a value is told as
+// unknown: no option of that name takes one.
+std::string ProblemOf(const WordRefusal& refusal, const Command& command) {
+    switch (refusal.fault) {
+    case WordFault::UnknownOption:
+    case WordFault::FlagGivenValue:
+        return "unknown option " + refusal.word;
+    case WordFault::GivenTwice:
+        return refusal.word + " is given twice";
+    case WordFault::NeedsValue:
+        return refusal.word + " needs a value";
+    case WordFault::TooFewOperands:
+    case WordFault::TooManyOperands:
+        break;
+    }
+    return command.operandsProblem != nullptr ? command.operandsProblem
+                                              : "unexpected argument " + refusal.word;
+}
+
 } // namespace
 
 int RunPuzzleTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    if (args.empty()) {
+    const auto words = SplitSubcommand(args);
+    if (!words) {
         return UsageError(err, "no command given");
     }
-    const std::string& command = args.front();
-    const std::vector<std::string> rest(args.begin() + 1, args.end());
-    if (command == "-h" || command == "--help" || command == "help") {
+    const std::string& name = words->name;
+    if (name == "-h" || name == "--help" || name == "help") {
         out << usageText;
         return toolSuccess;
     }
-    if (command == "--version") {
+    if (name == "--version") {
         out << VersionText("kradin-puzzle");
         return toolSuccess;
     }
-    using Command = int (*)(const std::vector<std::string>&, std::ostream&, std::ostream&);
-    static const std::map<std::string, Command> commands = {{"pack", RunPack},
-                                                            {"info", RunInfo},
-                                                            {"unpack", RunUnpack},
-                                                            {"check", RunCheck},
-                                                            {"thumbnail", RunThumbnail}};
-    const auto found = commands.find(command);
-    if (found == commands.end()) {
-        return UsageError(err, "unknown command " + command);
+    const auto* command = std::find_if(commands.begin(), commands.end(),
+                                       [&](const Command& entry) { return name == entry.name; });
+    if (command == commands.end()) {
+        return UsageError(err, "unknown command " + name);
     }
-    return found->second(rest, out, err);
+    const auto parsed = ReadWords(words->rest, command->words);
+    if (!parsed) {
+        return UsageError(err, ProblemOf(parsed.error(), *command));
+    }
+    return command->run(*parsed, out, err);
 }
 
 } // namespace kradin

@@ -52,10 +52,6 @@ inline constexpr const char* noExtensionMessage = "No extension";
 inline constexpr int previewSize = 144;
 Picture MakePreviewPicture(const std::optional<Picture>& picture);
 
-inline constexpr const char* noImageMessage =
-    "Error: At least one side does not have an image assigned!";
-inline constexpr const char* cannotOpenPuzzleMessage = "Error: Cannot open puzzle file!";
-inline constexpr const char* cannotSavePuzzleMessage = "Error: Cannot save puzzle file!";
 inline constexpr const char* imageLoadMessage = "Error loading image file!";
 
 // What the author is told of a picture that is refused: the message above, then why.

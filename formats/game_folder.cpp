@@ -18,7 +18,7 @@ namespace {
 
 constexpr const char* titleFontName = "k-title.ttf";
 constexpr const char* puzzlesFolder = "Puzzles";
-// The folders of every game folder; the game itself never makes them.
+// The folders of every game folder, made only here: play never makes one it finds missing.
 constexpr std::array<const char*, 3> gameFolders = {puzzlesFolder, "Saves", "Sounds"};
 
 enum class Refresh { WhenMissing, WhenDifferent };

@@ -79,6 +79,11 @@ Failure<PuzzleReadFailure> Refusal(PuzzleReadError code, std::string message) {
     return Failure(PuzzleReadFailure{code, std::move(message)});
 }
 
+// A file that cannot be opened or read to its end, told to the player as every reader tells it.
+Failure<PuzzleReadFailure> CannotOpen() {
+    return Refusal(PuzzleReadError::CannotOpen, cannotOpenPuzzleMessage);
+}
+
 std::string DimensionsText(const PuzzleHeader& header) {
     return std::to_string(header.width) + "x" + std::to_string(header.height) + "x" +
            std::to_string(header.depth);
@@ -235,7 +240,7 @@ bool WritePuzzleFile(const std::filesystem::path& path, const PuzzleInfo& info,
     bytes.insert(bytes.end(), header.begin(), header.end());
     for (const auto& picture : sidePictures) {
         if (picture.empty() || picture.size() > static_cast<std::size_t>(INT32_MAX)) {
-            error = "Error: At least one side does not have an image assigned!";
+            error = noImageMessage;
             return false;
         }
         const auto length = static_cast<std::int32_t>(picture.size());
@@ -244,7 +249,7 @@ bool WritePuzzleFile(const std::filesystem::path& path, const PuzzleInfo& info,
         bytes.insert(bytes.end(), picture.begin(), picture.end());
     }
     if (WriteFileReplacing(path, bytes.data(), bytes.size()) != WriteFileError::None) {
-        error = "Error: Cannot save puzzle file!";
+        error = cannotSavePuzzleMessage;
         return false;
     }
     return true;
@@ -296,7 +301,7 @@ PuzzleReadResult WalkRecords(PuzzleReadResult result, std::size_t size, Fetch fe
             auto& record = result->sidePictures[static_cast<std::size_t>(side)];
             record.resize(static_cast<std::size_t>(length));
             if (!fetch(offset, record.size(), record.data())) {
-                return Refusal(PuzzleReadError::CannotOpen, "Error: Cannot open puzzle file!");
+                return CannotOpen();
             }
         }
         offset += static_cast<std::size_t>(length);
@@ -329,7 +334,7 @@ PuzzleReadResult ReadPuzzleSidesForGame(const std::filesystem::path& path,
         if (fd >= 0) {
             ::close(fd);
         }
-        return Refusal(PuzzleReadError::CannotOpen, "Error: Cannot open puzzle file!");
+        return CannotOpen();
     }
     const auto fetch = [fd](std::size_t offset, std::size_t count, std::uint8_t* into) {
         while (count > 0) {
@@ -350,8 +355,7 @@ PuzzleReadResult ReadPuzzleSidesForGame(const std::filesystem::path& path,
     std::uint8_t header[puzzleHeaderSize];
     PuzzleReadResult result = fetch(0, std::min(size, sizeof header), header)
                                   ? ParseHeader(header, size, PuzzleReader::Game)
-                                  : PuzzleReadResult(Refusal(PuzzleReadError::CannotOpen,
-                                                             "Error: Cannot open puzzle file!"));
+                                  : PuzzleReadResult(CannotOpen());
     if (result) {
         result = WalkRecords(std::move(result), size, fetch, sides);
     }
@@ -364,7 +368,7 @@ namespace {
 PuzzleReadResult ReadPuzzle(const std::filesystem::path& path, PuzzleReader reader) {
     const auto bytes = ReadFileBytes(path);
     if (!bytes) {
-        return Refusal(PuzzleReadError::CannotOpen, "Error: Cannot open puzzle file!");
+        return CannotOpen();
     }
     return ParsePuzzle(bytes->data(), bytes->size(), reader);
 }
@@ -386,7 +390,7 @@ PuzzleReadResult ReadPuzzleForInspection(const std::filesystem::path& path) {
 PuzzleReadResult ReadPuzzleHeaderForGame(const std::filesystem::path& path) {
     const auto bytes = ReadFileBytes(path, puzzleHeaderSize);
     if (!bytes) {
-        return Refusal(PuzzleReadError::CannotOpen, "Error: Cannot open puzzle file!");
+        return CannotOpen();
     }
     return ParseHeader(bytes->data(), bytes->size(), PuzzleReader::Game);
 }

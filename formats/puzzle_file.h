@@ -111,6 +111,13 @@ bool PassesVersionRule(const PuzzleHeader& header);
 inline constexpr const char* newerVersionMessage =
     "Error: Puzzle file was created with a newer version of the editor and cannot be edited!";
 
+// What the author and the player are told when a puzzle file cannot be opened, saved, or made
+// for want of a side's picture.
+inline constexpr const char* cannotOpenPuzzleMessage = "Error: Cannot open puzzle file!";
+inline constexpr const char* cannotSavePuzzleMessage = "Error: Cannot save puzzle file!";
+inline constexpr const char* noImageMessage =
+    "Error: At least one side does not have an image assigned!";
+
 // Writes a flat puzzle file: the header made from `info` (as BuildPuzzleHeader), then the six
 // encoded pictures. The file is written beside its final name and renamed over it, so a failed
 // save never leaves a damaged puzzle where a good one was.
@@ -154,7 +161,10 @@ PuzzleReadResult ReadPuzzleForGame(const std::filesystem::path& path);
 PuzzleReadResult ReadPuzzleSidesForGame(const std::filesystem::path& path,
                                         std::span<const PuzzleSide> sides);
 
-// The catalogue's reader: the header alone, with the same checks on it as the game's reader.
+// The header alone, with the same checks on it as the game's reader: what completing a game
+// folder reads of the player's copies of bundled puzzles, to find those that share an identity.
+// The catalogue does not use it: it lists every file with its first 160 bytes unchecked, and a
+// file the game cannot play is refused only when it is loaded.
 PuzzleReadResult ReadPuzzleHeaderForGame(const std::filesystem::path& path);
 
 // The editor's reader: the version rule, texts ended, six records inside the file. Dimensions

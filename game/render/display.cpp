@@ -11,8 +11,6 @@ namespace {
 constexpr float fieldOfView = 0.7853982f;
 constexpr float nearPlane = 0.1f;
 constexpr float firstFarPlane = 10.0f;
-// After the device comes back, the original set a farther plane; the picture stays the same.
-constexpr float restoredFarPlane = 200.0f;
 // The grid lies behind every interface quad.
 constexpr float gridDepth = 0.9999f;
 
@@ -98,11 +96,6 @@ void Display::SetProjection(float farPlane) {
     const float aspect = box.w / box.h * skin_.parameters.aspect;
     projection_ = MatrixPerspectiveFovLH(fieldOfView, aspect, nearPlane, farPlane);
     device_->SetTransform(gpu::TransformKind::Projection, projection_);
-}
-
-void Display::RestoreRenderState() {
-    SetFixedStates();
-    SetProjection(restoredFarPlane);
 }
 
 bool Display::BeginFrame() {

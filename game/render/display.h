@@ -64,8 +64,6 @@ public:
     // Closes the frame and shows it.
     bool EndFrame();
     bool DrawBackgroundGrid();
-    // The fixed states and the projection.
-    void RestoreRenderState();
 
     Font& largeFont() { return fonts_[0].font; }
     Font& smallFont() { return fonts_[1].font; }

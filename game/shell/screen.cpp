@@ -34,12 +34,6 @@ bool Screen::DrawBackgroundGrid() {
     return shell_.display != nullptr && shell_.display->DrawBackgroundGrid();
 }
 
-void Screen::RestoreRenderState() {
-    if (shell_.display != nullptr) {
-        shell_.display->RestoreRenderState();
-    }
-}
-
 void Screen::AdvanceClock(bool paused) {
     shell_.clock.AdvanceClock(paused);
 }

@@ -70,7 +70,6 @@ protected:
     bool BeginFrame();
     bool EndFrame();
     bool DrawBackgroundGrid();
-    void RestoreRenderState();
     void AdvanceClock(bool paused);
     // Plays a sound effect (SoundEffect) from its start, when there is sound.
     void PlayEffect(int effect);

@@ -1,6 +1,7 @@
 #include "platform/command_line/command_line.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstring>
 #include <utility>
 
@@ -8,11 +9,11 @@ namespace kradin {
 
 namespace {
 
-const ProgramOption* FindOption(const ProgramCommandLine& program, const std::string& name) {
+const ProgramOption* FindOption(std::span<const ProgramOption> options, const std::string& name) {
     const auto found =
-        std::find_if(program.options.begin(), program.options.end(),
+        std::find_if(options.begin(), options.end(),
                      [&](const ProgramOption& option) { return name == option.name; });
-    return found == program.options.end() ? nullptr : &*found;
+    return found == options.end() ? nullptr : &*found;
 }
 
 bool IsOption(const std::string& word) {
@@ -29,32 +30,37 @@ std::optional<std::string> ParsedCommandLine::Value(const std::string& name) con
     return found->second;
 }
 
-Result<ParsedCommandLine> ParseCommandLine(const std::vector<std::string>& args,
-                                           const ProgramCommandLine& program) {
+Result<ParsedCommandLine, WordRefusal> ReadWords(const std::vector<std::string>& args,
+                                                 const WordRules& rules) {
+    const auto refuse = [](WordFault fault, const std::string& word,
+                           const char* valueName = nullptr) {
+        return Failure(WordRefusal{fault, word, valueName});
+    };
     ParsedCommandLine parsed;
-    bool optionsEnded = false;
+    bool optionsEnded = !rules.readsOptions;
     for (std::size_t at = 0; at < args.size(); ++at) {
         const std::string& word = args[at];
         if (optionsEnded || !IsOption(word)) {
             parsed.operands.push_back(word);
             continue;
         }
-        if (word == "--") {
+        if (word == "--" && rules.doubleDashEndsOptions) {
             optionsEnded = true;
             continue;
         }
         const std::size_t equals = word.find('=');
         const std::string name = word.substr(0, equals);
-        const ProgramOption* option = FindOption(program, name);
+        const ProgramOption* option = FindOption(rules.options, name);
         if (option == nullptr) {
-            return Failure("unknown option " + name);
+            return refuse(WordFault::UnknownOption, name);
         }
-        if (parsed.Has(name)) {
-            return Failure(name + " is given twice");
+        const bool isFlag = option->valueName == nullptr;
+        if (parsed.Has(name) && !(isFlag && rules.flagsRepeat)) {
+            return refuse(WordFault::GivenTwice, name);
         }
-        if (option->valueName == nullptr) {
+        if (isFlag) {
             if (equals != std::string::npos) {
-                return Failure(name + " takes no value");
+                return refuse(WordFault::FlagGivenValue, name);
             }
             parsed.options[name] = "";
         } else if (equals != std::string::npos) {
@@ -62,13 +68,61 @@ Result<ParsedCommandLine> ParseCommandLine(const std::vector<std::string>& args,
         } else if (at + 1 < args.size()) {
             parsed.options[name] = args[++at];
         } else {
-            return Failure(name + " needs a value (" + option->valueName + ")");
+            return refuse(WordFault::NeedsValue, name, option->valueName);
         }
     }
-    if (parsed.operands.size() > program.maxOperands) {
-        return Failure("unexpected argument " + parsed.operands[program.maxOperands]);
+    if (parsed.operands.size() < rules.minOperands) {
+        return refuse(WordFault::TooFewOperands, "");
+    }
+    if (parsed.operands.size() > rules.maxOperands) {
+        return refuse(WordFault::TooManyOperands, parsed.operands[rules.maxOperands]);
     }
     return parsed;
+}
+
+std::string DescribeRefusal(const WordRefusal& refusal) {
+    switch (refusal.fault) {
+    case WordFault::UnknownOption:
+        return "unknown option " + refusal.word;
+    case WordFault::GivenTwice:
+        return refusal.word + " is given twice";
+    case WordFault::NeedsValue:
+        return refusal.word + " needs a value (" + refusal.valueName + ")";
+    case WordFault::FlagGivenValue:
+        return refusal.word + " takes no value";
+    case WordFault::TooFewOperands:
+        return "an argument is missing";
+    case WordFault::TooManyOperands:
+        return "unexpected argument " + refusal.word;
+    }
+    return "";
+}
+
+Result<ParsedCommandLine> ParseCommandLine(const std::vector<std::string>& args,
+                                           const ProgramCommandLine& program) {
+    Result<ParsedCommandLine, WordRefusal> parsed =
+        ReadWords(args, {.options = program.options, .maxOperands = program.maxOperands});
+    if (!parsed) {
+        return Failure(DescribeRefusal(parsed.error()));
+    }
+    return std::move(*parsed);
+}
+
+std::optional<SubcommandWords> SplitSubcommand(const std::vector<std::string>& args) {
+    if (args.empty()) {
+        return std::nullopt;
+    }
+    return SubcommandWords{args.front(), std::vector<std::string>(args.begin() + 1, args.end())};
+}
+
+std::optional<int> WholeNumber(const std::string& text) {
+    int value = 0;
+    const char* end = text.data() + text.size();
+    const auto [next, error] = std::from_chars(text.data(), end, value);
+    if (error != std::errc() || next != end) {
+        return std::nullopt;
+    }
+    return value;
 }
 
 std::string ProgramName(const char* argv0) {

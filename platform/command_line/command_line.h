@@ -2,6 +2,8 @@
 
 #include "platform/result/result.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <ostream>
@@ -42,11 +44,63 @@ struct ParsedCommandLine {
     std::optional<std::string> Value(const std::string& name) const;
 };
 
-// Reads the words after the program's name: options as "--name value" or "--name=value", the
-// rest operands; "--" ends the options. Refuses an unknown option, one given twice, a value
-// missing or given to a flag, and more operands than the program takes.
+// How a line of words is read: the options taken and how many operands. The defaults are the
+// way every program reads its own line; a subcommand of a program may read its words otherwise.
+struct WordRules {
+    std::span<const ProgramOption> options;
+    std::size_t minOperands = 0;
+    std::size_t maxOperands = SIZE_MAX;
+    // False: "--" is a word like any other that starts with a dash, an unknown option.
+    bool doubleDashEndsOptions = true;
+    // True: a flag given again is taken as given once.
+    bool flagsRepeat = false;
+    // False: every word is an operand, those that start with a dash too (a file may be named so).
+    bool readsOptions = true;
+};
+
+enum class WordFault {
+    UnknownOption,
+    GivenTwice,
+    NeedsValue,
+    FlagGivenValue,
+    TooFewOperands,
+    TooManyOperands,
+};
+
+// Why a line of words was refused, for the caller to put in its own words.
+struct WordRefusal {
+    WordFault fault = WordFault::UnknownOption;
+    std::string word;                // the option, or the first operand too many
+    const char* valueName = nullptr; // what NeedsValue's option takes
+};
+
+// Reads words: options as "--name value" or "--name=value", the rest operands. An option's
+// value may start with a dash. Refuses an unknown option, one given twice, a value missing or
+// given to a flag, then fewer or more operands than the rules take.
+Result<ParsedCommandLine, WordRefusal> ReadWords(const std::vector<std::string>& args,
+                                                 const WordRules& rules);
+
+// A refusal in the words every program uses: "unknown option --bogus".
+std::string DescribeRefusal(const WordRefusal& refusal);
+
+// Reads the words after the program's name as ReadWords does with the program's options and at
+// most its operands, the other rules as they default ("--" ends the options), and gives why a
+// line is refused as DescribeRefusal says it.
 Result<ParsedCommandLine> ParseCommandLine(const std::vector<std::string>& args,
                                            const ProgramCommandLine& program);
+
+// The words of a program whose first word names what it is to do ("kradin-puzzle pack ..."):
+// that subcommand and the words after it, which it reads by its own rules. Nothing when no
+// word is given.
+struct SubcommandWords {
+    std::string name;
+    std::vector<std::string> rest;
+};
+std::optional<SubcommandWords> SplitSubcommand(const std::vector<std::string>& args);
+
+// An option's value as a whole number, written in full in decimal (a minus sign allowed);
+// nothing for any other text, or one too large for an int.
+std::optional<int> WholeNumber(const std::string& text);
 
 // The program's name from the path it was started by.
 std::string ProgramName(const char* argv0);

@@ -718,6 +718,64 @@ TEST(PuzzleTool, RecordsLargerThanASideMayBeAreRefusedBeforeTheyAreDecoded) {
     }
 }
 
+// The edges of kradin-puzzle's words, as its users have them: a file named with a leading dash,
+// a flag given twice, "--", and the wording of each refusal.
+TEST(PuzzleTool, ReadsEveryCommandsWordsAsItAlwaysHas) {
+    ScratchFolder folder;
+    ASSERT_EQ(RunTool(PackArguments(folder, (folder / "p.kdp").string())).exitCode, toolSuccess);
+    std::filesystem::copy_file(folder / "p.kdp", folder / "-dash.kdp");
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(folder.path());
+    struct Case {
+        std::vector<std::string> args;
+        int exitCode;
+        std::string err; // the first line
+    };
+    const std::vector<Case> cases = {
+        {{"info", "--json", "--json", "p.kdp"}, toolSuccess, ""},
+        {{"info", "--json=1", "p.kdp"}, toolUsage, "kradin-puzzle: unknown option --json"},
+        {{"info", "--", "p.kdp"}, toolUsage, "kradin-puzzle: unknown option --"},
+        {{"info", "p.kdp", "p.kdp"}, toolUsage, "kradin-puzzle: info takes one puzzle file"},
+        {{"info", "-dash.kdp"}, toolUsage, "kradin-puzzle: unknown option -dash.kdp"},
+        {{"check", "-dash.kdp"}, toolSuccess, ""},
+        {{"check", "--help"},
+         toolFailure,
+         "kradin-puzzle: --help: Error: Cannot open puzzle file!"},
+        {{"check"}, toolUsage, "kradin-puzzle: check takes one puzzle file"},
+        {{"unpack", "-dash.kdp", "-out"}, toolSuccess, ""},
+        {{"pack", "--size"}, toolUsage, "kradin-puzzle: --size needs a value"},
+        {{"pack", "--size=2x2x2", "--size", "3x3x3"},
+         toolUsage,
+         "kradin-puzzle: --size is given twice"},
+        {{"pack", "--stable-id", "--stable-id", "extra"},
+         toolUsage,
+         "kradin-puzzle: unexpected argument extra"},
+        {{"pack", "--help"}, toolUsage, "kradin-puzzle: unknown option --help"},
+        {{"thumbnail", "--size", "+5", "p.kdp", "t.png"},
+         toolUsage,
+         "kradin-puzzle: --size must be 8..4096 pixels, not +5"},
+        {{"thumbnail", "--size=64", "p.kdp", "t.png"}, toolSuccess, ""},
+        {{"thumbnail", "-dash.kdp", "t.png"}, toolUsage, "kradin-puzzle: unknown option -dash.kdp"},
+        {{"thumbnail", "p.kdp"},
+         toolUsage,
+         "kradin-puzzle: thumbnail takes a puzzle file and the PNG file to write"},
+        {{"shuffle"}, toolUsage, "kradin-puzzle: unknown command shuffle"},
+        {{}, toolUsage, "kradin-puzzle: no command given"},
+    };
+    for (const Case& c : cases) {
+        std::string line;
+        for (const std::string& arg : c.args) {
+            line += " " + arg;
+        }
+        SCOPED_TRACE(line);
+        const ToolRun run = RunTool(c.args);
+        EXPECT_EQ(run.exitCode, c.exitCode);
+        EXPECT_EQ(run.err.substr(0, run.err.find('\n')), c.err);
+    }
+    EXPECT_TRUE(std::filesystem::exists(folder / "-out" / "front.png"));
+    std::filesystem::current_path(before);
+}
+
 TEST(PuzzleTool, TheProgramRunsFromTheCommandLine) {
     ScratchFolder folder;
     std::string command = KRADIN_PUZZLE_TOOL;

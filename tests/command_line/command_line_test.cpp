@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <optional>
 #include <sstream>
+#include <utility>
 
 namespace kradin {
 namespace {
@@ -58,6 +60,133 @@ TEST(CommandLine, ParsesOptionsAndOperandsAndRefusesWhatTheProgramDoesNotTake) {
         ASSERT_TRUE(parsed) << parsed.error();
         EXPECT_EQ(parsed->options, test.options);
         EXPECT_EQ(parsed->operands, test.operands);
+    }
+}
+
+// A program whose first word names a subcommand: the subcommand reads its own words, by rules
+// that may differ from the program's.
+constexpr std::array<ProgramOption, 2> packOptions = {{
+    {"--size", "WxHxD", "the box"},
+    {"--stable-id", nullptr, "an identity from the content"},
+}};
+
+struct WordsCase {
+    WordRules rules;
+    std::vector<std::string> args;
+    std::map<std::string, std::string> options;
+    std::vector<std::string> operands;
+    std::optional<WordRefusal> refusal; // what a bad line is refused for
+    std::string described;              // and how every program says it
+};
+
+TEST(CommandLine, ReadsASubcommandsWordsByItsOwnRules) {
+    const WordRules shared = {.options = packOptions};
+    const WordRules strict = {.options = packOptions,
+                              .minOperands = 1,
+                              .maxOperands = 2,
+                              .doubleDashEndsOptions = false,
+                              .flagsRepeat = true};
+    const WordRules filesOnly = {.options = {}, .maxOperands = 1, .readsOptions = false};
+    using enum WordFault;
+    const std::vector<WordsCase> cases = {
+        {shared, {"--size", "-2x2x2", "a"}, {{"--size", "-2x2x2"}}, {"a"}, {}, ""},
+        {shared, {"--", "--size"}, {}, {"--size"}, {}, ""},
+        {shared,
+         {"--stable-id", "--stable-id"},
+         {},
+         {},
+         WordRefusal{GivenTwice, "--stable-id"},
+         "--stable-id is given twice"},
+        {strict, {"--stable-id", "--stable-id", "a"}, {{"--stable-id", ""}}, {"a"}, {}, ""},
+        {strict,
+         {"--size", "2x2x2", "--size=3x3x3", "a"},
+         {},
+         {},
+         WordRefusal{GivenTwice, "--size"},
+         "--size is given twice"},
+        {strict, {"--", "a"}, {}, {}, WordRefusal{UnknownOption, "--"}, "unknown option --"},
+        {strict,
+         {"a", "--size"},
+         {},
+         {},
+         WordRefusal{NeedsValue, "--size", "WxHxD"},
+         "--size needs a value (WxHxD)"},
+        {strict,
+         {"--stable-id=yes", "a"},
+         {},
+         {},
+         WordRefusal{FlagGivenValue, "--stable-id"},
+         "--stable-id takes no value"},
+        {strict,
+         {"--stable-id"},
+         {},
+         {},
+         WordRefusal{TooFewOperands, ""},
+         "an argument is missing"},
+        {strict,
+         {"a", "b", "c", "d"},
+         {},
+         {},
+         WordRefusal{TooManyOperands, "c"},
+         "unexpected argument c"},
+        {strict, {"--bogus", "a", "b", "c"}, {}, {}, WordRefusal{UnknownOption, "--bogus"}, ""},
+        {filesOnly, {"-x.kdp"}, {}, {"-x.kdp"}, {}, ""},
+        {filesOnly, {"--size"}, {}, {"--size"}, {}, ""},
+        {filesOnly, {"a", "b"}, {}, {}, WordRefusal{TooManyOperands, "b"}, "unexpected argument b"},
+    };
+    for (const WordsCase& test : cases) {
+        std::string line;
+        for (const std::string& arg : test.args) {
+            line += " " + arg;
+        }
+        SCOPED_TRACE(line);
+        const auto parsed = ReadWords(test.args, test.rules);
+        if (test.refusal) {
+            ASSERT_FALSE(parsed);
+            EXPECT_EQ(parsed.error().fault, test.refusal->fault);
+            EXPECT_EQ(parsed.error().word, test.refusal->word);
+            EXPECT_STREQ(parsed.error().valueName, test.refusal->valueName);
+            if (!test.described.empty()) {
+                EXPECT_EQ(DescribeRefusal(parsed.error()), test.described);
+            }
+            continue;
+        }
+        ASSERT_TRUE(parsed) << DescribeRefusal(parsed.error());
+        EXPECT_EQ(parsed->options, test.options);
+        EXPECT_EQ(parsed->operands, test.operands);
+    }
+}
+
+TEST(CommandLine, SplitsTheSubcommandFromItsWords) {
+    EXPECT_FALSE(SplitSubcommand({}));
+    const auto alone = SplitSubcommand({"check"});
+    ASSERT_TRUE(alone);
+    EXPECT_EQ(alone->name, "check");
+    EXPECT_TRUE(alone->rest.empty());
+    const auto words = SplitSubcommand({"--version", "pack", "--size"});
+    ASSERT_TRUE(words);
+    EXPECT_EQ(words->name, "--version");
+    EXPECT_EQ(words->rest, (std::vector<std::string>{"pack", "--size"}));
+}
+
+TEST(CommandLine, TakesAWholeNumberWrittenInFull) {
+    const std::vector<std::pair<std::string, std::optional<int>>> cases = {
+        {"256", 256},
+        {"0", 0},
+        {"-5", -5},
+        {"007", 7},
+        {"", std::nullopt},
+        {"+5", std::nullopt},
+        {"64px", std::nullopt},
+        {" 64", std::nullopt},
+        {"64 ", std::nullopt},
+        {"2147483647", 2147483647},
+        {"2147483648", std::nullopt},
+        {"0x10", std::nullopt},
+        {"1e3", std::nullopt},
+    };
+    for (const auto& [text, number] : cases) {
+        EXPECT_EQ(WholeNumber(text), number) << "'" << text << "'";
     }
 }
 
