@@ -17,7 +17,7 @@ void LoadForGame(const std::filesystem::path& path) {
     if (read.ok()) {
         kradin::CrtRandom random;
         random.Seed(1);
-        (void)kradin::BuildLoadedPuzzle(read->header, path.filename().string(), random, {});
+        (void)kradin::BuildLoadedPuzzle(read->header, path.filename().string(), random);
     }
 }
 
