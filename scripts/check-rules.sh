@@ -52,9 +52,7 @@ open_folders=" tests bench fuzz "
 # Includes that run against the table today, each as "file included-path"; the code is to move
 # so that the line can go. A line whose file no longer has that include is itself reported, so
 # that the list only shrinks.
-known_exceptions=(
-    "game/play/pick.h platform/gpu/device.h"
-)
+known_exceptions=()
 
 # Sets `layer` to the layer a path in the tree belongs to: its top folder, or its first two for
 # game/ and platform/.

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "game/play/box_screen.h"
-#include "game/play/pick.h"
 #include "game/play/play_session.h"
 #include "game/play/slide_animation.h"
+#include "game/render/pick.h"
 
 #include <optional>
 #include <span>

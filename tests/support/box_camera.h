@@ -1,8 +1,8 @@
 #pragma once
 
-#include "game/play/pick.h"
 #include "game/puzzle/box_shell.h"
 #include "game/puzzle/geometry.h"
+#include "game/render/pick.h"
 #include "platform/gpu/device.h"
 #include "platform/math/matrix.h"
 

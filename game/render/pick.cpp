@@ -1,4 +1,4 @@
-#include "game/play/pick.h"
+#include "game/render/pick.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "game/play/pick.h"
+#include "game/render/pick.h"
 #include "tests/support/box_camera.h"
 
 #include <gtest/gtest.h>
