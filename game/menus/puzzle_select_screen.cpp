@@ -148,12 +148,27 @@ void PuzzleSelectScreen::StartSelectedPuzzle() {
         owner.Push(ScreenId::Message);
         return;
     }
+    RememberDifficulty();
     if (HasSavedGame(context)) {
         owner.Push(ScreenId::ContinuePrompt);
     } else {
         owner.Push(StartNewGame(context) ? ScreenId::Gameplay : ScreenId::Message);
     }
     bestTimeStale_ = true;
+}
+
+void PuzzleSelectScreen::RememberDifficulty() {
+    Preferences& preferences = context.preferences;
+    const int played = static_cast<int>(context.difficulty);
+    if (!preferences.rememberDifficulty || preferences.lastDifficulty == played) {
+        return;
+    }
+    // Kept only as a convenience: a folder that cannot be written just starts at it no longer.
+    PreferencesFile file = PreferencesFile::Read(context.gameFolder);
+    file.SetLastDifficulty(played);
+    if (file.Write(context.gameFolder)) {
+        preferences.lastDifficulty = played;
+    }
 }
 
 void PuzzleSelectScreen::DrawDifficultyArrows() {

@@ -29,6 +29,8 @@ public:
 private:
     void RefreshBestTime();
     void StartSelectedPuzzle();
+    // With remember_difficulty, keeps the difficulty of the game being started in kradin.ini.
+    void RememberDifficulty();
     // The puzzle of the row drawn at (x, y), if any.
     std::optional<int> PuzzleAt(int x, int y) const;
     // Left and Right for a click on the difficulty's left or right half; None elsewhere.
