@@ -5,7 +5,7 @@
 
 #include "cli/puzzle_tool.h"
 #include "formats/puzzle_file.h"
-#include "game/play/puzzle_preview.h"
+#include "game/render/puzzle_preview.h"
 #include "platform/image/image.h"
 
 #include <benchmark/benchmark.h>

@@ -2,7 +2,7 @@
 
 #include "game/menus/menu_rules.h"
 #include "game/play/game_screen.h"
-#include "game/play/puzzle_preview.h"
+#include "game/render/puzzle_preview.h"
 
 #include <filesystem>
 #include <memory>

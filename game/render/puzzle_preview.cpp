@@ -1,7 +1,7 @@
-#include "game/play/puzzle_preview.h"
+#include "game/render/puzzle_preview.h"
 
-#include "cli/thumbnail.h"
 #include "formats/puzzle_file.h"
+#include "platform/image/box_thumbnail.h"
 
 #include <array>
 #include <chrono>

@@ -1,4 +1,4 @@
-#include "game/play/puzzle_preview.h"
+#include "game/render/puzzle_preview.h"
 
 #include "tests/support/puzzle_fixtures.h"
 #include "tests/support/scratch_folder.h"
