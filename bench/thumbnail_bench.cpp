@@ -1,9 +1,11 @@
 // Timings of kradin-puzzle's thumbnail, as a file manager asks for it: a puzzle of 1024-pixel
 // pictures drawn at 256 pixels. The bare baseline is decoding the three pictures that show,
-// which every thumbnail must do.
+// which every thumbnail must do. Beside it the puzzle list's preview of the same puzzle, and
+// what looking for a made preview costs the list at every frame, among 200 puzzles.
 
 #include "cli/puzzle_tool.h"
 #include "formats/puzzle_file.h"
+#include "game/render/puzzle_preview.h"
 #include "platform/image/image.h"
 
 #include <benchmark/benchmark.h>
@@ -99,6 +101,55 @@ void BM_DecodeThreeSides1024(benchmark::State& state) {
     state.SetLabel("bare baseline");
 }
 BENCHMARK(BM_DecodeThreeSides1024)->Unit(benchmark::kMillisecond);
+
+// The preview's size on Select Puzzle at 800 x 600: two rows of the right column.
+constexpr int previewSize = 159;
+constexpr int listedPuzzles = 200;
+
+void BM_Preview1024At159(benchmark::State& state) {
+    const BenchPuzzle& bench = Puzzle();
+    for (auto _ : state) {
+        const Result<Picture> preview = MakePuzzlePreview(bench.puzzle, previewSize);
+        if (!preview) {
+            state.SkipWithError(preview.error().c_str());
+            break;
+        }
+    }
+    state.SetLabel("made aside");
+}
+BENCHMARK(BM_Preview1024At159)->Unit(benchmark::kMillisecond);
+
+// Every puzzle's preview made, then looked for in turn as scrolling through the list does. The
+// look does not depend on the pictures, so the listed puzzles are small ones.
+void BM_PreviewLookupAmong200(benchmark::State& state) {
+    const BenchPuzzle& bench = Puzzle();
+    PuzzleInfo info;
+    info.resolutionWidth = info.resolutionHeight = info.resolutionDepth = 64;
+    info.puzzleId = std::string(32, '8');
+    std::array<std::vector<std::uint8_t>, SideCount> records;
+    for (int side = 0; side < SideCount; ++side) {
+        records[static_cast<std::size_t>(side)] =
+            *EncodePng(GrainyPicture(64, static_cast<unsigned>(side)));
+    }
+    std::vector<std::filesystem::path> files;
+    for (int i = 0; i < listedPuzzles; ++i) {
+        files.push_back(bench.folder / ("listed" + std::to_string(i) + ".kdp"));
+        std::string error;
+        WritePuzzleFile(files.back(), info, records, error);
+    }
+    PuzzlePreviews previews(previewSize);
+    for (const auto& file : files) {
+        previews.Find(file);
+        previews.Finish();
+    }
+    std::size_t next = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(previews.Find(files[next]));
+        next = (next + 1) % files.size();
+    }
+    state.SetLabel("per frame");
+}
+BENCHMARK(BM_PreviewLookupAmong200)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 } // namespace kradin

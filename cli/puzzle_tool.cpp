@@ -1,11 +1,11 @@
 #include "cli/puzzle_tool.h"
 
-#include "cli/thumbnail.h"
 #include "document/legacy_storage.h"
 #include "document/puzzle_document.h"
 #include "formats/file_io.h"
 #include "formats/western_text.h"
 #include "platform/command_line/command_line.h"
+#include "platform/image/box_thumbnail.h"
 #include "platform/image/parallel_jobs.h"
 
 #include <algorithm>

@@ -17,6 +17,13 @@ constexpr std::string_view mouseKey = "mouse";
 constexpr std::string_view slideAnimationKey = "slide_animation_ms";
 constexpr std::string_view gamepadKey = "gamepad";
 constexpr std::string_view undoKey = "undo";
+constexpr std::string_view helpKey = "help";
+constexpr std::string_view previewsKey = "previews";
+constexpr std::string_view rememberDifficultyKey = "remember_difficulty";
+constexpr std::string_view lastDifficultyKey = "last_difficulty";
+
+// The words of last_difficulty, by the difficulty's number.
+constexpr std::string_view difficultyWords[] = {"easy", "medium", "hard", "impossible"};
 
 bool Blank(char c) {
     return c == ' ' || c == '\t' || c == '\r';
@@ -105,6 +112,26 @@ std::optional<bool> ParseSwitch(std::string_view value) {
     return std::nullopt;
 }
 
+std::optional<int> ParseDifficulty(std::string_view value) {
+    for (int difficulty = 0; difficulty < static_cast<int>(std::size(difficultyWords));
+         ++difficulty) {
+        if (SameWord(value, difficultyWords[difficulty])) {
+            return difficulty;
+        }
+    }
+    return std::nullopt;
+}
+
+std::string_view DifficultyWord(int difficulty) {
+    return difficulty >= 0 && difficulty < static_cast<int>(std::size(difficultyWords))
+               ? difficultyWords[difficulty]
+               : difficultyWords[0];
+}
+
+const char* SwitchWord(bool on) {
+    return on ? "on" : "off";
+}
+
 } // namespace
 
 PreferencesFile PreferencesFile::Parse(std::span<const std::uint8_t> bytes) {
@@ -140,6 +167,16 @@ Preferences PreferencesFile::Values() const {
             preferences.gamepad = ParseSwitch(entry->value).value_or(Preferences{}.gamepad);
         } else if (entry->key == undoKey) {
             preferences.undo = ParseSwitch(entry->value).value_or(Preferences{}.undo);
+        } else if (entry->key == helpKey) {
+            preferences.help = ParseSwitch(entry->value).value_or(Preferences{}.help);
+        } else if (entry->key == previewsKey) {
+            preferences.previews = ParseSwitch(entry->value).value_or(Preferences{}.previews);
+        } else if (entry->key == rememberDifficultyKey) {
+            preferences.rememberDifficulty =
+                ParseSwitch(entry->value).value_or(Preferences{}.rememberDifficulty);
+        } else if (entry->key == lastDifficultyKey) {
+            preferences.lastDifficulty =
+                ParseDifficulty(entry->value).value_or(Preferences{}.lastDifficulty);
         }
     }
     return preferences;
@@ -165,6 +202,25 @@ void PreferencesFile::Set(const Preferences& preferences) {
     Set(slideAnimationKey, std::to_string(preferences.slideAnimationMs));
     Set(gamepadKey, preferences.gamepad ? "on" : "off");
     Set(undoKey, preferences.undo ? "on" : "off");
+    // Keys added since are written only when they change, so that a file rewritten for the
+    // keys above gains no lines the player never set.
+    const Preferences old = Values();
+    if (preferences.help != old.help) {
+        Set(helpKey, SwitchWord(preferences.help));
+    }
+    if (preferences.previews != old.previews) {
+        Set(previewsKey, SwitchWord(preferences.previews));
+    }
+    if (preferences.rememberDifficulty != old.rememberDifficulty) {
+        Set(rememberDifficultyKey, SwitchWord(preferences.rememberDifficulty));
+    }
+    if (preferences.lastDifficulty != old.lastDifficulty) {
+        SetLastDifficulty(preferences.lastDifficulty);
+    }
+}
+
+void PreferencesFile::SetLastDifficulty(int difficulty) {
+    Set(lastDifficultyKey, DifficultyWord(difficulty));
 }
 
 std::string PreferencesFile::Text() const {

@@ -26,6 +26,13 @@ struct Preferences {
     bool gamepad = true;
     // Ctrl+Z and Ctrl+Y (or Ctrl+Shift+Z) take play back and make it again.
     bool undo = true;
+    // F1 shows what every key, the mouse and the controller do.
+    bool help = false;
+    // The puzzle list shows the selected puzzle's box, its description and its saved game.
+    bool previews = false;
+    // The puzzle list starts with the difficulty last played (lastDifficulty), not Easy.
+    bool rememberDifficulty = false;
+    int lastDifficulty = 0; // 0 Easy .. 3 Impossible; written by the game when a game starts
     bool operator==(const Preferences&) const = default;
 };
 
@@ -45,6 +52,8 @@ public:
     void Set(const Preferences& preferences);
     // Sets one key as Set does, to a value in the file's own words ("point", "120", "on").
     void Set(std::string_view key, std::string_view value);
+    // Sets last_difficulty alone, as the game does when a game starts.
+    void SetLastDifficulty(int difficulty);
     std::string Text() const;
     // Replaces the folder's kradin.ini safely; false when it cannot be written (the old file
     // is then untouched).

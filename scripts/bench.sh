@@ -36,6 +36,7 @@ steps=(
     "bash $top/bench/shuffle_instructions.sh $build"
     "bash $top/bench/thumbnail_time.sh $build"
     "bash $top/bench/thumbnail_memory.sh $build"
+    "bash $top/bench/preview_time.sh $build"
     "$build/bench/kradin_load_bench"
     "bash $top/bench/photo_pack.sh $build"
     "bash $top/bench/menu_cpu.sh $build"

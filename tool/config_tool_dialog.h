@@ -35,6 +35,9 @@ enum ToolControl : int {
     idGamepad = 1030,
     idUndo = 1031,
     idUseRecommended = 1032,
+    idHelp = 1033,
+    idPreviews = 1034,
+    idRememberDifficulty = 1035,
 };
 
 int KeyNameControl(int command);
@@ -57,6 +60,9 @@ struct ToolValues {
     int slideAnimationMs = 0;
     bool gamepad = true;
     bool undo = true;
+    bool help = false;
+    bool previews = false;
+    bool rememberDifficulty = false;
 };
 
 // The configuration tool's one dialog. It edits the game options, the screen size, full screen

@@ -33,6 +33,9 @@ bool LoadGameFiles(GameContext& context) {
                         [] { return static_cast<std::int64_t>(SDL_GetPerformanceCounter()); });
     context.config = LoadConfig(context.gameFolder / configFileName);
     context.preferences = PreferencesFile::Read(context.gameFolder).Values();
+    if (context.preferences.rememberDifficulty) {
+        context.difficulty = static_cast<Difficulty>(context.preferences.lastDifficulty);
+    }
     context.bestTimes = LoadBestTimes(context.gameFolder);
     const OptionsBlock& options = context.config.options;
     context.skin = LoadSkin(context.gameFolder, options.screenWidth, options.screenHeight);

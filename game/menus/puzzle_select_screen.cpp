@@ -2,12 +2,14 @@
 
 #include "formats/field_text.h"
 #include "game/play/play_session.h"
+#include "game/play/saved_game.h"
 #include "game/render/display.h"
 #include "game/render/interface.h"
 #include "game/shell/screen_stack.h"
 #include "game/sound/sound_system.h"
 #include "platform/font/font.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace kradin {
@@ -20,6 +22,12 @@ constexpr RectId nameRect = RectId::RightListRow;
 constexpr RectId difficultyRect = RectId::RightListRow + 1;
 constexpr RectId sizeRect = RectId::RightListRow + 2;
 constexpr RectId bestTimeRect = RectId::RightListRow + 3;
+// With previews: the name and size in the first row, the box in the next two, then the
+// difficulty, then the best time with the saved game.
+constexpr RectId previewTopRect = RectId::RightListRow + 1;
+constexpr RectId previewBottomRect = RectId::RightListRow + 2;
+constexpr RectId previewDifficultyRect = RectId::RightListRow + 3;
+constexpr RectId previewRecordRect = RectId::RightListRow + 4;
 
 Difficulty StepDifficulty(Difficulty difficulty, int step) {
     const int next = (static_cast<int>(difficulty) + step + difficultyCount) % difficultyCount;
@@ -93,7 +101,7 @@ GameCommand PuzzleSelectScreen::DifficultyStepAt(int x, int y) const {
     if (context.ui == nullptr) {
         return GameCommand::None;
     }
-    const LayoutRect& box = context.ui->layout().rects[static_cast<std::size_t>(difficultyRect)];
+    const LayoutRect& box = context.ui->layout().rects[static_cast<std::size_t>(DifficultyRect())];
     if (!box.Contains(x, y)) {
         return GameCommand::None;
     }
@@ -148,6 +156,7 @@ void PuzzleSelectScreen::StartSelectedPuzzle() {
         owner.Push(ScreenId::Message);
         return;
     }
+    RememberDifficulty();
     if (HasSavedGame(context)) {
         owner.Push(ScreenId::ContinuePrompt);
     } else {
@@ -156,11 +165,25 @@ void PuzzleSelectScreen::StartSelectedPuzzle() {
     bestTimeStale_ = true;
 }
 
+void PuzzleSelectScreen::RememberDifficulty() {
+    Preferences& preferences = context.preferences;
+    const int played = static_cast<int>(context.difficulty);
+    if (!preferences.rememberDifficulty || preferences.lastDifficulty == played) {
+        return;
+    }
+    // Kept only as a convenience: a folder that cannot be written just starts at it no longer.
+    PreferencesFile file = PreferencesFile::Read(context.gameFolder);
+    file.SetLastDifficulty(played);
+    if (file.Write(context.gameFolder)) {
+        preferences.lastDifficulty = played;
+    }
+}
+
 void PuzzleSelectScreen::DrawDifficultyArrows() {
     if (context.preferences.mouse != MouseMode::Point) {
         return;
     }
-    const LayoutRect& box = context.ui->layout().rects[static_cast<std::size_t>(difficultyRect)];
+    const LayoutRect& box = context.ui->layout().rects[static_cast<std::size_t>(DifficultyRect())];
     // On the second line, a quarter of the box in from either side: clear of the longest name.
     const int quarter = (box.right - box.left) / 4;
     const int halfArrow = quarter / 4;
@@ -175,6 +198,76 @@ void PuzzleSelectScreen::DrawDifficultyArrows() {
         display.DrawText(display.smallFont(), arrow, rect, TextCenter | TextVCenter,
                          display.skin().textColour);
     }
+}
+
+RectId PuzzleSelectScreen::DifficultyRect() const {
+    return Previewing() ? previewDifficultyRect : difficultyRect;
+}
+
+std::filesystem::path PuzzleSelectScreen::SelectedFile() const {
+    return context.gameFolder / puzzleFolderName /
+           context.catalogue.catalogueNames[static_cast<std::size_t>(list_.selected)];
+}
+
+void PuzzleSelectScreen::ShowSelectedPreview(const LayoutRect& room) {
+    const int side = std::min(room.right - room.left, room.bottom - room.top);
+    if (!previews_) {
+        previews_ = std::make_unique<PuzzlePreviews>(side);
+    }
+    const std::filesystem::path file = SelectedFile();
+    const PuzzlePreviews::Preview preview = previews_->Find(file);
+    if (preview.picture == nullptr) {
+        return;
+    }
+    if (file != shownFile_ || !(preview.stamp == shownStamp_)) {
+        context.ui->SetShownPicture(*preview.picture);
+        shownFile_ = file;
+        shownStamp_ = preview.stamp;
+    }
+    const int left = (room.left + room.right - previews_->size()) / 2;
+    const int top = (room.top + room.bottom - previews_->size()) / 2;
+    context.ui->DrawShownPicture({left, top, left + previews_->size(), top + previews_->size()});
+}
+
+void PuzzleSelectScreen::DrawPreview() {
+    Interface& ui = *context.ui;
+    const ScreenLayout& layout = ui.layout();
+    Font& font = context.display->smallFont();
+    const unsigned centred = TextCenter | TextVCenter;
+    const std::uint32_t text = context.display->skin().textColour;
+    const PuzzleHeader& header =
+        context.catalogue.catalogueHeaders[static_cast<std::size_t>(list_.selected)];
+    ui.DrawLayoutText(font,
+                      std::string(FieldText(header.name)) + "\n" + std::to_string(header.width) +
+                          " x " + std::to_string(header.height) + " x " +
+                          std::to_string(header.depth),
+                      nameRect, centred, text);
+    const LayoutRect& top = layout.rects[static_cast<std::size_t>(previewTopRect)];
+    const LayoutRect& bottom = layout.rects[static_cast<std::size_t>(previewBottomRect)];
+    ShowSelectedPreview({top.left, top.top, top.right, bottom.bottom});
+    ui.DrawLayoutText(font, std::string("Difficulty\n") + DifficultyName(context.difficulty),
+                      previewDifficultyRect, centred, text);
+    DrawDifficultyArrows();
+    // "Best Time" and the time on one line, the saved game on the next.
+    std::string record = bestTimeText_;
+    std::replace(record.begin(), record.end(), '\n', ' ');
+    const bool saved =
+        !context.onTrial &&
+        SavedGameExists(
+            SaveFilePath(context.gameFolder,
+                         context.catalogue.catalogueNames[static_cast<std::size_t>(list_.selected)],
+                         context.difficulty));
+    record += saved ? "\nA saved game waits" : "\nNo saved game";
+    ui.DrawLayoutText(font, record, previewRecordRect, centred, text);
+    // The description below both columns, under the list's arrow.
+    const LayoutRect arrow = QuadRect(layout, static_cast<int>(QuadId::LeftArrowDown));
+    const LayoutRect& firstRow = layout.rects[static_cast<std::size_t>(RectId::LeftListRow)];
+    const int windowBottom = context.display->skin().fullViewport.height;
+    context.display->DrawText(font, FieldText(header.description),
+                              {firstRow.left, arrow.bottom,
+                               layout.rects[static_cast<std::size_t>(nameRect)].right,
+                               windowBottom},
+                              centred | TextWordBreak, text);
 }
 
 void PuzzleSelectScreen::Draw() {
@@ -202,6 +295,11 @@ void PuzzleSelectScreen::Draw() {
         ui->DrawLayoutText(
             font, FieldText(catalogue.catalogueHeaders[static_cast<std::size_t>(index)].name),
             RectId::LeftListRow + row, centred, ui->ItemColour(index == list_.selected));
+    }
+    if (Previewing()) {
+        DrawPreview();
+        ui->EndInterfacePass();
+        return;
     }
     const PuzzleHeader& header =
         catalogue.catalogueHeaders[static_cast<std::size_t>(list_.selected)];

@@ -205,4 +205,32 @@ void Display::DrawText(Font& font, std::string_view text, const TextRect& rect, 
     device_->RestoreState(saved);
 }
 
+void Display::DrawRectangle(const gpu::Texture* texture, const TextRect& rect,
+                            std::uint32_t colour) {
+    const auto left = static_cast<float>(rect.left) - 0.5f;
+    const auto top = static_cast<float>(rect.top) - 0.5f;
+    const auto right = static_cast<float>(rect.right) - 0.5f;
+    const auto bottom = static_cast<float>(rect.bottom) - 0.5f;
+    const TextVertex corners[6] = {
+        {left, top, 0.0f, 1.0f, colour, 0.0f, 0.0f},
+        {right, top, 0.0f, 1.0f, colour, 1.0f, 0.0f},
+        {right, bottom, 0.0f, 1.0f, colour, 1.0f, 1.0f},
+        {left, top, 0.0f, 1.0f, colour, 0.0f, 0.0f},
+        {right, bottom, 0.0f, 1.0f, colour, 1.0f, 1.0f},
+        {left, bottom, 0.0f, 1.0f, colour, 0.0f, 1.0f},
+    };
+    const gpu::Device::StateSnapshot saved = device_->SaveState();
+    device_->SetAlphaBlendEnable(true);
+    device_->SetZEnable(false);
+    device_->SetCullCounterClockwise(false);
+    device_->SetColorOp(gpu::ColorOp::Modulate);
+    device_->SetColorArg1(gpu::ColorArg::Texture);
+    // Blending by the vertex alpha a covers a(2 - a) with no texture; a picture keeps its own.
+    device_->SetAlphaOp(texture != nullptr ? gpu::AlphaOp::SelectArg1
+                                           : gpu::AlphaOp::BlendDiffuseAlpha);
+    device_->SetTexture(texture);
+    device_->DrawPrimitiveUp(gpu::PrimitiveType::TriangleList, 2, corners, textFormat);
+    device_->RestoreState(saved);
+}
+
 } // namespace kradin

@@ -72,6 +72,11 @@ public:
     void DrawText(Font& font, std::string_view text, const TextRect& rect, unsigned format,
                   std::uint32_t colour);
 
+    // A rectangle over everything drawn so far, blended: a picture's texture tinted by an ARGB
+    // colour (opaque white shows it as it is), or without a texture the colour alone, its alpha
+    // the share it covers.
+    void DrawRectangle(const gpu::Texture* texture, const TextRect& rect, std::uint32_t colour);
+
     // The perspective the box is drawn in, as the device was told it.
     const Matrix& projection() const { return projection_; }
 

@@ -108,6 +108,24 @@ void Interface::DrawLayoutText(Font& font, std::string_view text, RectId rect, u
     display_.DrawText(font, text, {r.left, r.top, r.right, r.bottom}, format, colour);
 }
 
+void Interface::SetShownPicture(const Picture& picture) {
+    gpu::Device& device = display_.device();
+    if (shownTexture_ && shownTexture_->width() == picture.width &&
+        shownTexture_->height() == picture.height) {
+        device.UpdateTexture(*shownTexture_, picture);
+        return;
+    }
+    device.Release(std::move(shownTexture_));
+    shownTexture_ = device.CreateTexture(picture);
+}
+
+void Interface::DrawShownPicture(const LayoutRect& rect) {
+    if (shownTexture_) {
+        display_.DrawRectangle(shownTexture_.get(), {rect.left, rect.top, rect.right, rect.bottom},
+                               0xFFFFFFFF);
+    }
+}
+
 std::uint32_t Interface::ItemColour(bool selected) const {
     return selected ? display_.skin().highlightColour : display_.skin().textColour;
 }

@@ -46,6 +46,10 @@ public:
     void DrawLogo();
     void DrawLayoutText(Font& font, std::string_view text, RectId rect, unsigned format,
                         std::uint32_t colour);
+    // A picture a screen shows beside the skin's (the puzzle list's preview of a puzzle): set
+    // replaces the one before, draw puts it into a rectangle of the window as it is.
+    void SetShownPicture(const Picture& picture);
+    void DrawShownPicture(const LayoutRect& rect);
     // The text colour of an item: the highlight colour when selected.
     std::uint32_t ItemColour(bool selected) const;
     void EndInterfacePass();
@@ -57,6 +61,7 @@ private:
     ScreenLayout layout_;
     std::unique_ptr<gpu::Texture> skinTexture_;
     std::unique_ptr<gpu::Texture> logoTexture_;
+    std::unique_ptr<gpu::Texture> shownTexture_;
     std::unique_ptr<gpu::VertexBuffer> vertexBuffer_;
 };
 

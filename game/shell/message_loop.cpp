@@ -1,6 +1,7 @@
 #include "game/shell/message_loop.h"
 
 #include "game/shell/command_input.h"
+#include "game/shell/help_overlay.h"
 #include "game/shell/screen_stack.h"
 #include "game/shell/shell_context.h"
 #include "platform/window/events.h"
@@ -155,6 +156,18 @@ GameCommand MessageLoop::RightClicked() const {
     return context_.keyCaptureActive ? GameCommand::None : stack_.RightClickCommandTop();
 }
 
+bool MessageLoop::ToggleHelp(int virtualKey) {
+    if (context_.helpShown) {
+        context_.helpShown = false;
+    } else if (!context_.keyCaptureActive && HelpKeyOpens(context_, virtualKey)) {
+        context_.helpShown = true;
+    } else {
+        return false;
+    }
+    PictureChanged();
+    return true;
+}
+
 LoopState MessageLoop::Step() {
     InputEvent event;
     if (!NextEvent(event)) {
@@ -172,6 +185,9 @@ LoopState MessageLoop::Step() {
     GameCommand command = GameCommand::None;
     switch (event.type) {
     case InputEventType::KeyDown:
+        if (ToggleHelp(event.key.virtualKey)) {
+            break;
+        }
         context_.lastKeyMessage = event.key;
         command = CommandForKey(context_.config.controls, context_.keyCaptureActive,
                                 event.key.virtualKey, event.modifiers, context_.preferences.undo);
@@ -210,6 +226,8 @@ LoopState MessageLoop::Step() {
         PictureChanged();
         break;
     case InputEventType::PadButtonDown:
+        command = ToggleHelp(0) ? GameCommand::None : PadCommand(event);
+        break;
     case InputEventType::PadButtonUp:
     case InputEventType::PadStick:
     case InputEventType::PadAdded:

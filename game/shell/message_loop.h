@@ -67,6 +67,9 @@ private:
     // The command of a game controller's event; None while a key is being captured, which
     // only a key can answer.
     GameCommand PadCommand(const InputEvent& event);
+    // F1 opens the help when it is on; while it shows, a key or a controller's button closes
+    // it and does nothing else. True when the key went to the help.
+    bool ToggleHelp(int virtualKey);
 
     GameWindow& window_;
     ScreenStack& stack_;

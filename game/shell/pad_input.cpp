@@ -11,21 +11,49 @@ struct ButtonCommand {
     PadButton button;
     GameCommand command;
     bool repeats;
+    const char* name; // as the player finds it on the controller
 };
 
 constexpr ButtonCommand buttonCommands[] = {
-    {PadButton::Up, GameCommand::MoveUp, true},
-    {PadButton::Down, GameCommand::MoveDown, true},
-    {PadButton::Left, GameCommand::MoveLeft, true},
-    {PadButton::Right, GameCommand::MoveRight, true},
-    {PadButton::RightShoulder, GameCommand::ZoomIn, true},
-    {PadButton::LeftShoulder, GameCommand::ZoomOut, true},
-    {PadButton::A, GameCommand::Confirm, false},
-    {PadButton::B, GameCommand::Cancel, false},
-    {PadButton::Start, GameCommand::PauseMenu, false},
+    {PadButton::Up, GameCommand::MoveUp, true, "D-pad Up"},
+    {PadButton::Down, GameCommand::MoveDown, true, "D-pad Down"},
+    {PadButton::Left, GameCommand::MoveLeft, true, "D-pad Left"},
+    {PadButton::Right, GameCommand::MoveRight, true, "D-pad Right"},
+    {PadButton::RightShoulder, GameCommand::ZoomIn, true, "Right shoulder"},
+    {PadButton::LeftShoulder, GameCommand::ZoomOut, true, "Left shoulder"},
+    {PadButton::A, GameCommand::Confirm, false, "A"},
+    {PadButton::B, GameCommand::Cancel, false, "B"},
+    {PadButton::Start, GameCommand::PauseMenu, false, "Start"},
+};
+
+// The stick's turns, named by the way it is pushed.
+struct StickCommand {
+    GameCommand command;
+    const char* name;
+};
+
+constexpr StickCommand stickCommands[] = {
+    {GameCommand::RotateUp, "Left stick up"},
+    {GameCommand::RotateDown, "Left stick down"},
+    {GameCommand::RotateLeft, "Left stick left"},
+    {GameCommand::RotateRight, "Left stick right"},
 };
 
 } // namespace
+
+std::string_view PadControlName(GameCommand command) {
+    for (const ButtonCommand& entry : buttonCommands) {
+        if (entry.command == command) {
+            return entry.name;
+        }
+    }
+    for (const StickCommand& entry : stickCommands) {
+        if (entry.command == command) {
+            return entry.name;
+        }
+    }
+    return {};
+}
 
 GameCommand PadInput::ButtonDown(PadButton button, Milliseconds now) {
     for (const ButtonCommand& entry : buttonCommands) {

@@ -4,8 +4,13 @@
 #include "platform/window/events.h"
 
 #include <cstdint>
+#include <string_view>
 
 namespace kradin {
+
+// The controller's button or stick push that gives a command ("A", "D-pad Up", "Left stick
+// left"); empty for a command no control gives.
+std::string_view PadControlName(GameCommand command);
 
 // How a game controller gives the keyboard's commands, so that every screen takes it as it
 // takes the keys: the D-pad moves (slides, or the selection in menus), the left stick turns the

@@ -1,6 +1,7 @@
 #include "game/shell/screen.h"
 
 #include "game/render/display.h"
+#include "game/shell/help_overlay.h"
 #include "game/shell/screen_stack.h"
 #include "game/shell/shell_context.h"
 #include "game/sound/sound_system.h"
@@ -27,6 +28,9 @@ bool Screen::BeginFrame() {
 }
 
 bool Screen::EndFrame() {
+    if (shell_.helpShown) {
+        DrawHelp(shell_);
+    }
     return shell_.display != nullptr && shell_.display->EndFrame();
 }
 
@@ -35,7 +39,8 @@ bool Screen::DrawBackgroundGrid() {
 }
 
 void Screen::AdvanceClock(bool paused) {
-    shell_.clock.AdvanceClock(paused);
+    // The play clock stands still while the help is read.
+    shell_.clock.AdvanceClock(paused || shell_.helpShown);
 }
 
 void Screen::PlayEffect(int effect) {

@@ -30,6 +30,8 @@ struct ShellContext {
     // While set, the next key press is captured as it is instead of being matched to a command.
     bool keyCaptureActive = false;
     KeyPress lastKeyMessage;
+    // While set, the help is drawn over every frame and the next key only closes it.
+    bool helpShown = false;
     // What the message screen shows; set by whoever pushes it.
     std::string messageText;
     FrameClock clock;

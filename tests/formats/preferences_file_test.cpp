@@ -67,6 +67,48 @@ TEST(PreferencesFile, RewritingKeepsEveryLineItDoesNotSetAndTheCommentsAfterValu
     EXPECT_EQ(FromText(file.Text()).Values(), (Preferences{MouseMode::Turn, 120, true, false}));
 }
 
+TEST(PreferencesFile, ReadsTheHelpPreviewAndDifficultyKeys) {
+    struct Case {
+        const char* text;
+        bool help;
+        bool previews;
+        bool rememberDifficulty;
+        int lastDifficulty;
+    };
+    const Case cases[] = {
+        {"", false, false, false, 0},
+        {"help = on\npreviews = ON\nremember_difficulty = on\nlast_difficulty = Hard\n", true, true,
+         true, 2},
+        {"last_difficulty = impossible\n", false, false, false, 3},
+        // A bad value is the default, and the last line of a key counts.
+        {"help = yes\npreviews = on\npreviews = 1\nlast_difficulty = 2\n", false, false, false, 0},
+        {"last_difficulty = medium # kept by the game\nremember_difficulty = on\r\n", false, false,
+         true, 1},
+    };
+    for (const Case& c : cases) {
+        const Preferences values = FromText(c.text).Values();
+        EXPECT_EQ(values.help, c.help) << c.text;
+        EXPECT_EQ(values.previews, c.previews) << c.text;
+        EXPECT_EQ(values.rememberDifficulty, c.rememberDifficulty) << c.text;
+        EXPECT_EQ(values.lastDifficulty, c.lastDifficulty) << c.text;
+    }
+}
+
+TEST(PreferencesFile, TheGameSetsTheLastDifficultyAloneAndTheToolWritesOnlyWhatChanged) {
+    PreferencesFile file = FromText("# mine\nmouse = point\n");
+    file.SetLastDifficulty(3);
+    EXPECT_EQ(file.Text(), "# mine\nmouse = point\nlast_difficulty = impossible\n");
+    file.SetLastDifficulty(1);
+    EXPECT_EQ(file.Text(), "# mine\nmouse = point\nlast_difficulty = medium\n");
+
+    Preferences edited = file.Values();
+    edited.help = true;
+    file.Set(edited);
+    EXPECT_EQ(file.Text(), "# mine\nmouse = point\nlast_difficulty = medium\n"
+                           "slide_animation_ms = 0\ngamepad = on\nundo = on\nhelp = on\n");
+    EXPECT_EQ(FromText(file.Text()).Values(), edited);
+}
+
 TEST(PreferencesFile, WrittenToTheGameFolderAndReadBack) {
     test::ScratchFolder folder;
     EXPECT_EQ(PreferencesFile::Read(folder.path()).Values(), Preferences{});

@@ -2,6 +2,7 @@
 
 #include "game/shell/screen_stack.h"
 #include "game/shell/shell_context.h"
+#include "platform/input/keys.h"
 #include "platform/window/window.h"
 
 #include <SDL.h>
@@ -476,6 +477,43 @@ TEST_F(MessageLoopTest, WithUndoOffCtrlZAndCtrlYGiveNothing) {
         const std::vector<GameCommand> expected =
             undo ? std::vector{GameCommand::Undo, GameCommand::Redo} : std::vector<GameCommand>{};
         EXPECT_EQ(play.commands, expected) << "undo " << (undo ? "on" : "off");
+    }
+}
+
+TEST_F(MessageLoopTest, F1OpensTheHelpOnlyWhenItIsOnAndFreeAndTheNextKeyOnlyClosesIt) {
+    stack.Push(stillId);
+    CountingScreen& menu = ScreenOf(stillId);
+    MessageLoop loop = MakeLoop(FramePacer::Unpaced());
+    struct Case {
+        bool help;
+        int f1Binding; // the command bound to F1, or -1
+        bool opens;
+    };
+    const Case cases[] = {{true, -1, true}, {false, -1, false}, {true, 3, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "help " << c.help << ", F1 bound to " << c.f1Binding);
+        context.config = DefaultConfig();
+        context.preferences.help = c.help;
+        if (c.f1Binding >= 0) {
+            context.config.controls.keys[c.f1Binding].keyCode = vk::F1;
+        }
+        menu.commands.clear();
+        PushKey(SDL_SCANCODE_F1, SDLK_F1);
+        StepThroughTheQueue(loop);
+        EXPECT_EQ(context.helpShown, c.opens);
+        // Down, bound to MoveDown, closes an open help and reaches the menu only when none was.
+        PushKey(SDL_SCANCODE_DOWN, SDLK_DOWN);
+        StepThroughTheQueue(loop);
+        EXPECT_FALSE(context.helpShown);
+        std::erase(menu.commands, GameCommand::None);
+        std::vector<GameCommand> expected;
+        if (c.f1Binding >= 0) {
+            expected.push_back(static_cast<GameCommand>(c.f1Binding));
+        }
+        if (!c.opens) {
+            expected.push_back(GameCommand::MoveDown);
+        }
+        EXPECT_EQ(menu.commands, expected);
     }
 }
 

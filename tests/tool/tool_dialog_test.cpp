@@ -403,6 +403,9 @@ TEST_F(ToolDialog, RecommendedSettingsSetTheControlsForSaveToWrite) {
         EXPECT_EQ(person.Choice(idMouseMode).GetStringSelection(), "Point and click");
         EXPECT_EQ(person.Edit(idSlideAnimation).GetValue(), "120");
         EXPECT_TRUE(person.CheckBox(idGamepad).GetValue());
+        for (const int id : {idHelp, idPreviews, idRememberDifficulty}) {
+            EXPECT_TRUE(person.CheckBox(id).GetValue()) << id;
+        }
         EXPECT_EQ(person.CheckBox(idFreeRotation).GetValue(), true) << "the game's options stay";
         EXPECT_EQ(ReadBytes(folder / preferencesFileName), Bytes(mine.begin(), mine.end()))
             << "nothing is written before Save";
@@ -412,8 +415,28 @@ TEST_F(ToolDialog, RecommendedSettingsSetTheControlsForSaveToWrite) {
     const Bytes written = ReadBytes(folder / preferencesFileName);
     EXPECT_EQ(std::string(written.begin(), written.end()),
               "# my settings\nmouse = point  # for now\nundo = on\ngamepad = on\ntheme = dark\n"
-              "slide_animation_ms = 120\n");
+              "slide_animation_ms = 120\n"
+              "help = on\npreviews = on\nremember_difficulty = on\n");
     ExpectSameBytes(ReadBytes(ConfigPath()), FixtureAsSaved());
+}
+
+TEST_F(ToolDialog, HelpPreviewsAndRememberDifficultyAreWrittenAndTheLastDifficultyKept) {
+    WriteFixture();
+    const std::string mine = "last_difficulty = hard\nhelp = on\n";
+    WriteBytes(folder / preferencesFileName, Bytes(mine.begin(), mine.end()));
+    const int result = Run([&](Person& person, CConfigToolDlg&) {
+        EXPECT_TRUE(person.CheckBox(idHelp).GetValue());
+        EXPECT_FALSE(person.CheckBox(idPreviews).GetValue());
+        EXPECT_FALSE(person.CheckBox(idRememberDifficulty).GetValue());
+        ASSERT_TRUE(person.Toggle(idPreviews));
+        ASSERT_TRUE(person.Toggle(idRememberDifficulty));
+        EXPECT_TRUE(SavedWithoutMessages(person));
+    });
+    EXPECT_EQ(result, wxID_OK);
+    const Bytes written = ReadBytes(folder / preferencesFileName);
+    EXPECT_EQ(std::string(written.begin(), written.end()),
+              "last_difficulty = hard\nhelp = on\nmouse = turn\nslide_animation_ms = 0\n"
+              "gamepad = on\nundo = on\npreviews = on\nremember_difficulty = on\n");
 }
 
 TEST_F(ToolDialog, RejectedResolutionIsReportedAndWritesNothing) {

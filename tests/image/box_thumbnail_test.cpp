@@ -1,4 +1,4 @@
-#include "cli/thumbnail.h"
+#include "platform/image/box_thumbnail.h"
 
 #include <gtest/gtest.h>
 
