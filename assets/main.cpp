@@ -49,7 +49,7 @@ bool Write(const fs::path& path, const std::vector<std::uint8_t>& bytes, std::st
 bool WritePicture(const fs::path& path, const Picture& picture, std::string& error) {
     const PngResult png = EncodePng(picture);
     if (!png) {
-        error = path.string() + ": " + png.error();
+        error = path.string() + ": " + png.message();
         return false;
     }
     return Write(path, *png, error);

@@ -26,13 +26,13 @@ std::optional<Screen> OpenScreen(benchmark::State& state, int width, int height)
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     auto window = GameWindow::Create({.width = width, .height = height, .vsync = false});
     if (!window) {
-        state.SkipWithError(window.error().c_str());
+        state.SkipWithError(window.message().c_str());
         return std::nullopt;
     }
     const Skin skin = DeriveSkin(DefaultSkinParameters(), width, height);
     auto display = Display::Create(**window, skin, ".");
     if (!display) {
-        state.SkipWithError(display.error().c_str());
+        state.SkipWithError(display.message().c_str());
         return std::nullopt;
     }
     return Screen{std::move(*window), std::move(*display)};

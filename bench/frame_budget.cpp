@@ -423,14 +423,14 @@ int Run(const char* only) {
     for (const auto& [width, height] : {std::pair{800, 600}, std::pair{1024, 768}}) {
         auto madeWindow = GameWindow::Create({.width = width, .height = height, .vsync = false});
         if (!madeWindow) {
-            std::fprintf(stderr, "no window: %s\n", madeWindow.error().c_str());
+            std::fprintf(stderr, "no window: %s\n", madeWindow.message().c_str());
             return 1;
         }
         GameWindow& window = **madeWindow;
         const Skin skin = DeriveSkin(DefaultSkinParameters(), width, height);
         auto madeDisplay = Display::Create(window, skin, ".");
         if (!madeDisplay) {
-            std::fprintf(stderr, "no display: %s\n", madeDisplay.error().c_str());
+            std::fprintf(stderr, "no display: %s\n", madeDisplay.message().c_str());
             return 1;
         }
         Display& display = **madeDisplay;

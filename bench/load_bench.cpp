@@ -45,7 +45,7 @@ bool WriteBenchPuzzle(const std::filesystem::path& path) {
         }
         PngResult png = EncodePng(FitPictureToSize(photo, pictureSize, pictureSize));
         if (!png) {
-            std::fprintf(stderr, "cannot encode a picture: %s\n", png.error().c_str());
+            std::fprintf(stderr, "cannot encode a picture: %s\n", png.message().c_str());
             return false;
         }
         records[static_cast<std::size_t>(side)] = std::move(*png);
@@ -99,14 +99,14 @@ int Run() {
     constexpr int height = 600;
     auto window = GameWindow::Create({.width = width, .height = height, .vsync = false});
     if (!window) {
-        std::fprintf(stderr, "no window: %s\n", window.error().c_str());
+        std::fprintf(stderr, "no window: %s\n", window.message().c_str());
         removeFolder();
         return 1;
     }
     auto display = Display::Create(**window, DeriveSkin(DefaultSkinParameters(), width, height),
                                    folder.string());
     if (!display) {
-        std::fprintf(stderr, "no display: %s\n", display.error().c_str());
+        std::fprintf(stderr, "no display: %s\n", display.message().c_str());
         removeFolder();
         return 1;
     }

@@ -162,7 +162,7 @@ public:
         });
         auto window = OpenGameWindow(context_.config);
         if (!window) {
-            std::cerr << "no window: " << window.error() << '\n';
+            std::cerr << "no window: " << window.message() << '\n';
             return;
         }
         window_ = std::move(*window);
@@ -171,7 +171,7 @@ public:
         context_.sound = sound_.get();
         auto graphics = Graphics::Create(*window_, context_, std::move(pictures));
         if (!graphics) {
-            std::cerr << "no device: " << graphics.error() << '\n';
+            std::cerr << "no device: " << graphics.message() << '\n';
             return;
         }
         graphics_ = std::move(*graphics);

@@ -150,7 +150,7 @@ int RunPack(const ParsedCommandLine& parsed, std::ostream& out, std::ostream& er
         if (const std::string* typed = option(key)) {
             Result<std::string> stored = WesternFromUtf8(*typed);
             if (!stored) {
-                return UsageError(err, std::string(key) + ": " + stored.error());
+                return UsageError(err, std::string(key) + ": " + stored.message());
             }
             *text = std::move(*stored);
         }
@@ -187,7 +187,7 @@ int RunPack(const ParsedCommandLine& parsed, std::ostream& out, std::ostream& er
     for (std::size_t side = 0; side < SideCount; ++side) {
         PictureResult& picture = *decoded[side];
         if (!picture) {
-            return Failure(err, *files[side] + ": " + picture.error());
+            return Failure(err, *files[side] + ": " + picture.message());
         }
         document.pictures[side] = std::move(*picture);
     }
@@ -218,7 +218,7 @@ std::optional<InspectedPuzzle> ReadForInspection(const std::string& path, std::o
     const bool legacy = IsCompoundFile(path);
     PuzzleReadResult read = legacy ? ReadLegacyStorage(path) : ReadPuzzleForInspection(path);
     if (!read.ok()) {
-        err << "kradin-puzzle: " << path << ": " << read.error().message << "\n";
+        err << "kradin-puzzle: " << path << ": " << read.message() << "\n";
         return std::nullopt;
     }
     return InspectedPuzzle{legacy ? "legacy" : "flat", std::move(*read)};
@@ -324,7 +324,7 @@ int RunInfo(const ParsedCommandLine& parsed, std::ostream& out, std::ostream& er
             if (picture) {
                 out << picture->width << "x" << picture->height << " pixels\n";
             } else {
-                out << "not a picture (" << picture.error() << ")\n";
+                out << "not a picture (" << picture.message() << ")\n";
             }
         }
     }
@@ -345,7 +345,7 @@ bool IsPng(const std::vector<std::uint8_t>& bytes) {
 PngResult PngOfRecord(const std::vector<std::uint8_t>& record) {
     PictureResult decoded = DecodeRecord(record);
     if (!decoded) {
-        return kradin::Failure(decoded.error());
+        return decoded.failure();
     }
     return IsPng(record) ? PngResult(record) : EncodePng(*decoded);
 }
@@ -362,7 +362,7 @@ int RunUnpack(const ParsedCommandLine& parsed, std::ostream& out, std::ostream& 
         PngResult png = PngOfRecord(puzzle->file.sidePictures[static_cast<std::size_t>(side)]);
         if (!png) {
             return Failure(err, std::string("the ") + SideName(static_cast<PuzzleSide>(side)) +
-                                    " record is not a picture (" + png.error() + ")");
+                                    " record is not a picture (" + png.message() + ")");
         }
         pngs[static_cast<std::size_t>(side)] = std::move(*png);
     }
@@ -399,14 +399,14 @@ int RunCheck(const ParsedCommandLine& parsed, std::ostream& out, std::ostream& e
     }
     const PuzzleReadResult read = ReadPuzzleForGame(args[0]);
     if (!read.ok()) {
-        return Failure(err, args[0] + ": " + read.error().message);
+        return Failure(err, args[0] + ": " + read.message());
     }
     for (int side = 0; side < SideCount; ++side) {
         const PictureResult picture =
             DecodeRecord(read->sidePictures[static_cast<std::size_t>(side)]);
         if (!picture) {
             return Failure(err, args[0] + ": the " + SideName(static_cast<PuzzleSide>(side)) +
-                                    " picture cannot be decoded (" + picture.error() + ")");
+                                    " picture cannot be decoded (" + picture.message() + ")");
         }
     }
     const PuzzleHeader& header = read->header;
@@ -430,7 +430,7 @@ std::optional<PuzzleFile> ReadForThumbnail(const std::string& path, std::ostream
     PuzzleReadResult read =
         legacy ? ReadLegacyStorage(path) : ReadPuzzleSidesForGame(path, thumbnailSides);
     if (!read.ok()) {
-        err << "kradin-puzzle: " << path << ": " << read.error().message << "\n";
+        err << "kradin-puzzle: " << path << ": " << read.message() << "\n";
         return std::nullopt;
     }
     const PuzzleHeader& header = read->header;
@@ -455,8 +455,8 @@ std::optional<std::string> GiveThumbnailSides(const PuzzleFile& puzzle, BoxThumb
                 DecodeRecord(puzzle.sidePictures[static_cast<std::size_t>(side)]);
             if (!picture) {
                 return std::optional<std::string>(std::string("the ") + SideName(side) +
-                                                  " picture cannot be decoded (" + picture.error() +
-                                                  ")");
+                                                  " picture cannot be decoded (" +
+                                                  picture.message() + ")");
             }
             thumbnail.SetPicture(static_cast<BoxThumbnail::Face>(face), *picture);
             return std::optional<std::string>();
@@ -495,7 +495,7 @@ int RunThumbnail(const ParsedCommandLine& parsed, std::ostream&, std::ostream& e
     }
     const PngResult png = EncodePng(thumbnail.Draw());
     if (!png) {
-        return Failure(err, output + ": " + png.error());
+        return Failure(err, output + ": " + png.message());
     }
     if (WriteFileReplacing(output, png->data(), png->size()) != WriteFileError::None) {
         return Failure(err, output + ": cannot write this file");
@@ -596,7 +596,7 @@ int RunPuzzleTool(const std::vector<std::string>& args, std::ostream& out, std::
     }
     const auto parsed = ReadWords(words->rest, command->words);
     if (!parsed) {
-        return UsageError(err, ProblemOf(parsed.error(), *command));
+        return UsageError(err, ProblemOf(parsed.kind(), *command));
     }
     return command->run(*parsed, out, err);
 }

@@ -47,8 +47,8 @@ bool TextsEnded(const PuzzleHeader& header) {
     return FieldEnded(header.name) && FieldEnded(header.description) && FieldEnded(header.puzzleId);
 }
 
-Failure<PuzzleReadFailure> Refusal(PuzzleReadError code, const char* reason) {
-    return Failure(PuzzleReadFailure{code, reason});
+Failure<PuzzleReadError> Refusal(PuzzleReadError code, const char* reason) {
+    return Failure{code, reason};
 }
 
 } // namespace

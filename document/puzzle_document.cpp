@@ -149,7 +149,7 @@ bool LoadSidePicture(PuzzleDocument& document, PuzzleSide side, const std::files
 bool SetSidePicture(PuzzleDocument& document, PuzzleSide side, PictureResult decoded,
                     std::string& message) {
     if (!decoded) {
-        message = ImageRefusalMessage(decoded.error());
+        message = ImageRefusalMessage(decoded.message());
         return false;
     }
     document.pictures[static_cast<std::size_t>(side)] = std::move(*decoded);
@@ -173,7 +173,7 @@ DecodeSidePictures(const std::array<std::vector<std::uint8_t>, SideCount>& store
             pictures[side] = std::move(*picture);
         } else {
             names.emplace_back(name);
-            reasons += "\n" + std::string(name) + ": " + picture.error();
+            reasons += "\n" + std::string(name) + ": " + picture.message();
         }
     }
     unread.clear();
@@ -300,8 +300,8 @@ bool ReadPuzzleDocument(PuzzleDocument& document, const std::filesystem::path& p
                         std::string& message) {
     PuzzleReadResult read = ReadPuzzleForEditor(path);
     if (!read.ok()) {
-        message = read.error().code == PuzzleReadError::NewerVersion ? newerVersionMessage
-                                                                     : cannotOpenPuzzleMessage;
+        message = read.kind() == PuzzleReadError::NewerVersion ? newerVersionMessage
+                                                               : cannotOpenPuzzleMessage;
         return false;
     }
     auto pictures = DecodeSidePictures(read->sidePictures, message);

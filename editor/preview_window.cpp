@@ -96,7 +96,7 @@ private:
         const wxSize size = DrawableSize();
         auto made = gpu::Device::CreateForCurrentContext(size.x, size.y);
         if (!made) {
-            failure_ = made.error();
+            failure_ = made.message();
             std::cerr << "KradinEditor: the 3-D preview cannot draw: " << failure_ << '\n';
             return false;
         }

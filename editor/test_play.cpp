@@ -88,7 +88,7 @@ std::optional<long> PlayTrialPuzzle(const fs::path& editorProgram, const fs::pat
     if (!game) {
         message = noGameProgramMessage;
     } else if (!folder) {
-        message = "Error: " + folder.error();
+        message = "Error: " + folder.message();
     } else {
         const std::vector<std::string> words = TrialCommandLine(*game, puzzle, *folder);
         std::vector<const char*> argv;

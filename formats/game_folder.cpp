@@ -97,7 +97,8 @@ Result<fs::path> PlayerGameFolder(const char* xdgDataHome, const char* home) {
     if (home != nullptr && fs::path(home).is_absolute()) {
         return fs::path(home) / ".local" / "share" / "kradin";
     }
-    return Failure("neither XDG_DATA_HOME nor HOME names a folder for the game's files");
+    return Failure{Fault::Unavailable,
+                   "neither XDG_DATA_HOME nor HOME names a folder for the game's files"};
 }
 
 Result<fs::path> PlayerGameFolder() {
@@ -109,7 +110,7 @@ Result<std::optional<fs::path>> ChooseGameFolder(const std::optional<std::string
     using Folder = std::optional<fs::path>;
     if (named) {
         if (named->empty()) {
-            return Failure("the folder named is empty");
+            return Failure{Fault::Refused, "the folder named is empty"};
         }
         return Folder(*named);
     }
@@ -118,7 +119,7 @@ Result<std::optional<fs::path>> ChooseGameFolder(const std::optional<std::string
     }
     auto player = PlayerGameFolder();
     if (!player) {
-        return Failure(player.error());
+        return player.failure();
     }
     return Folder(std::move(*player));
 }

@@ -75,12 +75,12 @@ std::int32_t ReadInt32(const std::uint8_t* bytes) {
     return value;
 }
 
-Failure<PuzzleReadFailure> Refusal(PuzzleReadError code, std::string message) {
-    return Failure(PuzzleReadFailure{code, std::move(message)});
+Failure<PuzzleReadError> Refusal(PuzzleReadError code, std::string message) {
+    return Failure{code, std::move(message)};
 }
 
 // A file that cannot be opened or read to its end, told to the player as every reader tells it.
-Failure<PuzzleReadFailure> CannotOpen() {
+Failure<PuzzleReadError> CannotOpen() {
     return Refusal(PuzzleReadError::CannotOpen, cannotOpenPuzzleMessage);
 }
 
@@ -90,8 +90,8 @@ std::string DimensionsText(const PuzzleHeader& header) {
 }
 
 // The header checks a reader makes; nothing when the header passes.
-std::optional<Failure<PuzzleReadFailure>> CheckHeader(const PuzzleHeader& header,
-                                                      PuzzleReader reader) {
+std::optional<Failure<PuzzleReadError>> CheckHeader(const PuzzleHeader& header,
+                                                    PuzzleReader reader) {
     if (reader == PuzzleReader::Editor && !PassesVersionRule(header)) {
         return Refusal(PuzzleReadError::NewerVersion, newerVersionMessage);
     }

@@ -143,13 +143,8 @@ struct PuzzleFile {
     std::array<std::vector<std::uint8_t>, SideCount> sidePictures;
 };
 
-// Why a reader refused a file, with a one-line reason.
-struct PuzzleReadFailure {
-    PuzzleReadError code = PuzzleReadError::CannotOpen;
-    std::string message;
-};
-
-using PuzzleReadResult = Result<PuzzleFile, PuzzleReadFailure>;
+// A file as read, or why a reader refused it, with a one-line reason.
+using PuzzleReadResult = Result<PuzzleFile, PuzzleReadError>;
 
 // The game's reader: only a puzzle it can play passes (texts ended, dimensions 2..16,
 // blockCount as the formula gives, six records inside the file). Nothing after the sixth record

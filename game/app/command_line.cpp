@@ -45,7 +45,7 @@ Result<std::optional<PlayRequest>> PlayRequestOf(const ParsedCommandLine& parsed
     const auto level = parsed.Value("--difficulty");
     if (!puzzle) {
         if (level) {
-            return Failure(std::string("--difficulty is given with --play only"));
+            return Failure{Fault::Refused, std::string("--difficulty is given with --play only")};
         }
         return std::optional<PlayRequest>();
     }
@@ -60,8 +60,9 @@ Result<std::optional<PlayRequest>> PlayRequestOf(const ParsedCommandLine& parsed
             std::find_if(difficultyWords.begin(), difficultyWords.end(),
                          [&](const DifficultyWord& entry) { return *level == entry.word; });
         if (found == difficultyWords.end()) {
-            return Failure("--difficulty takes easy, medium, hard or impossible, not '" + *level +
-                           "'");
+            return Failure{Fault::Refused,
+                           "--difficulty takes easy, medium, hard or impossible, not '" + *level +
+                               "'"};
         }
         request.difficulty = found->difficulty;
     }
@@ -92,11 +93,11 @@ std::optional<int> EnterGameFolder(int argc, char** argv, StartFolder bare,
         "Plays Kradin, the sliding-block picture puzzle, in its game folder.", gameOptions};
     const auto parsed = AnswerCommandLine(Arguments(argc, argv), program, std::cout, std::cerr);
     if (!parsed) {
-        return parsed.error();
+        return ExitCodeOf(parsed.kind());
     }
     auto request = PlayRequestOf(*parsed);
     if (!request) {
-        return ReportUsageError(program, request.error(), std::cerr);
+        return ReportUsageError(program, request.message(), std::cerr);
     }
     play = *request;
     const bool prepareOnly = parsed->Has("--prepare");
@@ -105,7 +106,7 @@ std::optional<int> EnterGameFolder(int argc, char** argv, StartFolder bare,
     if (folder && !*folder && !prepareOnly) {
         return std::nullopt;
     }
-    std::string error = folder ? std::string() : folder.error();
+    std::string error = folder ? std::string() : folder.message();
     if (folder && PrepareFolder(folder->value_or("."), error)) {
         return prepareOnly ? std::optional<int>(0) : std::nullopt;
     }

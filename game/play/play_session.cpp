@@ -48,7 +48,7 @@ bool LoadPuzzle(gpu::Device& device, const std::filesystem::path& path, const st
                 std::string& messageText) {
     const PuzzleReadResult read = ReadPuzzleForGame(path);
     if (!read) {
-        const bool missing = read.error().code == PuzzleReadError::CannotOpen;
+        const bool missing = read.kind() == PuzzleReadError::CannotOpen;
         messageText = missing ? cannotOpenPuzzleFile : damagedPuzzleFile;
         return false;
     }

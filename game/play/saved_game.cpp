@@ -59,6 +59,24 @@ bool IsPlayTime(float gameSeconds) {
     return std::isfinite(gameSeconds) && gameSeconds >= 0.0f && gameSeconds < 2147483648.0f;
 }
 
+// The player's message for a failure.
+const char* SavedGameErrorText(SavedGameError error) {
+    switch (error) {
+    case SavedGameError::CannotOpen:
+        return saveOpenError;
+    case SavedGameError::WrongBlockCount:
+    case SavedGameError::WrongSize:
+    case SavedGameError::BadCounters:
+    case SavedGameError::BadPosition:
+        return saveDamagedError;
+    }
+    return saveDamagedError;
+}
+
+Failure<SavedGameError> SavedGameFailure(SavedGameError error) {
+    return Failure{error, std::string(SavedGameErrorText(error))};
+}
+
 } // namespace
 
 const char* SaveExtension(Difficulty difficulty) {
@@ -113,23 +131,10 @@ std::vector<std::uint8_t> EncodeSavedGame(const SavedGame& game) {
     return bytes;
 }
 
-const char* SavedGameErrorText(SavedGameError error) {
-    switch (error) {
-    case SavedGameError::CannotOpen:
-        return saveOpenError;
-    case SavedGameError::WrongBlockCount:
-    case SavedGameError::WrongSize:
-    case SavedGameError::BadCounters:
-    case SavedGameError::BadPosition:
-        return saveDamagedError;
-    }
-    return saveDamagedError;
-}
-
 SavedGameParse ParseSavedGame(const std::uint8_t* bytes, std::size_t size,
                               std::int32_t blockCount) {
     if (size < saveStateVectorOffset) {
-        return Failure(SavedGameError::WrongSize);
+        return SavedGameFailure(SavedGameError::WrongSize);
     }
     SavedGame game;
     std::memcpy(game.puzzleId.data(), bytes + savePuzzleIdOffset, savePuzzleIdSize);
@@ -138,13 +143,13 @@ SavedGameParse ParseSavedGame(const std::uint8_t* bytes, std::size_t size,
     game.moveCount = Get<std::int32_t>(bytes, saveMoveCountOffset);
     game.gameSeconds = Get<float>(bytes, saveGameSecondsOffset);
     if (game.blockCount != blockCount || blockCount < 0) {
-        return Failure(SavedGameError::WrongBlockCount);
+        return SavedGameFailure(SavedGameError::WrongBlockCount);
     }
     if (size != SavedGameSize(blockCount)) {
-        return Failure(SavedGameError::WrongSize);
+        return SavedGameFailure(SavedGameError::WrongSize);
     }
     if (game.moveCount < 0 || !IsPlayTime(game.gameSeconds)) {
-        return Failure(SavedGameError::BadCounters);
+        return SavedGameFailure(SavedGameError::BadCounters);
     }
     game.stateVector.resize(blockCount);
     std::memcpy(game.stateVector.data(), bytes + saveStateVectorOffset, 4 * blockCount);
@@ -179,7 +184,7 @@ bool ReadSavedGame(const std::filesystem::path& savePath, PuzzleHeader& header, 
     }
     SavedGameParse parse = ParseSavedGame(bytes->data(), bytes->size(), blockCount);
     if (!parse) {
-        messageText = SavedGameErrorText(parse.error());
+        messageText = parse.message();
         return false;
     }
     if (shell.Restore(parse->stateVector, parse->spaceBlock) != RestoreError::None) {

@@ -75,9 +75,6 @@ enum class SavedGameError {
     BadPosition,     // a position the box refuses (not a permutation, space out of range)
 };
 
-// The messageText for a failure.
-const char* SavedGameErrorText(SavedGameError error);
-
 using SavedGameParse = Result<SavedGame, SavedGameError>;
 
 // Reads a saved-game image for a box of blockCount blocks and checks everything but the

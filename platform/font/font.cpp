@@ -166,7 +166,7 @@ std::unique_ptr<Font::Face> Font::Face::Open(const std::filesystem::path& file, 
 FontResult Font::Load(const std::filesystem::path& faceFile,
                       const std::filesystem::path& substituteFile, int height) {
     if (height == 0) {
-        return Failure("Cannot load a font of height 0");
+        return Failure{Fault::Refused, "Cannot load a font of height 0"};
     }
     std::string faceError;
     std::unique_ptr<Face> face = Face::Open(faceFile, height, faceError);
@@ -174,7 +174,8 @@ FontResult Font::Load(const std::filesystem::path& faceFile,
         std::string substituteError;
         face = Face::Open(substituteFile, height, substituteError);
         if (face == nullptr) {
-            return Failure("Cannot load a font: " + faceError + "; " + substituteError);
+            return Failure{Fault::CannotOpen,
+                           "Cannot load a font: " + faceError + "; " + substituteError};
         }
         face->substitute = true;
     }

@@ -50,7 +50,7 @@ TEST(GameFolder, ThePlayersFolderLiesInTheXdgDataFolder) {
         if (test.folder == nullptr) {
             EXPECT_FALSE(folder);
         } else {
-            ASSERT_TRUE(folder) << folder.error();
+            ASSERT_TRUE(folder) << folder.message();
             EXPECT_EQ(*folder, fs::path(test.folder));
         }
     }

@@ -25,7 +25,7 @@ constexpr std::optional<PuzzleReadError> accepted;
 
 // What a reader refused the file for; nothing when it accepted it.
 std::optional<PuzzleReadError> Refusal(const PuzzleReadResult& result) {
-    return result ? accepted : std::optional(result.error().code);
+    return result ? accepted : std::optional(result.kind());
 }
 
 using test::ReadBytes;
@@ -264,7 +264,7 @@ TEST(PuzzleFormat, WrittenFileReadsBackInBothReaders) {
 
     for (auto reader : {ReadPuzzleForGame, ReadPuzzleForEditor}) {
         const PuzzleReadResult result = reader(folder / "sample.kdp");
-        ASSERT_TRUE(result.ok()) << result.error().message;
+        ASSERT_TRUE(result.ok()) << result.message();
         const PuzzleInfo read = InfoFromHeader(result->header);
         EXPECT_EQ(read.name, "Lanterns");
         EXPECT_EQ(read.description, info.description);
@@ -278,7 +278,7 @@ TEST(PuzzleFormat, WrittenFileReadsBackInBothReaders) {
 
     const PuzzleSide shown[] = {SideTop, SideFront};
     const PuzzleReadResult some = ReadPuzzleSidesForGame(folder / "sample.kdp", shown);
-    ASSERT_TRUE(some.ok()) << some.error().message;
+    ASSERT_TRUE(some.ok()) << some.message();
     EXPECT_EQ(InfoFromHeader(some->header).name, "Lanterns");
     for (int side = 0; side < SideCount; ++side) {
         const bool kept = side == SideTop || side == SideFront;
@@ -341,13 +341,13 @@ TEST(PuzzleFormat, DamagedFilesAreRefusedWithAReason) {
         WriteBytes(folder / "damaged.kdp", bytes);
         const PuzzleReadResult game = ReadPuzzleForGame(folder / "damaged.kdp");
         const PuzzleReadResult editor = ReadPuzzleForEditor(folder / "damaged.kdp");
-        EXPECT_EQ(Refusal(game), c.game) << c.what << ": " << game.error().message;
-        EXPECT_EQ(Refusal(editor), c.editor) << c.what << ": " << editor.error().message;
-        EXPECT_EQ(game.ok(), game.error().message.empty()) << c.what;
+        EXPECT_EQ(Refusal(game), c.game) << c.what << ": " << game.message();
+        EXPECT_EQ(Refusal(editor), c.editor) << c.what << ": " << editor.message();
+        EXPECT_EQ(game.ok(), game.message().empty()) << c.what;
         // Reading a few sides refuses exactly what the game refuses, for the same reason.
         const PuzzleReadResult some = ReadPuzzleSidesForGame(folder / "damaged.kdp", firstSide);
         EXPECT_EQ(Refusal(some), c.game) << c.what;
-        EXPECT_EQ(some.error().message, game.error().message) << c.what;
+        EXPECT_EQ(some.message(), game.message()) << c.what;
     }
 }
 
@@ -356,14 +356,14 @@ TEST(PuzzleFormat, ReasonsNameWhatIsWrong) {
     auto bytes = WriteSample(folder, PuzzleInfo{});
     PutInt32(bytes, 156, 27);
     WriteBytes(folder / "count.kdp", bytes);
-    EXPECT_EQ(ReadPuzzleForGame(folder / "count.kdp").error().message,
+    EXPECT_EQ(ReadPuzzleForGame(folder / "count.kdp").message(),
               "blockCount is 27 but a 3x3x3 box has 26");
     PutInt32(bytes, 0, 3);
     WriteBytes(folder / "newer.kdp", bytes);
-    EXPECT_EQ(ReadPuzzleForEditor(folder / "newer.kdp").error().message,
+    EXPECT_EQ(ReadPuzzleForEditor(folder / "newer.kdp").message(),
               "Error: Puzzle file was created with a newer version of the editor and cannot be "
               "edited!");
-    EXPECT_EQ(ReadPuzzleForGame(folder / "missing.kdp").error().message,
+    EXPECT_EQ(ReadPuzzleForGame(folder / "missing.kdp").message(),
               "Error: Cannot open puzzle file!");
     EXPECT_EQ(Refusal(ReadPuzzleForGame(folder.path())), PuzzleReadError::CannotOpen);
 }

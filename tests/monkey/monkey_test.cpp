@@ -100,7 +100,7 @@ public:
         stack = std::make_unique<ScreenStack>(GameScreens(context));
         auto opened = OpenGameWindow(context.config);
         if (!opened) {
-            return opened.error();
+            return opened.message();
         }
         window_ = std::move(*opened);
         sound_ = std::make_unique<SoundSystem>(context.config);
@@ -108,7 +108,7 @@ public:
         context.sound = sound_.get();
         auto graphics = Graphics::Create(*window_, context, std::move(pictures));
         if (!graphics) {
-            return graphics.error();
+            return graphics.message();
         }
         graphics_ = std::move(*graphics);
         window_->Show();
@@ -452,8 +452,7 @@ private:
         const SavedGameParse parsed =
             ParseSavedGame(bytes->data(), bytes->size(), puzzle.shell.blockCount());
         if (!parsed) {
-            return std::string("the saved game does not read back: ") +
-                   SavedGameErrorText(parsed.error());
+            return std::string("the saved game does not read back: ") + parsed.message();
         }
         const SavedGame held = SnapshotGame(puzzle.currentHeader, puzzle.shell, puzzle.moveCount,
                                             context.clock.gameSeconds);

@@ -21,7 +21,7 @@ Picture SolidPicture(int width, int height, std::uint8_t red, std::uint8_t green
 
 Bytes PngOf(const Picture& picture) {
     PngResult png = EncodePng(picture);
-    EXPECT_TRUE(png) << png.error();
+    EXPECT_TRUE(png) << png.message();
     return png ? *png : Bytes{};
 }
 
