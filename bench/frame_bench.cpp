@@ -73,22 +73,23 @@ void BM_BoxFrame(benchmark::State& state) {
         return;
     }
     auto& [window, display] = *screen;
-    std::string error;
     Picture side{512, 512, false, std::vector<std::uint8_t>(512 * 512 * 4, 200)};
     std::array<std::vector<std::uint8_t>, SideCount> records;
     records.fill(*EncodePng(side));
     PuzzleInfo info;
     info.width = info.height = info.depth = size;
     const std::string path = "/tmp/kradin-bench-" + std::to_string(size) + ".kdp";
-    WritePuzzleFile(path, info, records, error);
+    static_cast<void>(WritePuzzleFile(path, info, records));
     LoadedPuzzle puzzle;
     PuzzleRenderer renderer;
     CrtRandom random;
-    if (!LoadPuzzle(display->device(), path, "bench.kdp", random, puzzle, renderer, error)) {
-        state.SkipWithError(error.c_str());
+    if (const Outcome<> loaded =
+            LoadPuzzle(display->device(), path, "bench.kdp", random, puzzle, renderer);
+        !loaded) {
+        state.SkipWithError(loaded.message().c_str());
         return;
     }
-    renderer.UploadPosition(puzzle.shell, puzzle.geometry);
+    static_cast<void>(renderer.UploadPosition(puzzle.shell, puzzle.geometry));
     BoxView view;
     view.world = MatrixRotationYawPitchRoll(0.5f, 0.4f, 0.0f);
     for (auto _ : state) {

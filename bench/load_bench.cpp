@@ -54,9 +54,8 @@ bool WriteBenchPuzzle(const std::filesystem::path& path) {
     info.width = info.height = info.depth = boxSize;
     info.resolutionWidth = info.resolutionHeight = info.resolutionDepth = pictureSize;
     info.puzzleId = std::string(32, '5');
-    std::string error;
-    if (!WritePuzzleFile(path, info, records, error)) {
-        std::fprintf(stderr, "cannot write %s: %s\n", path.c_str(), error.c_str());
+    if (const Outcome<> written = WritePuzzleFile(path, info, records); !written) {
+        std::fprintf(stderr, "cannot write %s: %s\n", path.c_str(), written.message().c_str());
         return false;
     }
     return true;
@@ -128,8 +127,12 @@ int Run() {
     };
     // What choosing the puzzle in the list does, then the first frame of play, waited for.
     const auto loadToFirstFrame = [&] {
-        if (!LoadCataloguePuzzle(context, puzzleName) || !StartNewGame(context)) {
-            std::fprintf(stderr, "load failed: %s\n", context.messageText.c_str());
+        Outcome<> started = LoadCataloguePuzzle(context, puzzleName);
+        if (started) {
+            started = StartNewGame(context);
+        }
+        if (!started) {
+            std::fprintf(stderr, "load failed: %s\n", started.message().c_str());
             return false;
         }
         Display& screen = *context.display;

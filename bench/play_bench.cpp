@@ -384,9 +384,10 @@ bool WriteWindowSize(const std::string& folder, const std::string& size) {
     edited.options.screenWidth = width;
     edited.options.screenHeight = height;
     edited.media.fullScreen = 0;
-    std::string message;
-    if (!SaveConfig(std::filesystem::path(folder) / configFileName, config, edited, message)) {
-        std::cerr << message << '\n';
+    if (const Outcome<> saved =
+            SaveConfig(std::filesystem::path(folder) / configFileName, config, edited);
+        !saved) {
+        std::cerr << saved.message() << '\n';
         return false;
     }
     return true;

@@ -62,8 +62,7 @@ struct BenchPuzzle {
         info.width = info.height = info.depth = 16;
         info.resolutionWidth = info.resolutionHeight = info.resolutionDepth = resolution;
         info.puzzleId = std::string(32, '7');
-        std::string error;
-        WritePuzzleFile(puzzle, info, records, error);
+        static_cast<void>(WritePuzzleFile(puzzle, info, records));
     }
     ~BenchPuzzle() { std::filesystem::remove_all(folder); }
 };

@@ -196,9 +196,8 @@ int RunPack(const ParsedCommandLine& parsed, std::ostream& out, std::ostream& er
     const PuzzleIdMaker makeId = parsed.Has("--stable-id")
                                      ? PuzzleIdMaker(ContentPuzzleId)
                                      : NewPuzzleId(std::time(nullptr), entropy);
-    std::string message;
-    if (!WritePuzzleDocument(document, *output, makeId, message)) {
-        return Failure(err, *output + ": " + message);
+    if (const Outcome<> written = WritePuzzleDocument(document, *output, makeId); !written) {
+        return Failure(err, *output + ": " + written.message());
     }
     out << "wrote " << *output << ": \"" << Utf8FromWestern(document.info.name) << "\", "
         << document.info.width << "x" << document.info.height << "x" << document.info.depth << ", "
@@ -379,7 +378,7 @@ int RunUnpack(const ParsedCommandLine& parsed, std::ostream& out, std::ostream& 
         files.push_back({LowerSideName(side) + ".png", pngs[static_cast<std::size_t>(side)]});
     }
     std::size_t failed = 0;
-    if (WriteFolderFiles(folder, files, failed) != WriteFileError::None) {
+    if (!WriteFolderFiles(folder, files, failed)) {
         return Failure(err,
                        failed < files.size()
                            ? (folder / files[failed].name).string() + ": cannot write this file"
@@ -497,7 +496,7 @@ int RunThumbnail(const ParsedCommandLine& parsed, std::ostream&, std::ostream& e
     if (!png) {
         return Failure(err, output + ": " + png.message());
     }
-    if (WriteFileReplacing(output, png->data(), png->size()) != WriteFileError::None) {
+    if (!WriteFileReplacing(output, png->data(), png->size())) {
         return Failure(err, output + ": cannot write this file");
     }
     return toolSuccess;

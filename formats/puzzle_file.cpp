@@ -232,27 +232,24 @@ PuzzleInfo InfoFromHeader(const PuzzleHeader& header) {
     return info;
 }
 
-bool WritePuzzleFile(const std::filesystem::path& path, const PuzzleInfo& info,
-                     const std::array<std::vector<std::uint8_t>, SideCount>& sidePictures,
-                     std::string& error) {
+Outcome<> WritePuzzleFile(const std::filesystem::path& path, const PuzzleInfo& info,
+                          const std::array<std::vector<std::uint8_t>, SideCount>& sidePictures) {
     std::vector<std::uint8_t> bytes;
     const auto header = EncodePuzzleHeader(BuildPuzzleHeader(info));
     bytes.insert(bytes.end(), header.begin(), header.end());
     for (const auto& picture : sidePictures) {
         if (picture.empty() || picture.size() > static_cast<std::size_t>(INT32_MAX)) {
-            error = noImageMessage;
-            return false;
+            return Failure{Fault::Refused, noImageMessage};
         }
         const auto length = static_cast<std::int32_t>(picture.size());
         const auto* lengthBytes = reinterpret_cast<const std::uint8_t*>(&length);
         bytes.insert(bytes.end(), lengthBytes, lengthBytes + sizeof length);
         bytes.insert(bytes.end(), picture.begin(), picture.end());
     }
-    if (WriteFileReplacing(path, bytes.data(), bytes.size()) != WriteFileError::None) {
-        error = cannotSavePuzzleMessage;
-        return false;
+    if (!WriteFileReplacing(path, bytes.data(), bytes.size())) {
+        return Failure{Fault::CannotWrite, cannotSavePuzzleMessage};
     }
-    return true;
+    return Done{};
 }
 
 namespace {

@@ -121,9 +121,8 @@ inline constexpr const char* noImageMessage =
 // Writes a flat puzzle file: the header made from `info` (as BuildPuzzleHeader), then the six
 // encoded pictures. The file is written beside its final name and renamed over it, so a failed
 // save never leaves a damaged puzzle where a good one was.
-bool WritePuzzleFile(const std::filesystem::path& path, const PuzzleInfo& info,
-                     const std::array<std::vector<std::uint8_t>, SideCount>& sidePictures,
-                     std::string& error);
+Outcome<> WritePuzzleFile(const std::filesystem::path& path, const PuzzleInfo& info,
+                          const std::array<std::vector<std::uint8_t>, SideCount>& sidePictures);
 
 enum class PuzzleReadError {
     CannotOpen,

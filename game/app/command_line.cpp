@@ -70,18 +70,19 @@ Result<std::optional<PlayRequest>> PlayRequestOf(const ParsedCommandLine& parsed
 }
 
 // Makes and completes the game folder from the game's data beside the program, and enters it.
-bool PrepareFolder(const std::filesystem::path& folder, std::string& error) {
-    if (!CompleteGameFolder(DataBesideProgram(KRADIN_DATA_FROM_PROGRAM), KRADIN_TITLE_FONT, folder,
-                            error)) {
-        return false;
+Outcome<> PrepareFolder(const std::filesystem::path& folder) {
+    if (Outcome<> completed = CompleteGameFolder(DataBesideProgram(KRADIN_DATA_FROM_PROGRAM),
+                                                 KRADIN_TITLE_FONT, folder);
+        !completed) {
+        return completed;
     }
     std::error_code code;
     std::filesystem::current_path(folder, code);
     if (code) {
-        error = "cannot work in " + folder.string() + ": " + code.message();
-        return false;
+        return Failure{Fault::CannotOpen,
+                       "cannot work in " + folder.string() + ": " + code.message()};
     }
-    return true;
+    return Done{};
 }
 
 } // namespace
@@ -107,8 +108,12 @@ std::optional<int> EnterGameFolder(int argc, char** argv, StartFolder bare,
         return std::nullopt;
     }
     std::string error = folder ? std::string() : folder.message();
-    if (folder && PrepareFolder(folder->value_or("."), error)) {
-        return prepareOnly ? std::optional<int>(0) : std::nullopt;
+    if (folder) {
+        const Outcome<> prepared = PrepareFolder(folder->value_or("."));
+        if (prepared) {
+            return prepareOnly ? std::optional<int>(0) : std::nullopt;
+        }
+        error = prepared.message();
     }
     std::cerr << program.program << ": " << error << "\n";
     if (!prepareOnly) {

@@ -161,39 +161,34 @@ bool SavedGameExists(const std::filesystem::path& savePath) {
     return ReadFileBytes(savePath, 0).has_value();
 }
 
-bool WriteSavedGame(const std::filesystem::path& savePath, const PuzzleHeader& header,
-                    const BoxShell& shell, std::int32_t moveCount, float gameSeconds,
-                    std::string& messageText) {
+Outcome<> WriteSavedGame(const std::filesystem::path& savePath, const PuzzleHeader& header,
+                         const BoxShell& shell, std::int32_t moveCount, float gameSeconds) {
     const std::vector<std::uint8_t> bytes =
         EncodeSavedGame(SnapshotGame(header, shell, moveCount, gameSeconds));
-    if (WriteFileReplacing(savePath, bytes.data(), bytes.size()) != WriteFileError::None) {
-        messageText = saveCreateError;
-        return false;
+    if (!WriteFileReplacing(savePath, bytes.data(), bytes.size())) {
+        return Failure{Fault::CannotWrite, std::string(saveCreateError)};
     }
-    return true;
+    return Done{};
 }
 
-bool ReadSavedGame(const std::filesystem::path& savePath, PuzzleHeader& header, BoxShell& shell,
-                   SavedGame& game, std::string& messageText) {
+Outcome<SavedGameError> ReadSavedGame(const std::filesystem::path& savePath, PuzzleHeader& header,
+                                      BoxShell& shell, SavedGame& game) {
     const std::int32_t blockCount = shell.blockCount();
     // One byte more than a good file holds, to tell a longer file from a good one.
     const auto bytes = ReadFileBytes(savePath, SavedGameSize(blockCount) + 1);
     if (!bytes) {
-        messageText = SavedGameErrorText(SavedGameError::CannotOpen);
-        return false;
+        return SavedGameFailure(SavedGameError::CannotOpen);
     }
     SavedGameParse parse = ParseSavedGame(bytes->data(), bytes->size(), blockCount);
     if (!parse) {
-        messageText = parse.message();
-        return false;
+        return parse.failure();
     }
-    if (shell.Restore(parse->stateVector, parse->spaceBlock) != RestoreError::None) {
-        messageText = SavedGameErrorText(SavedGameError::BadPosition);
-        return false;
+    if (!shell.Restore(parse->stateVector, parse->spaceBlock)) {
+        return SavedGameFailure(SavedGameError::BadPosition);
     }
     std::memcpy(header.puzzleId, parse->puzzleId.data(), savePuzzleIdSize);
     game = std::move(*parse);
-    return true;
+    return Done{};
 }
 
 void DeleteSavedGame(const std::filesystem::path& savePath) {

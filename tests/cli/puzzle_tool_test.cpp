@@ -682,8 +682,8 @@ TEST(PuzzleTool, RecordsLargerThanASideMayBeAreRefusedBeforeTheyAreDecoded) {
     info.width = info.height = info.depth = 2;
     info.puzzleId = std::string(32, '7');
     const std::string puzzle = (folder / "huge.kdp").string();
-    std::string error;
-    ASSERT_TRUE(WritePuzzleFile(puzzle, info, records, error)) << error;
+    const Outcome<> written = WritePuzzleFile(puzzle, info, records);
+    ASSERT_TRUE(written) << written.message();
     const std::string refusal = "picture of 10000 x 10000 pixels is larger than 2048 pixels a side";
 
     struct Case {

@@ -409,8 +409,8 @@ TEST_F(EditorWindow, PuzzleOpensNamingTheSideWhosePictureCannotBeRead) {
     records[SideBack].resize(records[SideBack].size() / 2);
     PuzzleInfo stored = NewPuzzleInfo();
     stored.width = 3;
-    std::string error;
-    ASSERT_TRUE(WritePuzzleFile(folder / "damaged.kdp", stored, records, error)) << error;
+    const Outcome<> written = WritePuzzleFile(folder / "damaged.kdp", stored, records);
+    ASSERT_TRUE(written) << written.message();
 
     StartEditor();
     answers_.push_back(folder / "damaged.kdp");

@@ -64,9 +64,9 @@ private:
 };
 
 std::vector<std::uint8_t> WriteSample(const ScratchFolder& folder, const PuzzleInfo& info) {
-    std::string error;
     const auto path = folder / "sample.kdp";
-    EXPECT_TRUE(WritePuzzleFile(path, info, SampleRecords(), error)) << error;
+    const Outcome<> written = WritePuzzleFile(path, info, SampleRecords());
+    EXPECT_TRUE(written) << written.message();
     return ReadBytes(path);
 }
 
@@ -75,12 +75,13 @@ std::vector<std::uint8_t> WriteSample(const ScratchFolder& folder, const PuzzleI
 TEST(PuzzleFormat, ASaveThatFailsHalfwayKeepsTheOldPuzzle) {
     ScratchFolder folder;
     const std::vector<std::uint8_t> old = WriteSample(folder, PuzzleInfo{});
-    std::string error;
+    Outcome<> written = Done{};
     {
         test::FailingWriteSteps steps(test::WriteFault{test::WriteStep::Write, EIO, 2});
-        EXPECT_FALSE(WritePuzzleFile(folder / "sample.kdp", PuzzleInfo{}, SampleRecords(), error));
+        written = WritePuzzleFile(folder / "sample.kdp", PuzzleInfo{}, SampleRecords());
+        EXPECT_FALSE(written);
     }
-    EXPECT_EQ(error, "Error: Cannot save puzzle file!");
+    EXPECT_EQ(written.message(), "Error: Cannot save puzzle file!");
     EXPECT_EQ(ReadBytes(folder / "sample.kdp"), old);
     EXPECT_EQ(folder.Entries(), std::vector<std::string>{"sample.kdp"});
 }
@@ -382,19 +383,20 @@ TEST(PuzzleFormat, CatalogueReaderNeedsOnlyASoundHeader) {
 TEST(PuzzleFormat, FailedSaveKeepsTheOldFileAndLeavesNoTrace) {
     ScratchFolder folder;
     const auto before = WriteSample(folder, PuzzleInfo{});
-    std::string error;
 
     auto missingSide = SampleRecords();
     missingSide[3].clear();
-    EXPECT_FALSE(WritePuzzleFile(folder / "sample.kdp", PuzzleInfo{}, missingSide, error));
-    EXPECT_EQ(error, "Error: At least one side does not have an image assigned!");
+    Outcome<> written = WritePuzzleFile(folder / "sample.kdp", PuzzleInfo{}, missingSide);
+    EXPECT_FALSE(written);
+    EXPECT_EQ(written.message(), "Error: At least one side does not have an image assigned!");
     EXPECT_EQ(ReadBytes(folder / "sample.kdp"), before);
 
     std::filesystem::create_directory(folder / "taken.kdp");
-    EXPECT_FALSE(WritePuzzleFile(folder / "taken.kdp", PuzzleInfo{}, SampleRecords(), error));
-    EXPECT_EQ(error, "Error: Cannot save puzzle file!");
+    written = WritePuzzleFile(folder / "taken.kdp", PuzzleInfo{}, SampleRecords());
+    EXPECT_FALSE(written);
+    EXPECT_EQ(written.message(), "Error: Cannot save puzzle file!");
     EXPECT_FALSE(
-        WritePuzzleFile(folder / "no-such-folder" / "x.kdp", PuzzleInfo{}, SampleRecords(), error));
+        WritePuzzleFile(folder / "no-such-folder" / "x.kdp", PuzzleInfo{}, SampleRecords()));
     EXPECT_EQ(folder.Entries(), (std::vector<std::string>{"sample.kdp", "taken.kdp"}));
 }
 

@@ -231,7 +231,7 @@ std::optional<GameCommand> OneSlideFromSolved(GameContext& context, Random& rand
     BoxShell solved = puzzle.shell;
     std::vector<std::int32_t> home(static_cast<std::size_t>(solved.blockCount()));
     std::iota(home.begin(), home.end(), 0);
-    if (solved.Restore(home, puzzle.spaceBlock()) != RestoreError::None) {
+    if (!solved.Restore(home, puzzle.spaceBlock())) {
         return std::nullopt;
     }
     CrtRandom pick;
@@ -242,8 +242,7 @@ std::optional<GameCommand> OneSlideFromSolved(GameContext& context, Random& rand
     }
     std::vector<std::int32_t> position;
     solved.Serialize(position);
-    if (puzzle.shell.Restore(position, puzzle.spaceBlock()) != RestoreError::None ||
-        !PreparePlay(context, false)) {
+    if (!puzzle.shell.Restore(position, puzzle.spaceBlock()) || !PreparePlay(context, false)) {
         return std::nullopt;
     }
     for (int command = 0; command < 4; ++command) {

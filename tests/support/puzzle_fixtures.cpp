@@ -51,8 +51,8 @@ void WriteFlatPuzzle(const std::filesystem::path& path, const PuzzleInfo& info,
     for (int side = 0; side < SideCount; ++side) {
         records[static_cast<std::size_t>(side)] = PngOf(pictures[static_cast<std::size_t>(side)]);
     }
-    std::string error;
-    ASSERT_TRUE(WritePuzzleFile(path, info, records, error)) << error;
+    const Outcome<> written = WritePuzzleFile(path, info, records);
+    ASSERT_TRUE(written) << written.message();
 }
 
 void WriteCompoundFile(const std::filesystem::path& path, const std::vector<NamedStream>& streams) {
