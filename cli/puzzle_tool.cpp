@@ -59,7 +59,7 @@ int UsageError(std::ostream& err, const std::string& problem) {
     return toolUsage;
 }
 
-int Failure(std::ostream& err, const std::string& problem) {
+int ReportFailure(std::ostream& err, const std::string& problem) {
     err << "kradin-puzzle: " << problem << "\n";
     return toolFailure;
 }
@@ -89,31 +89,35 @@ std::optional<std::array<int, 3>> ParseTriple(const std::string& text) {
 }
 
 // Checks the pack options against what the editor's dialogs let an author choose.
-std::optional<std::string> CheckPackInfo(const PuzzleInfo& info) {
+Outcome<> CheckPackInfo(const PuzzleInfo& info) {
+    const auto refuse = [](std::string why) {
+        return Outcome<>(Failure<>{Fault::Refused, std::move(why)});
+    };
     for (int dimension : {info.width, info.height, info.depth}) {
         if (dimension < minDimension || dimension > maxDimension) {
-            return "--size: every dimension must be 2..16 cubelets";
+            return refuse("--size: every dimension must be 2..16 cubelets");
         }
     }
     for (int resolution : {info.resolutionWidth, info.resolutionHeight, info.resolutionDepth}) {
         if (resolution < minResolution || resolution > maxResolution) {
-            return "--resolution: every resolution must be " + std::to_string(minResolution) +
-                   ".." + std::to_string(maxResolution) + " pixels";
+            return refuse("--resolution: every resolution must be " +
+                          std::to_string(minResolution) + ".." + std::to_string(maxResolution) +
+                          " pixels");
         }
     }
     if (info.name.size() > maxNameLength) {
-        return "--name: at most 16 characters";
+        return refuse("--name: at most 16 characters");
     }
     if (info.description.size() > maxDescriptionLength) {
-        return "--description: at most 64 characters";
+        return refuse("--description: at most 64 characters");
     }
     const auto hasZero = [](const std::string& text) {
         return text.find('\0') != std::string::npos;
     };
     if (hasZero(info.name) || hasZero(info.description)) {
-        return "texts cannot hold a zero byte";
+        return refuse("texts cannot hold a zero byte");
     }
-    return std::nullopt;
+    return Done{};
 }
 
 int RunPack(const ParsedCommandLine& parsed, std::ostream& out, std::ostream& err) {
@@ -155,8 +159,8 @@ int RunPack(const ParsedCommandLine& parsed, std::ostream& out, std::ostream& er
             *text = std::move(*stored);
         }
     }
-    if (const auto refusal = CheckPackInfo(document.info)) {
-        return UsageError(err, *refusal);
+    if (const Outcome<> checked = CheckPackInfo(document.info); !checked) {
+        return UsageError(err, checked.message());
     }
     const std::string* output = option("-o") ? option("-o") : option("--output");
     if (output == nullptr || output->empty()) {
@@ -187,7 +191,7 @@ int RunPack(const ParsedCommandLine& parsed, std::ostream& out, std::ostream& er
     for (std::size_t side = 0; side < SideCount; ++side) {
         PictureResult& picture = *decoded[side];
         if (!picture) {
-            return Failure(err, *files[side] + ": " + picture.message());
+            return ReportFailure(err, *files[side] + ": " + picture.message());
         }
         document.pictures[side] = std::move(*picture);
     }
@@ -197,7 +201,7 @@ int RunPack(const ParsedCommandLine& parsed, std::ostream& out, std::ostream& er
                                      ? PuzzleIdMaker(ContentPuzzleId)
                                      : NewPuzzleId(std::time(nullptr), entropy);
     if (const Outcome<> written = WritePuzzleDocument(document, *output, makeId); !written) {
-        return Failure(err, *output + ": " + written.message());
+        return ReportFailure(err, *output + ": " + written.message());
     }
     out << "wrote " << *output << ": \"" << Utf8FromWestern(document.info.name) << "\", "
         << document.info.width << "x" << document.info.height << "x" << document.info.depth << ", "
@@ -360,8 +364,9 @@ int RunUnpack(const ParsedCommandLine& parsed, std::ostream& out, std::ostream& 
     for (int side = 0; side < SideCount; ++side) {
         PngResult png = PngOfRecord(puzzle->file.sidePictures[static_cast<std::size_t>(side)]);
         if (!png) {
-            return Failure(err, std::string("the ") + SideName(static_cast<PuzzleSide>(side)) +
-                                    " record is not a picture (" + png.message() + ")");
+            return ReportFailure(err, std::string("the ") +
+                                          SideName(static_cast<PuzzleSide>(side)) +
+                                          " record is not a picture (" + png.message() + ")");
         }
         pngs[static_cast<std::size_t>(side)] = std::move(*png);
     }
@@ -379,10 +384,10 @@ int RunUnpack(const ParsedCommandLine& parsed, std::ostream& out, std::ostream& 
     }
     std::size_t failed = 0;
     if (!WriteFolderFiles(folder, files, failed)) {
-        return Failure(err,
-                       failed < files.size()
-                           ? (folder / files[failed].name).string() + ": cannot write this file"
-                           : args[1] + ": cannot write the pictures into this folder");
+        return ReportFailure(err, failed < files.size()
+                                      ? (folder / files[failed].name).string() +
+                                            ": cannot write this file"
+                                      : args[1] + ": cannot write the pictures into this folder");
     }
     for (const FolderFile& written : files) {
         out << "wrote " << (folder / written.name).string() << "\n";
@@ -393,19 +398,20 @@ int RunUnpack(const ParsedCommandLine& parsed, std::ostream& out, std::ostream& 
 int RunCheck(const ParsedCommandLine& parsed, std::ostream& out, std::ostream& err) {
     const std::vector<std::string>& args = parsed.operands;
     if (IsCompoundFile(args[0])) {
-        return Failure(err, args[0] + ": a legacy compound puzzle file, which the game cannot "
+        return ReportFailure(err, args[0] +
+                                      ": a legacy compound puzzle file, which the game cannot "
                                       "play; open it in KradinEditor and save it as a flat one");
     }
     const PuzzleReadResult read = ReadPuzzleForGame(args[0]);
     if (!read.ok()) {
-        return Failure(err, args[0] + ": " + read.message());
+        return ReportFailure(err, args[0] + ": " + read.message());
     }
     for (int side = 0; side < SideCount; ++side) {
         const PictureResult picture =
             DecodeRecord(read->sidePictures[static_cast<std::size_t>(side)]);
         if (!picture) {
-            return Failure(err, args[0] + ": the " + SideName(static_cast<PuzzleSide>(side)) +
-                                    " picture cannot be decoded (" + picture.message() + ")");
+            return ReportFailure(err, args[0] + ": the " + SideName(static_cast<PuzzleSide>(side)) +
+                                          " picture cannot be decoded (" + picture.message() + ")");
         }
     }
     const PuzzleHeader& header = read->header;
@@ -424,51 +430,51 @@ constexpr std::array<PuzzleSide, BoxThumbnail::FaceCount> thumbnailSides = {Side
 
 // The puzzle a thumbnail shows: a flat file the game can play, or a legacy one whose box the
 // game could build.
-std::optional<PuzzleFile> ReadForThumbnail(const std::string& path, std::ostream& err) {
+Result<PuzzleFile, PuzzleReadError> ReadForThumbnail(const std::string& path) {
     const bool legacy = IsCompoundFile(path);
     PuzzleReadResult read =
         legacy ? ReadLegacyStorage(path) : ReadPuzzleSidesForGame(path, thumbnailSides);
     if (!read.ok()) {
-        err << "kradin-puzzle: " << path << ": " << read.message() << "\n";
-        return std::nullopt;
+        return Failure{read.kind(), path + ": " + read.message()};
     }
     const PuzzleHeader& header = read->header;
     for (const std::int32_t dimension : {header.width, header.height, header.depth}) {
         if (dimension < minDimension || dimension > maxDimension) {
-            err << "kradin-puzzle: " << path << ": a box of " << header.width << "x"
-                << header.height << "x" << header.depth << " cubelets cannot be built\n";
-            return std::nullopt;
+            return Failure{PuzzleReadError::BadDimensions,
+                           path + ": a box of " + std::to_string(header.width) + "x" +
+                               std::to_string(header.height) + "x" + std::to_string(header.depth) +
+                               " cubelets cannot be built"};
         }
     }
-    return std::move(*read);
+    return read;
 }
 
 // Decodes the sides a thumbnail shows and gives them to it, each side on a thread of its own.
-// Gives why the first side that cannot be decoded cannot.
-std::optional<std::string> GiveThumbnailSides(const PuzzleFile& puzzle, BoxThumbnail& thumbnail) {
-    std::array<std::future<std::optional<std::string>>, BoxThumbnail::FaceCount> work;
+// Refused with why the first side that cannot be decoded cannot.
+Outcome<> GiveThumbnailSides(const PuzzleFile& puzzle, BoxThumbnail& thumbnail) {
+    std::array<std::future<Outcome<>>, BoxThumbnail::FaceCount> work;
     for (std::size_t face = 0; face < work.size(); ++face) {
         work[face] = std::async(std::launch::async, [&puzzle, &thumbnail, face] {
             const PuzzleSide side = thumbnailSides[face];
             const PictureResult picture =
                 DecodeRecord(puzzle.sidePictures[static_cast<std::size_t>(side)]);
             if (!picture) {
-                return std::optional<std::string>(std::string("the ") + SideName(side) +
-                                                  " picture cannot be decoded (" +
-                                                  picture.message() + ")");
+                return Outcome<>(Failure{picture.kind(), std::string("the ") + SideName(side) +
+                                                             " picture cannot be decoded (" +
+                                                             picture.message() + ")"});
             }
             thumbnail.SetPicture(static_cast<BoxThumbnail::Face>(face), *picture);
-            return std::optional<std::string>();
+            return Outcome<>(Done{});
         });
     }
-    std::optional<std::string> problem;
+    Outcome<> given = Done{};
     for (auto& face : work) {
-        std::optional<std::string> found = face.get();
-        if (!problem) {
-            problem = std::move(found);
+        Outcome<> found = face.get();
+        if (given) {
+            given = std::move(found);
         }
     }
-    return problem;
+    return given;
 }
 
 int RunThumbnail(const ParsedCommandLine& parsed, std::ostream&, std::ostream& err) {
@@ -483,21 +489,21 @@ int RunThumbnail(const ParsedCommandLine& parsed, std::ostream&, std::ostream& e
     }
     const std::string& input = parsed.operands[0];
     const std::string& output = parsed.operands[1];
-    const auto puzzle = ReadForThumbnail(input, err);
+    const auto puzzle = ReadForThumbnail(input);
     if (!puzzle) {
-        return toolFailure;
+        return ReportFailure(err, puzzle.message());
     }
     const PuzzleHeader& header = puzzle->header;
     BoxThumbnail thumbnail(header.width, header.height, header.depth, size);
-    if (const auto undecoded = GiveThumbnailSides(*puzzle, thumbnail)) {
-        return Failure(err, input + ": " + *undecoded);
+    if (const Outcome<> given = GiveThumbnailSides(*puzzle, thumbnail); !given) {
+        return ReportFailure(err, input + ": " + given.message());
     }
     const PngResult png = EncodePng(thumbnail.Draw());
     if (!png) {
-        return Failure(err, output + ": " + png.message());
+        return ReportFailure(err, output + ": " + png.message());
     }
     if (!WriteFileReplacing(output, png->data(), png->size())) {
-        return Failure(err, output + ": cannot write this file");
+        return ReportFailure(err, output + ": cannot write this file");
     }
     return toolSuccess;
 }

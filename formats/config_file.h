@@ -88,8 +88,7 @@ GameConfig RepairConfig(GameConfig stored);
 
 // Writes the whole record with one edited block applied. The new file replaces the old one only
 // once it is complete, so a crash or a full disk never leaves a truncated file. A failure says
-// "Error: Cannot open config.ini file!", and both the file and `config` are left exactly as they
-// were.
+// configSaveError, and both the file and `config` are left exactly as they were.
 Outcome<> SaveConfig(const std::filesystem::path& path, GameConfig& config,
                      const OptionsBlock& edited);
 Outcome<> SaveConfig(const std::filesystem::path& path, GameConfig& config,

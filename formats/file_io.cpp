@@ -590,12 +590,13 @@ void UseWriteSteps(WriteSteps* steps) {
     currentSteps = steps;
 }
 
-std::optional<std::vector<std::uint8_t>> ReadFileBytes(const std::filesystem::path& path,
-                                                       std::size_t maxBytes) {
+Result<std::vector<std::uint8_t>> ReadFileBytes(const std::filesystem::path& path,
+                                                std::size_t maxBytes) {
+    const std::string unreadable = "cannot read " + path.string();
     const Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     struct stat info {};
     if (file.get() < 0 || ::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode)) {
-        return std::nullopt;
+        return Failure{Fault::CannotOpen, unreadable};
     }
     std::vector<std::uint8_t> bytes;
     bytes.reserve(std::min(static_cast<std::size_t>(info.st_size), maxBytes));
@@ -607,7 +608,7 @@ std::optional<std::vector<std::uint8_t>> ReadFileBytes(const std::filesystem::pa
             if (errno == EINTR) {
                 continue;
             }
-            return std::nullopt;
+            return Failure{Fault::CannotRead, unreadable};
         }
         if (got == 0) {
             break;

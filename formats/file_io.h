@@ -5,7 +5,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
-#include <optional>
 #include <span>
 #include <string>
 #include <sys/types.h>
@@ -13,10 +12,10 @@
 
 namespace kradin {
 
-// Reads at most `maxBytes` bytes from the start of a file; nullopt when it cannot be opened or
-// read. Never allocates more than the file holds.
-std::optional<std::vector<std::uint8_t>> ReadFileBytes(const std::filesystem::path& path,
-                                                       std::size_t maxBytes = SIZE_MAX);
+// Reads at most `maxBytes` bytes from the start of a file; refused ("cannot read PATH") when it
+// cannot be opened or read. Never allocates more than the file holds.
+Result<std::vector<std::uint8_t>> ReadFileBytes(const std::filesystem::path& path,
+                                                std::size_t maxBytes = SIZE_MAX);
 
 enum class WriteFileError { CannotOpen, CannotWrite };
 

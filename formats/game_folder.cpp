@@ -63,10 +63,12 @@ Outcome<> BringFile(const fs::path& source, const fs::path& target, Refresh rule
     }
     const auto bytes = ReadFileBytes(source);
     if (!bytes) {
-        return Failure{Fault::CannotRead, "cannot read " + source.string()};
+        return bytes.failure();
     }
-    if (exists && ReadFileBytes(target) == bytes) {
-        return Done{};
+    if (exists) {
+        if (const auto current = ReadFileBytes(target); current && *current == *bytes) {
+            return Done{};
+        }
     }
     if (!WriteFileReplacing(target, bytes->data(), bytes->size())) {
         return Failure{Fault::CannotWrite, "cannot write " + target.string()};

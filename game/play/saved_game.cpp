@@ -158,7 +158,7 @@ SavedGameParse ParseSavedGame(const std::uint8_t* bytes, std::size_t size,
 
 bool SavedGameExists(const std::filesystem::path& savePath) {
     // Opening it, reading nothing: what "can be opened for reading" means for a regular file.
-    return ReadFileBytes(savePath, 0).has_value();
+    return ReadFileBytes(savePath, 0).ok();
 }
 
 Outcome<> WriteSavedGame(const std::filesystem::path& savePath, const PuzzleHeader& header,

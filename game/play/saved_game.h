@@ -88,7 +88,7 @@ bool SavedGameExists(const std::filesystem::path& savePath);
 
 // Writes the game in progress, replacing any saved game of the same puzzle and difficulty. The
 // new file takes the old one's place only once it is complete, so a failed save never damages
-// the saved game already there. A failure says "Error: Cannot create save file!".
+// the saved game already there. A failure says saveCreateError.
 Outcome<> WriteSavedGame(const std::filesystem::path& savePath, const PuzzleHeader& header,
                          const BoxShell& shell, std::int32_t moveCount, float gameSeconds);
 

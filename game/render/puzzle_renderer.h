@@ -52,8 +52,8 @@ public:
                             const PuzzleGeometry& geometry, SpacePulse pulse = {});
 
     // Puts the blocks' squares where the shell holds the blocks, copies them all to the side
-    // buffers and orders them (at the start of play); refused with "Error: Failed to lock puzzle
-    // vertex buffer!" when a buffer cannot take them.
+    // buffers and orders them (at the start of play); refused with lockVertexBufferMessage when a
+    // buffer cannot take them.
     Outcome<> UploadPosition(const BoxShell& shell, const PuzzleGeometry& geometry);
     // Shows the slides the model has made, in the order it made them: each moved block's squares
     // and the space's change places, in the buffers and in the order. A failure only shows next

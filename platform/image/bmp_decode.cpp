@@ -76,8 +76,10 @@ std::uint32_t Le32(Bytes data, std::size_t at) {
     return Le16(data, at) | Le16(data, at + 2) << 16;
 }
 
+const char* const headerCutShortReason = "the BMP header is cut short";
+
 Failure<> HeaderFailure(const std::string& reason) {
-    return Failure{Fault::Damaged, "unreadable image header: " + reason};
+    return Failure{Fault::Damaged, unreadableHeaderPrefix + reason};
 }
 
 Failure<> DataError(const std::string& reason) {
@@ -176,7 +178,7 @@ void PlacePalette(std::size_t headerEnd, std::uint32_t headerSize, std::uint32_t
 
 LayoutResult ReadLayout(Bytes data) {
     if (data.size() < InfoHeaderAt + 4) {
-        return HeaderFailure("the BMP header is cut short");
+        return HeaderFailure(headerCutShortReason);
     }
     const std::uint32_t headerSize = Le32(data, InfoHeaderAt);
     const auto kind =
@@ -187,7 +189,7 @@ LayoutResult ReadLayout(Bytes data) {
                              " bytes is of no known kind");
     }
     if (data.size() < InfoHeaderAt + headerSize) {
-        return HeaderFailure("the BMP header is cut short");
+        return HeaderFailure(headerCutShortReason);
     }
 
     BmpLayout layout;

@@ -19,6 +19,13 @@
 namespace kradin {
 namespace {
 
+const Failure<> noImageData{Fault::Damaged, "no image data"};
+const Failure<> outOfMemory{Fault::Unavailable, "out of memory while decoding an image"};
+
+Failure<> OutOfMemoryReading(const std::filesystem::path& path) {
+    return Failure{Fault::Unavailable, "out of memory while reading " + path.string()};
+}
+
 enum class ImageFormat { Unknown, Bmp, Gif, Jpeg, Png };
 
 // stb would also take TGA, PSD, HDR and others, and its TGA test passes on much random data, so
@@ -72,7 +79,7 @@ Result<ImageSize> ReadHeaderSize(ImageFormat format, std::span<const std::uint8_
     int y = 0;
     int channels = 0;
     if (stbi_info_from_memory(data.data(), static_cast<int>(data.size()), &x, &y, &channels) == 0) {
-        return Failure{Fault::Damaged, "unreadable image header: " + StbReason()};
+        return Failure{Fault::Damaged, unreadableHeaderPrefix + StbReason()};
     }
     // stb hands 32-bit unsigned header fields back through int.
     return ImageSize{static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y)};
@@ -115,7 +122,7 @@ struct StbFree {
 PictureResult Decode(std::span<const std::uint8_t> data, std::int64_t maxSide,
                      std::optional<JpegScaleTarget> target, ImageSize& size) {
     if (data.empty()) {
-        return Failure{Fault::Damaged, "no image data"};
+        return noImageData;
     }
     if (data.size() > static_cast<std::size_t>(INT_MAX)) {
         return Failure{Fault::Refused,
@@ -213,8 +220,6 @@ PictureResult DecodeFitted(std::span<const std::uint8_t> data, int width, int he
     return fitted;
 }
 
-const char* const outOfMemoryMessage = "out of memory while decoding an image";
-
 } // namespace
 
 Outcome<> CheckPictureSize(std::int64_t width, std::int64_t height) {
@@ -235,7 +240,7 @@ PictureResult DecodePicture(std::span<const std::uint8_t> data) {
     try {
         return DecodeWhole(data);
     } catch (const std::bad_alloc&) {
-        return Failure{Fault::Unavailable, outOfMemoryMessage};
+        return outOfMemory;
     }
 }
 
@@ -243,13 +248,13 @@ PictureResult DecodePictureAtMost(std::span<const std::uint8_t> data, int maxSid
     try {
         return DecodeWhole(data, maxSide);
     } catch (const std::bad_alloc&) {
-        return Failure{Fault::Unavailable, outOfMemoryMessage};
+        return outOfMemory;
     }
 }
 
 PictureResult DecodePicture(const void* data, std::size_t size) {
     if (data == nullptr) {
-        return Failure{Fault::Damaged, "no image data"};
+        return noImageData;
     }
     return DecodePicture(std::span(static_cast<const std::uint8_t*>(data), size));
 }
@@ -259,7 +264,7 @@ PictureResult DecodePictureFile(const std::filesystem::path& path) {
         const auto bytes = ReadImageFile(path);
         return bytes ? DecodeWhole(*bytes) : bytes.failure();
     } catch (const std::bad_alloc&) {
-        return Failure{Fault::Unavailable, "out of memory while reading " + path.string()};
+        return OutOfMemoryReading(path);
     }
 }
 
@@ -267,7 +272,7 @@ PictureResult DecodePictureToSize(std::span<const std::uint8_t> data, int width,
     try {
         return DecodeFitted(data, width, height);
     } catch (const std::bad_alloc&) {
-        return Failure{Fault::Unavailable, outOfMemoryMessage};
+        return outOfMemory;
     }
 }
 
@@ -276,7 +281,7 @@ PictureResult DecodePictureFileToSize(const std::filesystem::path& path, int wid
         const auto bytes = ReadImageFile(path);
         return bytes ? DecodeFitted(*bytes, width, height) : bytes.failure();
     } catch (const std::bad_alloc&) {
-        return Failure{Fault::Unavailable, "out of memory while reading " + path.string()};
+        return OutOfMemoryReading(path);
     }
 }
 

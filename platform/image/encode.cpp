@@ -10,6 +10,8 @@
 namespace kradin {
 namespace {
 
+const Failure<> cannotStartEncoder{Fault::Unavailable, "cannot start the PNG encoder"};
+
 // What the libpng callbacks share with the caller. The message is copied into a fixed buffer so
 // that nothing in the callbacks can throw.
 struct PngSink {
@@ -86,12 +88,12 @@ PngResult EncodePng(const Picture& picture) {
     png_structp png =
         png_create_write_struct(PNG_LIBPNG_VER_STRING, &sink, OnPngError, OnPngWarning);
     if (png == nullptr) {
-        return Failure{Fault::Unavailable, "cannot start the PNG encoder"};
+        return cannotStartEncoder;
     }
     png_infop info = png_create_info_struct(png);
     if (info == nullptr) {
         png_destroy_write_struct(&png, nullptr);
-        return Failure{Fault::Unavailable, "cannot start the PNG encoder"};
+        return cannotStartEncoder;
     }
     png_set_write_fn(png, &sink, OnPngWrite, OnPngFlush);
     const bool written = WriteRows(png, info, picture);
