@@ -16,6 +16,9 @@ template <typename Kind = Fault> struct Failure {
     Kind kind{};
     std::string message;
 };
+// Failure{kind, message} takes its Kind from the kind, with compilers that deduce no aggregate's
+// arguments by themselves (clang before 17).
+template <typename Kind, typename Message> Failure(Kind, Message) -> Failure<Kind>;
 
 // A value or its failure. Whatever reads or makes something returns one, and an action returns
 // an Outcome; [[nodiscard]] keeps any caller from dropping either.
