@@ -24,7 +24,7 @@ struct FontFace::Handles {
 Result<FontFace> FontFace::Open(const std::filesystem::path& path) {
     auto handles = std::make_shared<Handles>();
     if (FT_Init_FreeType(&handles->library) != 0) {
-        return Failure{Fault::Unavailable, std::string("FreeType could not start")};
+        return Failure{Fault::Unavailable, "FreeType could not start"};
     }
     if (FT_New_Face(handles->library, path.c_str(), 0, &handles->face) != 0) {
         return Failure{Fault::CannotRead, "cannot read the font " + path.string()};

@@ -86,7 +86,7 @@ namespace {
 Result<long> StartTrialGame(const fs::path& editorProgram, const fs::path& puzzle) {
     const auto game = FindGameProgram(editorProgram);
     if (!game) {
-        return Failure{Fault::Unavailable, std::string(noGameProgramMessage)};
+        return Failure{Fault::Unavailable, noGameProgramMessage};
     }
     const auto folder = PlayerGameFolder();
     if (!folder) {
@@ -103,7 +103,7 @@ Result<long> StartTrialGame(const fs::path& editorProgram, const fs::path& puzzl
     const long pid = wxExecute(argv.data(), wxEXEC_ASYNC, process);
     if (pid <= 0) {
         delete process;
-        return Failure{Fault::Unavailable, std::string(cannotStartGameMessage)};
+        return Failure{Fault::Unavailable, cannotStartGameMessage};
     }
     return pid;
 }

@@ -45,7 +45,7 @@ Result<std::optional<PlayRequest>> PlayRequestOf(const ParsedCommandLine& parsed
     const auto level = parsed.Value("--difficulty");
     if (!puzzle) {
         if (level) {
-            return Failure{Fault::Refused, std::string("--difficulty is given with --play only")};
+            return Failure{Fault::Refused, "--difficulty is given with --play only"};
         }
         return std::optional<PlayRequest>();
     }

@@ -53,9 +53,9 @@ Outcome<> LoadPuzzle(gpu::Device& device, const std::filesystem::path& path,
     const PuzzleReadResult read = ReadPuzzleForGame(path);
     if (!read) {
         if (read.kind() == PuzzleReadError::CannotOpen) {
-            return Failure{Fault::CannotOpen, std::string(cannotOpenPuzzleMessage)};
+            return Failure{Fault::CannotOpen, cannotOpenPuzzleMessage};
         }
-        return Failure{Fault::Damaged, std::string(damagedPuzzleFile)};
+        return Failure{Fault::Damaged, damagedPuzzleFile};
     }
     PuzzleRenderer madeRenderer;
     if (Outcome<> textures = madeRenderer.CreateTextures(device, read->sidePictures); !textures) {
@@ -63,7 +63,7 @@ Outcome<> LoadPuzzle(gpu::Device& device, const std::filesystem::path& path,
     }
     std::optional<LoadedPuzzle> made = BuildLoadedPuzzle(read->header, fileName, random);
     if (!made) {
-        return Failure{Fault::Damaged, std::string(damagedPuzzleFile)};
+        return Failure{Fault::Damaged, damagedPuzzleFile};
     }
     if (Outcome<> buffers =
             madeRenderer.CreateBuffers(device, made->shell, made->geometry, renderer.pulse());
@@ -114,7 +114,7 @@ Outcome<> StartNewGame(GameContext& context) {
     LoadedPuzzle& puzzle = context.puzzle;
     // Only a box that was never made from a puzzle file has no space to walk.
     if (!ShuffleNewGame(puzzle.shell, context.difficulty, context.random, context.calendarTime())) {
-        return Failure{Fault::Damaged, std::string(damagedPuzzleFile)};
+        return Failure{Fault::Damaged, damagedPuzzleFile};
     }
     puzzle.moveCount = 0;
     return PreparePlay(context, true);

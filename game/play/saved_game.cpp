@@ -74,7 +74,7 @@ const char* SavedGameErrorText(SavedGameError error) {
 }
 
 Failure<SavedGameError> SavedGameFailure(SavedGameError error) {
-    return Failure{error, std::string(SavedGameErrorText(error))};
+    return Failure{error, SavedGameErrorText(error)};
 }
 
 } // namespace
@@ -166,7 +166,7 @@ Outcome<> WriteSavedGame(const std::filesystem::path& savePath, const PuzzleHead
     const std::vector<std::uint8_t> bytes =
         EncodeSavedGame(SnapshotGame(header, shell, moveCount, gameSeconds));
     if (!WriteFileReplacing(savePath, bytes.data(), bytes.size())) {
-        return Failure{Fault::CannotWrite, std::string(saveCreateError)};
+        return Failure{Fault::CannotWrite, saveCreateError};
     }
     return Done{};
 }

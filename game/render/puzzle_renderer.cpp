@@ -59,7 +59,7 @@ Outcome<> PuzzleRenderer::CreateTextures(
         decoding.Wait(side);
         const PictureResult& picture = *pictures[side];
         if (!picture || !SetSidePicture(device, static_cast<int>(side), *picture)) {
-            return Failure{Fault::Unavailable, std::string(cannotCreatePuzzleTexture)};
+            return Failure{Fault::Unavailable, cannotCreatePuzzleTexture};
         }
         pictures[side].reset();
     }
@@ -85,7 +85,7 @@ Outcome<> PuzzleRenderer::CreateBuffers(gpu::Device& device, const BoxShell& sol
     const auto& hint = vertices_.hintBox();
     hintVertexBuffer_ = device.CreateVertexBuffer(puzzleVertexFormat, hint.size());
     if (!CopyVertices(hintVertexBuffer_.get(), hint.data(), 0, sizeof hint)) {
-        return Failure{Fault::Unavailable, std::string(cannotCreateHintBuffer)};
+        return Failure{Fault::Unavailable, cannotCreateHintBuffer};
     }
     blockCount_ = vertices_.blockCount();
     order_.reset();
@@ -96,7 +96,7 @@ Outcome<> PuzzleRenderer::CreateBuffers(gpu::Device& device, const BoxShell& sol
         vertices = device.CreateVertexBuffer(puzzleVertexFormat, vertexCount);
         indices = vertices ? device.CreateIndexBuffer(vertexCount) : nullptr;
         if (!indices) {
-            return Failure{Fault::Unavailable, std::string(cannotCreatePuzzleBuffer)};
+            return Failure{Fault::Unavailable, cannotCreatePuzzleBuffer};
         }
     }
     return Done{};

@@ -142,7 +142,7 @@ Result<std::unique_ptr<Font::Face>> Font::Face::Open(const std::filesystem::path
                                                      int height) {
     auto face = std::make_unique<Face>();
     if (FT_Init_FreeType(&face->library) != 0) {
-        return Failure{Fault::Unavailable, std::string("FreeType cannot start")};
+        return Failure{Fault::Unavailable, "FreeType cannot start"};
     }
     if (FT_New_Face(face->library, file.c_str(), 0, &face->face) != 0) {
         return Failure{Fault::CannotOpen, "cannot open " + file.string()};
