@@ -21,15 +21,13 @@ struct FontFace::Handles {
     }
 };
 
-std::optional<FontFace> FontFace::Open(const std::filesystem::path& path, std::string& error) {
+Result<FontFace> FontFace::Open(const std::filesystem::path& path) {
     auto handles = std::make_shared<Handles>();
     if (FT_Init_FreeType(&handles->library) != 0) {
-        error = "FreeType could not start";
-        return std::nullopt;
+        return Failure{Fault::Unavailable, "FreeType could not start"};
     }
     if (FT_New_Face(handles->library, path.c_str(), 0, &handles->face) != 0) {
-        error = "cannot read the font " + path.string();
-        return std::nullopt;
+        return Failure{Fault::CannotRead, "cannot read the font " + path.string()};
     }
     return FontFace(std::move(handles));
 }

@@ -1,9 +1,10 @@
 #pragma once
 
+#include "platform/result/result.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,8 +27,8 @@ struct TextMask {
 // One outline font opened with FreeType.
 class FontFace {
 public:
-    // Nothing when the file is not a font FreeType can read; error says why.
-    static std::optional<FontFace> Open(const std::filesystem::path& path, std::string& error);
+    // Refused when the file is not a font FreeType can read.
+    static Result<FontFace> Open(const std::filesystem::path& path);
 
     // Renders single-byte text with its baseline horizontal, glyphs pixelHeight pixels tall in
     // the em and spaced apart by tracking extra pixels.

@@ -38,31 +38,29 @@ constexpr int exitSuccess = 0;
 constexpr int exitFailure = 1;
 constexpr int exitUsage = 2;
 
-bool Write(const fs::path& path, const std::vector<std::uint8_t>& bytes, std::string& error) {
-    if (WriteFileReplacing(path, bytes.data(), bytes.size()) != WriteFileError::None) {
-        error = "cannot write " + path.string();
-        return false;
+Outcome<> Write(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
+    if (!WriteFileReplacing(path, bytes.data(), bytes.size())) {
+        return Failure{Fault::CannotWrite, "cannot write " + path.string()};
     }
-    return true;
+    return Done{};
 }
 
-bool WritePicture(const fs::path& path, const Picture& picture, std::string& error) {
+Outcome<> WritePicture(const fs::path& path, const Picture& picture) {
     const PngResult png = EncodePng(picture);
     if (!png) {
-        error = path.string() + ": " + png.error();
-        return false;
+        return Failure{png.kind(), path.string() + ": " + png.message()};
     }
-    return Write(path, *png, error);
+    return Write(path, *png);
 }
 
-bool MakeFolder(const fs::path& path, std::string& error) {
+Outcome<> MakeFolder(const fs::path& path) {
     std::error_code code;
     fs::create_directories(path, code);
     if (code) {
-        error = "cannot make the folder " + path.string() + ": " + code.message();
-        return false;
+        return Failure{Fault::CannotWrite,
+                       "cannot make the folder " + path.string() + ": " + code.message()};
     }
-    return true;
+    return Done{};
 }
 
 std::string LowerCase(std::string text) {
@@ -76,14 +74,16 @@ std::string Stem(const BundledPuzzle& puzzle) {
     return fs::path(puzzle.fileName).stem().string();
 }
 
-// Paints and writes the six sides of one puzzle; an empty string when all went well.
-std::string WritePuzzleSides(const BundledPuzzle& puzzle, const fs::path& fontPath,
-                             const fs::path& folder) {
-    std::string error;
+// Paints and writes the six sides of one puzzle.
+Outcome<> WritePuzzleSides(const BundledPuzzle& puzzle, const fs::path& fontPath,
+                           const fs::path& folder) {
     // A FreeType face serves one thread only, so every job opens its own.
-    const std::optional<FontFace> font = FontFace::Open(fontPath, error);
-    if (!font || !MakeFolder(folder, error)) {
-        return error;
+    const Result<FontFace> font = FontFace::Open(fontPath);
+    if (!font) {
+        return font.failure();
+    }
+    if (Outcome<> made = MakeFolder(folder); !made) {
+        return made;
     }
     for (int index = 0; index < SideCount; ++index) {
         const auto side = static_cast<PuzzleSide>(index);
@@ -97,49 +97,54 @@ std::string WritePuzzleSides(const BundledPuzzle& puzzle, const fs::path& fontPa
                                   puzzle.resolutionDepth,
                                   *font};
         const fs::path path = folder / (LowerCase(SideName(side)) + ".png");
-        if (!WritePicture(path, puzzle.paint(request), error)) {
-            return error;
+        if (Outcome<> written = WritePicture(path, puzzle.paint(request)); !written) {
+            return written;
         }
     }
-    return {};
+    return Done{};
 }
 
-// Writes the interface pictures and the sounds; an empty string when all went well.
-std::string WriteInterface(const fs::path& fontPath, const fs::path& out) {
-    std::string error;
-    const std::optional<FontFace> font = FontFace::Open(fontPath, error);
-    if (!font || !MakeFolder(out / "Sounds", error) ||
-        !WritePicture(out / "skin.png", MakeSkin(), error) ||
-        !WritePicture(out / "logo.png", MakeLogo(*font), error)) {
-        return error;
+// Writes the interface pictures and the sounds.
+Outcome<> WriteInterface(const fs::path& fontPath, const fs::path& out) {
+    const Result<FontFace> font = FontFace::Open(fontPath);
+    if (!font) {
+        return font.failure();
+    }
+    Outcome<> written = MakeFolder(out / "Sounds");
+    if (written) {
+        written = WritePicture(out / "skin.png", MakeSkin());
+    }
+    if (written) {
+        written = WritePicture(out / "logo.png", MakeLogo(*font));
     }
     for (const SoundEffectRecipe& effect : soundEffects) {
-        if (!Write(out / "Sounds" / effect.fileName, EncodeWave(effect.synthesise()), error)) {
-            return error;
+        if (!written) {
+            break;
         }
+        written = Write(out / "Sounds" / effect.fileName, EncodeWave(effect.synthesise()));
     }
-    return {};
+    return written;
 }
 
 // Runs the jobs on two threads; each writes files of its own, so the order does not matter.
-// Returns the first error in job order, or an empty string.
-std::string RunJobs(const std::vector<std::function<std::string()>>& jobs) {
-    std::vector<std::string> errors(jobs.size());
+// Gives the first failure in job order.
+Outcome<> RunJobs(const std::vector<std::function<Outcome<>()>>& jobs) {
+    std::vector<Outcome<>> outcomes(jobs.size(), Done{});
     std::atomic<std::size_t> next = 0;
     const auto worker = [&] {
         for (std::size_t job = next++; job < jobs.size(); job = next++) {
-            errors[job] = jobs[job]();
+            outcomes[job] = jobs[job]();
         }
     };
     std::thread helper(worker);
     worker();
     helper.join();
-    for (const std::string& error : errors) {
-        if (!error.empty()) {
-            return error;
+    for (const Outcome<>& outcome : outcomes) {
+        if (!outcome) {
+            return outcome;
         }
     }
-    return {};
+    return Done{};
 }
 
 std::string Dimensions(int a, int b, int c) {
@@ -158,8 +163,8 @@ std::vector<std::uint8_t> PuzzleList() {
     return {text.begin(), text.end()};
 }
 
-bool MakeAssets(const fs::path& fontPath, const fs::path& out, std::string& error) {
-    std::vector<std::function<std::string()>> jobs;
+Outcome<> MakeAssets(const fs::path& fontPath, const fs::path& out) {
+    std::vector<std::function<Outcome<>()>> jobs;
     // The largest puzzles first, so that the two threads finish together.
     for (auto puzzle = bundledPuzzles.rbegin(); puzzle != bundledPuzzles.rend(); ++puzzle) {
         jobs.push_back([&puzzle = *puzzle, &fontPath, &out] {
@@ -167,23 +172,26 @@ bool MakeAssets(const fs::path& fontPath, const fs::path& out, std::string& erro
         });
     }
     jobs.push_back([&fontPath, &out] { return WriteInterface(fontPath, out); });
-    error = RunJobs(jobs);
-    return error.empty() && Write(out / "puzzles.tsv", PuzzleList(), error);
+    if (Outcome<> made = RunJobs(jobs); !made) {
+        return made;
+    }
+    return Write(out / "puzzles.tsv", PuzzleList());
 }
 
 // The programs' icon, or the puzzle file's, at one size in pixels or scalable.
-bool MakeIcon(bool fileIcon, std::string_view size, const fs::path& out, std::string& error) {
+Outcome<> MakeIcon(bool fileIcon, std::string_view size, const fs::path& out) {
     if (size == "scalable") {
         const std::string svg = fileIcon ? ScalablePuzzleFileIcon() : ScalableAppIcon();
-        return Write(out, std::vector<std::uint8_t>(svg.begin(), svg.end()), error);
+        return Write(out, std::vector<std::uint8_t>(svg.begin(), svg.end()));
     }
     int pixels = 0;
     const auto [end, problem] = std::from_chars(size.data(), size.data() + size.size(), pixels);
     if (problem != std::errc() || end != size.data() + size.size() || pixels < 1 || pixels > 1024) {
-        error = "the icon size must be 1..1024 pixels or \"scalable\", not " + std::string(size);
-        return false;
+        return Failure{Fault::Refused,
+                       "the icon size must be 1..1024 pixels or \"scalable\", not " +
+                           std::string(size)};
     }
-    return WritePicture(out, fileIcon ? PuzzleFileIcon(pixels) : AppIcon(pixels), error);
+    return WritePicture(out, fileIcon ? PuzzleFileIcon(pixels) : AppIcon(pixels));
 }
 
 void PrintUsage(std::FILE* stream) {
@@ -205,11 +213,10 @@ int main(int argc, char** argv) {
         PrintUsage(stderr);
         return exitUsage;
     }
-    std::string error;
-    const bool made = icon ? MakeIcon(args[0] == "--file-icon", args[1], fs::path(args[2]), error)
-                           : MakeAssets(fs::path(args[1]), fs::path(args[2]), error);
+    const Outcome<> made = icon ? MakeIcon(args[0] == "--file-icon", args[1], fs::path(args[2]))
+                                : MakeAssets(fs::path(args[1]), fs::path(args[2]));
     if (!made) {
-        std::fprintf(stderr, "kradin-make-assets: %s\n", error.c_str());
+        std::fprintf(stderr, "kradin-make-assets: %s\n", made.message().c_str());
         return exitFailure;
     }
     return exitSuccess;

@@ -26,13 +26,13 @@ std::optional<Screen> OpenScreen(benchmark::State& state, int width, int height)
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     auto window = GameWindow::Create({.width = width, .height = height, .vsync = false});
     if (!window) {
-        state.SkipWithError(window.error().c_str());
+        state.SkipWithError(window.message().c_str());
         return std::nullopt;
     }
     const Skin skin = DeriveSkin(DefaultSkinParameters(), width, height);
     auto display = Display::Create(**window, skin, ".");
     if (!display) {
-        state.SkipWithError(display.error().c_str());
+        state.SkipWithError(display.message().c_str());
         return std::nullopt;
     }
     return Screen{std::move(*window), std::move(*display)};
@@ -73,22 +73,23 @@ void BM_BoxFrame(benchmark::State& state) {
         return;
     }
     auto& [window, display] = *screen;
-    std::string error;
     Picture side{512, 512, false, std::vector<std::uint8_t>(512 * 512 * 4, 200)};
     std::array<std::vector<std::uint8_t>, SideCount> records;
     records.fill(*EncodePng(side));
     PuzzleInfo info;
     info.width = info.height = info.depth = size;
     const std::string path = "/tmp/kradin-bench-" + std::to_string(size) + ".kdp";
-    WritePuzzleFile(path, info, records, error);
+    static_cast<void>(WritePuzzleFile(path, info, records));
     LoadedPuzzle puzzle;
     PuzzleRenderer renderer;
     CrtRandom random;
-    if (!LoadPuzzle(display->device(), path, "bench.kdp", random, puzzle, renderer, error)) {
-        state.SkipWithError(error.c_str());
+    if (const Outcome<> loaded =
+            LoadPuzzle(display->device(), path, "bench.kdp", random, puzzle, renderer);
+        !loaded) {
+        state.SkipWithError(loaded.message().c_str());
         return;
     }
-    renderer.UploadPosition(puzzle.shell, puzzle.geometry);
+    static_cast<void>(renderer.UploadPosition(puzzle.shell, puzzle.geometry));
     BoxView view;
     view.world = MatrixRotationYawPitchRoll(0.5f, 0.4f, 0.0f);
     for (auto _ : state) {

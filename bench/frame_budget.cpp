@@ -423,14 +423,14 @@ int Run(const char* only) {
     for (const auto& [width, height] : {std::pair{800, 600}, std::pair{1024, 768}}) {
         auto madeWindow = GameWindow::Create({.width = width, .height = height, .vsync = false});
         if (!madeWindow) {
-            std::fprintf(stderr, "no window: %s\n", madeWindow.error().c_str());
+            std::fprintf(stderr, "no window: %s\n", madeWindow.message().c_str());
             return 1;
         }
         GameWindow& window = **madeWindow;
         const Skin skin = DeriveSkin(DefaultSkinParameters(), width, height);
         auto madeDisplay = Display::Create(window, skin, ".");
         if (!madeDisplay) {
-            std::fprintf(stderr, "no display: %s\n", madeDisplay.error().c_str());
+            std::fprintf(stderr, "no display: %s\n", madeDisplay.message().c_str());
             return 1;
         }
         Display& display = **madeDisplay;
@@ -452,14 +452,19 @@ int Run(const char* only) {
             PuzzleInfo info;
             info.width = info.height = info.depth = cubes;
             const std::string path = "/tmp/kradin-frame-budget-" + std::to_string(cubes) + ".kdp";
-            std::string error;
             LoadedPuzzle puzzle;
             PuzzleRenderer renderer;
             CrtRandom random;
-            if (!WritePuzzleFile(path, info, records, error) ||
-                !LoadPuzzle(device, path, "bench.kdp", random, puzzle, renderer, error) ||
-                !renderer.UploadPosition(puzzle.shell, puzzle.geometry)) {
-                std::fprintf(stderr, "cannot load the %d^3 puzzle: %s\n", cubes, error.c_str());
+            Outcome<> ready = WritePuzzleFile(path, info, records);
+            if (ready) {
+                ready = LoadPuzzle(device, path, "bench.kdp", random, puzzle, renderer);
+            }
+            if (ready) {
+                ready = renderer.UploadPosition(puzzle.shell, puzzle.geometry);
+            }
+            if (!ready) {
+                std::fprintf(stderr, "cannot load the %d^3 puzzle: %s\n", cubes,
+                             ready.message().c_str());
                 return 1;
             }
             BoxView boxView;

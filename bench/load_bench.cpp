@@ -45,7 +45,7 @@ bool WriteBenchPuzzle(const std::filesystem::path& path) {
         }
         PngResult png = EncodePng(FitPictureToSize(photo, pictureSize, pictureSize));
         if (!png) {
-            std::fprintf(stderr, "cannot encode a picture: %s\n", png.error().c_str());
+            std::fprintf(stderr, "cannot encode a picture: %s\n", png.message().c_str());
             return false;
         }
         records[static_cast<std::size_t>(side)] = std::move(*png);
@@ -54,9 +54,8 @@ bool WriteBenchPuzzle(const std::filesystem::path& path) {
     info.width = info.height = info.depth = boxSize;
     info.resolutionWidth = info.resolutionHeight = info.resolutionDepth = pictureSize;
     info.puzzleId = std::string(32, '5');
-    std::string error;
-    if (!WritePuzzleFile(path, info, records, error)) {
-        std::fprintf(stderr, "cannot write %s: %s\n", path.c_str(), error.c_str());
+    if (const Outcome<> written = WritePuzzleFile(path, info, records); !written) {
+        std::fprintf(stderr, "cannot write %s: %s\n", path.c_str(), written.message().c_str());
         return false;
     }
     return true;
@@ -99,14 +98,14 @@ int Run() {
     constexpr int height = 600;
     auto window = GameWindow::Create({.width = width, .height = height, .vsync = false});
     if (!window) {
-        std::fprintf(stderr, "no window: %s\n", window.error().c_str());
+        std::fprintf(stderr, "no window: %s\n", window.message().c_str());
         removeFolder();
         return 1;
     }
     auto display = Display::Create(**window, DeriveSkin(DefaultSkinParameters(), width, height),
                                    folder.string());
     if (!display) {
-        std::fprintf(stderr, "no display: %s\n", display.error().c_str());
+        std::fprintf(stderr, "no display: %s\n", display.message().c_str());
         removeFolder();
         return 1;
     }
@@ -128,8 +127,12 @@ int Run() {
     };
     // What choosing the puzzle in the list does, then the first frame of play, waited for.
     const auto loadToFirstFrame = [&] {
-        if (!LoadCataloguePuzzle(context, puzzleName) || !StartNewGame(context)) {
-            std::fprintf(stderr, "load failed: %s\n", context.messageText.c_str());
+        Outcome<> started = LoadCataloguePuzzle(context, puzzleName);
+        if (started) {
+            started = StartNewGame(context);
+        }
+        if (!started) {
+            std::fprintf(stderr, "load failed: %s\n", started.message().c_str());
             return false;
         }
         Display& screen = *context.display;

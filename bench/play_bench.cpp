@@ -162,7 +162,7 @@ public:
         });
         auto window = OpenGameWindow(context_.config);
         if (!window) {
-            std::cerr << "no window: " << window.error() << '\n';
+            std::cerr << "no window: " << window.message() << '\n';
             return;
         }
         window_ = std::move(*window);
@@ -171,7 +171,7 @@ public:
         context_.sound = sound_.get();
         auto graphics = Graphics::Create(*window_, context_, std::move(pictures));
         if (!graphics) {
-            std::cerr << "no device: " << graphics.error() << '\n';
+            std::cerr << "no device: " << graphics.message() << '\n';
             return;
         }
         graphics_ = std::move(*graphics);
@@ -384,9 +384,10 @@ bool WriteWindowSize(const std::string& folder, const std::string& size) {
     edited.options.screenWidth = width;
     edited.options.screenHeight = height;
     edited.media.fullScreen = 0;
-    std::string message;
-    if (!SaveConfig(std::filesystem::path(folder) / configFileName, config, edited, message)) {
-        std::cerr << message << '\n';
+    if (const Outcome<> saved =
+            SaveConfig(std::filesystem::path(folder) / configFileName, config, edited);
+        !saved) {
+        std::cerr << saved.message() << '\n';
         return false;
     }
     return true;

@@ -64,8 +64,7 @@ struct BenchPuzzle {
         info.width = info.height = info.depth = 16;
         info.resolutionWidth = info.resolutionHeight = info.resolutionDepth = resolution;
         info.puzzleId = std::string(32, '7');
-        std::string error;
-        WritePuzzleFile(puzzle, info, records, error);
+        static_cast<void>(WritePuzzleFile(puzzle, info, records));
     }
     ~BenchPuzzle() { std::filesystem::remove_all(folder); }
 };
@@ -111,7 +110,7 @@ void BM_Preview1024At159(benchmark::State& state) {
     for (auto _ : state) {
         const Result<Picture> preview = MakePuzzlePreview(bench.puzzle, previewSize);
         if (!preview) {
-            state.SkipWithError(preview.error().c_str());
+            state.SkipWithError(preview.message().c_str());
             break;
         }
     }
@@ -134,8 +133,10 @@ void BM_PreviewLookupAmong200(benchmark::State& state) {
     std::vector<std::filesystem::path> files;
     for (int i = 0; i < listedPuzzles; ++i) {
         files.push_back(bench.folder / ("listed" + std::to_string(i) + ".kdp"));
-        std::string error;
-        WritePuzzleFile(files.back(), info, records, error);
+        if (!WritePuzzleFile(files.back(), info, records)) {
+            state.SkipWithError("cannot write the listed puzzles");
+            return;
+        }
     }
     PuzzlePreviews previews(previewSize);
     for (const auto& file : files) {

@@ -59,7 +59,7 @@ int UsageError(std::ostream& err, const std::string& problem) {
     return toolUsage;
 }
 
-int Failure(std::ostream& err, const std::string& problem) {
+int ReportFailure(std::ostream& err, const std::string& problem) {
     err << "kradin-puzzle: " << problem << "\n";
     return toolFailure;
 }
@@ -89,31 +89,35 @@ std::optional<std::array<int, 3>> ParseTriple(const std::string& text) {
 }
 
 // Checks the pack options against what the editor's dialogs let an author choose.
-std::optional<std::string> CheckPackInfo(const PuzzleInfo& info) {
+Outcome<> CheckPackInfo(const PuzzleInfo& info) {
+    const auto refuse = [](std::string why) {
+        return Outcome<>(Failure<>{Fault::Refused, std::move(why)});
+    };
     for (int dimension : {info.width, info.height, info.depth}) {
         if (dimension < minDimension || dimension > maxDimension) {
-            return "--size: every dimension must be 2..16 cubelets";
+            return refuse("--size: every dimension must be 2..16 cubelets");
         }
     }
     for (int resolution : {info.resolutionWidth, info.resolutionHeight, info.resolutionDepth}) {
         if (resolution < minResolution || resolution > maxResolution) {
-            return "--resolution: every resolution must be " + std::to_string(minResolution) +
-                   ".." + std::to_string(maxResolution) + " pixels";
+            return refuse("--resolution: every resolution must be " +
+                          std::to_string(minResolution) + ".." + std::to_string(maxResolution) +
+                          " pixels");
         }
     }
     if (info.name.size() > maxNameLength) {
-        return "--name: at most 16 characters";
+        return refuse("--name: at most 16 characters");
     }
     if (info.description.size() > maxDescriptionLength) {
-        return "--description: at most 64 characters";
+        return refuse("--description: at most 64 characters");
     }
     const auto hasZero = [](const std::string& text) {
         return text.find('\0') != std::string::npos;
     };
     if (hasZero(info.name) || hasZero(info.description)) {
-        return "texts cannot hold a zero byte";
+        return refuse("texts cannot hold a zero byte");
     }
-    return std::nullopt;
+    return Done{};
 }
 
 int RunPack(const ParsedCommandLine& parsed, std::ostream& out, std::ostream& err) {
@@ -150,13 +154,13 @@ int RunPack(const ParsedCommandLine& parsed, std::ostream& out, std::ostream& er
         if (const std::string* typed = option(key)) {
             Result<std::string> stored = WesternFromUtf8(*typed);
             if (!stored) {
-                return UsageError(err, std::string(key) + ": " + stored.error());
+                return UsageError(err, std::string(key) + ": " + stored.message());
             }
             *text = std::move(*stored);
         }
     }
-    if (const auto refusal = CheckPackInfo(document.info)) {
-        return UsageError(err, *refusal);
+    if (const Outcome<> checked = CheckPackInfo(document.info); !checked) {
+        return UsageError(err, checked.message());
     }
     const std::string* output = option("-o") ? option("-o") : option("--output");
     if (output == nullptr || output->empty()) {
@@ -187,7 +191,7 @@ int RunPack(const ParsedCommandLine& parsed, std::ostream& out, std::ostream& er
     for (std::size_t side = 0; side < SideCount; ++side) {
         PictureResult& picture = *decoded[side];
         if (!picture) {
-            return Failure(err, *files[side] + ": " + picture.error());
+            return ReportFailure(err, *files[side] + ": " + picture.message());
         }
         document.pictures[side] = std::move(*picture);
     }
@@ -196,9 +200,8 @@ int RunPack(const ParsedCommandLine& parsed, std::ostream& out, std::ostream& er
     const PuzzleIdMaker makeId = parsed.Has("--stable-id")
                                      ? PuzzleIdMaker(ContentPuzzleId)
                                      : NewPuzzleId(std::time(nullptr), entropy);
-    std::string message;
-    if (!WritePuzzleDocument(document, *output, makeId, message)) {
-        return Failure(err, *output + ": " + message);
+    if (const Outcome<> written = WritePuzzleDocument(document, *output, makeId); !written) {
+        return ReportFailure(err, *output + ": " + written.message());
     }
     out << "wrote " << *output << ": \"" << Utf8FromWestern(document.info.name) << "\", "
         << document.info.width << "x" << document.info.height << "x" << document.info.depth << ", "
@@ -218,7 +221,7 @@ std::optional<InspectedPuzzle> ReadForInspection(const std::string& path, std::o
     const bool legacy = IsCompoundFile(path);
     PuzzleReadResult read = legacy ? ReadLegacyStorage(path) : ReadPuzzleForInspection(path);
     if (!read.ok()) {
-        err << "kradin-puzzle: " << path << ": " << read.error().message << "\n";
+        err << "kradin-puzzle: " << path << ": " << read.message() << "\n";
         return std::nullopt;
     }
     return InspectedPuzzle{legacy ? "legacy" : "flat", std::move(*read)};
@@ -324,7 +327,7 @@ int RunInfo(const ParsedCommandLine& parsed, std::ostream& out, std::ostream& er
             if (picture) {
                 out << picture->width << "x" << picture->height << " pixels\n";
             } else {
-                out << "not a picture (" << picture.error() << ")\n";
+                out << "not a picture (" << picture.message() << ")\n";
             }
         }
     }
@@ -345,7 +348,7 @@ bool IsPng(const std::vector<std::uint8_t>& bytes) {
 PngResult PngOfRecord(const std::vector<std::uint8_t>& record) {
     PictureResult decoded = DecodeRecord(record);
     if (!decoded) {
-        return kradin::Failure(decoded.error());
+        return decoded.failure();
     }
     return IsPng(record) ? PngResult(record) : EncodePng(*decoded);
 }
@@ -361,8 +364,9 @@ int RunUnpack(const ParsedCommandLine& parsed, std::ostream& out, std::ostream& 
     for (int side = 0; side < SideCount; ++side) {
         PngResult png = PngOfRecord(puzzle->file.sidePictures[static_cast<std::size_t>(side)]);
         if (!png) {
-            return Failure(err, std::string("the ") + SideName(static_cast<PuzzleSide>(side)) +
-                                    " record is not a picture (" + png.error() + ")");
+            return ReportFailure(err, std::string("the ") +
+                                          SideName(static_cast<PuzzleSide>(side)) +
+                                          " record is not a picture (" + png.message() + ")");
         }
         pngs[static_cast<std::size_t>(side)] = std::move(*png);
     }
@@ -379,11 +383,11 @@ int RunUnpack(const ParsedCommandLine& parsed, std::ostream& out, std::ostream& 
         files.push_back({LowerSideName(side) + ".png", pngs[static_cast<std::size_t>(side)]});
     }
     std::size_t failed = 0;
-    if (WriteFolderFiles(folder, files, failed) != WriteFileError::None) {
-        return Failure(err,
-                       failed < files.size()
-                           ? (folder / files[failed].name).string() + ": cannot write this file"
-                           : args[1] + ": cannot write the pictures into this folder");
+    if (!WriteFolderFiles(folder, files, failed)) {
+        return ReportFailure(err, failed < files.size()
+                                      ? (folder / files[failed].name).string() +
+                                            ": cannot write this file"
+                                      : args[1] + ": cannot write the pictures into this folder");
     }
     for (const FolderFile& written : files) {
         out << "wrote " << (folder / written.name).string() << "\n";
@@ -394,19 +398,20 @@ int RunUnpack(const ParsedCommandLine& parsed, std::ostream& out, std::ostream& 
 int RunCheck(const ParsedCommandLine& parsed, std::ostream& out, std::ostream& err) {
     const std::vector<std::string>& args = parsed.operands;
     if (IsCompoundFile(args[0])) {
-        return Failure(err, args[0] + ": a legacy compound puzzle file, which the game cannot "
+        return ReportFailure(err, args[0] +
+                                      ": a legacy compound puzzle file, which the game cannot "
                                       "play; open it in KradinEditor and save it as a flat one");
     }
     const PuzzleReadResult read = ReadPuzzleForGame(args[0]);
     if (!read.ok()) {
-        return Failure(err, args[0] + ": " + read.error().message);
+        return ReportFailure(err, args[0] + ": " + read.message());
     }
     for (int side = 0; side < SideCount; ++side) {
         const PictureResult picture =
             DecodeRecord(read->sidePictures[static_cast<std::size_t>(side)]);
         if (!picture) {
-            return Failure(err, args[0] + ": the " + SideName(static_cast<PuzzleSide>(side)) +
-                                    " picture cannot be decoded (" + picture.error() + ")");
+            return ReportFailure(err, args[0] + ": the " + SideName(static_cast<PuzzleSide>(side)) +
+                                          " picture cannot be decoded (" + picture.message() + ")");
         }
     }
     const PuzzleHeader& header = read->header;
@@ -425,51 +430,51 @@ constexpr std::array<PuzzleSide, BoxThumbnail::FaceCount> thumbnailSides = {Side
 
 // The puzzle a thumbnail shows: a flat file the game can play, or a legacy one whose box the
 // game could build.
-std::optional<PuzzleFile> ReadForThumbnail(const std::string& path, std::ostream& err) {
+Result<PuzzleFile, PuzzleReadError> ReadForThumbnail(const std::string& path) {
     const bool legacy = IsCompoundFile(path);
     PuzzleReadResult read =
         legacy ? ReadLegacyStorage(path) : ReadPuzzleSidesForGame(path, thumbnailSides);
     if (!read.ok()) {
-        err << "kradin-puzzle: " << path << ": " << read.error().message << "\n";
-        return std::nullopt;
+        return Failure{read.kind(), path + ": " + read.message()};
     }
     const PuzzleHeader& header = read->header;
     for (const std::int32_t dimension : {header.width, header.height, header.depth}) {
         if (dimension < minDimension || dimension > maxDimension) {
-            err << "kradin-puzzle: " << path << ": a box of " << header.width << "x"
-                << header.height << "x" << header.depth << " cubelets cannot be built\n";
-            return std::nullopt;
+            return Failure{PuzzleReadError::BadDimensions,
+                           path + ": a box of " + std::to_string(header.width) + "x" +
+                               std::to_string(header.height) + "x" + std::to_string(header.depth) +
+                               " cubelets cannot be built"};
         }
     }
-    return std::move(*read);
+    return read;
 }
 
 // Decodes the sides a thumbnail shows and gives them to it, each side on a thread of its own.
-// Gives why the first side that cannot be decoded cannot.
-std::optional<std::string> GiveThumbnailSides(const PuzzleFile& puzzle, BoxThumbnail& thumbnail) {
-    std::array<std::future<std::optional<std::string>>, BoxThumbnail::FaceCount> work;
+// Refused with why the first side that cannot be decoded cannot.
+Outcome<> GiveThumbnailSides(const PuzzleFile& puzzle, BoxThumbnail& thumbnail) {
+    std::array<std::future<Outcome<>>, BoxThumbnail::FaceCount> work;
     for (std::size_t face = 0; face < work.size(); ++face) {
         work[face] = std::async(std::launch::async, [&puzzle, &thumbnail, face] {
             const PuzzleSide side = thumbnailSides[face];
             const PictureResult picture =
                 DecodeRecord(puzzle.sidePictures[static_cast<std::size_t>(side)]);
             if (!picture) {
-                return std::optional<std::string>(std::string("the ") + SideName(side) +
-                                                  " picture cannot be decoded (" + picture.error() +
-                                                  ")");
+                return Outcome<>(Failure{picture.kind(), std::string("the ") + SideName(side) +
+                                                             " picture cannot be decoded (" +
+                                                             picture.message() + ")"});
             }
             thumbnail.SetPicture(static_cast<BoxThumbnail::Face>(face), *picture);
-            return std::optional<std::string>();
+            return Outcome<>(Done{});
         });
     }
-    std::optional<std::string> problem;
+    Outcome<> given = Done{};
     for (auto& face : work) {
-        std::optional<std::string> found = face.get();
-        if (!problem) {
-            problem = std::move(found);
+        Outcome<> found = face.get();
+        if (given) {
+            given = std::move(found);
         }
     }
-    return problem;
+    return given;
 }
 
 int RunThumbnail(const ParsedCommandLine& parsed, std::ostream&, std::ostream& err) {
@@ -484,21 +489,21 @@ int RunThumbnail(const ParsedCommandLine& parsed, std::ostream&, std::ostream& e
     }
     const std::string& input = parsed.operands[0];
     const std::string& output = parsed.operands[1];
-    const auto puzzle = ReadForThumbnail(input, err);
+    const auto puzzle = ReadForThumbnail(input);
     if (!puzzle) {
-        return toolFailure;
+        return ReportFailure(err, puzzle.message());
     }
     const PuzzleHeader& header = puzzle->header;
     BoxThumbnail thumbnail(header.width, header.height, header.depth, size);
-    if (const auto undecoded = GiveThumbnailSides(*puzzle, thumbnail)) {
-        return Failure(err, input + ": " + *undecoded);
+    if (const Outcome<> given = GiveThumbnailSides(*puzzle, thumbnail); !given) {
+        return ReportFailure(err, input + ": " + given.message());
     }
     const PngResult png = EncodePng(thumbnail.Draw());
     if (!png) {
-        return Failure(err, output + ": " + png.error());
+        return ReportFailure(err, output + ": " + png.message());
     }
-    if (WriteFileReplacing(output, png->data(), png->size()) != WriteFileError::None) {
-        return Failure(err, output + ": cannot write this file");
+    if (!WriteFileReplacing(output, png->data(), png->size())) {
+        return ReportFailure(err, output + ": cannot write this file");
     }
     return toolSuccess;
 }
@@ -596,7 +601,7 @@ int RunPuzzleTool(const std::vector<std::string>& args, std::ostream& out, std::
     }
     const auto parsed = ReadWords(words->rest, command->words);
     if (!parsed) {
-        return UsageError(err, ProblemOf(parsed.error(), *command));
+        return UsageError(err, ProblemOf(parsed.kind(), *command));
     }
     return command->run(*parsed, out, err);
 }

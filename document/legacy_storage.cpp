@@ -47,37 +47,35 @@ bool TextsEnded(const PuzzleHeader& header) {
     return FieldEnded(header.name) && FieldEnded(header.description) && FieldEnded(header.puzzleId);
 }
 
-Failure<PuzzleReadFailure> Refusal(PuzzleReadError code, const char* reason) {
-    return Failure(PuzzleReadFailure{code, reason});
+Failure<PuzzleReadError> Refusal(PuzzleReadError code, const char* reason) {
+    return Failure{code, reason};
 }
 
 } // namespace
 
-bool ReadLegacyPuzzleDocument(PuzzleDocument& document, const std::filesystem::path& path,
-                              std::string& message) {
+OpenedDocument ReadLegacyPuzzleDocument(PuzzleDocument& document,
+                                        const std::filesystem::path& path) {
     if (!IsCompoundFile(path)) {
-        return ReadPuzzleDocument(document, path, message);
+        return ReadPuzzleDocument(document, path);
     }
     const PuzzleReadResult stored = ReadLegacyStorage(path);
     if (!stored) {
-        message = cannotOpenPuzzleMessage;
-        return false;
+        return Failure{stored.kind(), cannotOpenPuzzleMessage};
     }
     const PuzzleHeader& header = stored->header;
     if (!PassesVersionRule(header)) {
-        message = newerVersionMessage;
-        return false;
+        return Failure{PuzzleReadError::NewerVersion, newerVersionMessage};
     }
     if (!TextsEnded(header)) {
-        message = cannotOpenPuzzleMessage;
-        return false;
+        return Failure{PuzzleReadError::TextNotEnded, cannotOpenPuzzleMessage};
     }
 
-    auto pictures = DecodeSidePictures(stored->sidePictures, message);
+    std::string unread;
+    auto pictures = DecodeSidePictures(stored->sidePictures, unread);
     document.info = OpenedPuzzleInfo(header);
     document.pictures = std::move(pictures);
     document.fileName = path;
-    return true;
+    return unread;
 }
 
 bool IsCompoundFile(const std::filesystem::path& path) {

@@ -14,10 +14,9 @@ namespace kradin {
 // A compound file without a readable header, or one that fails the version rule, is refused with
 // a message and changes nothing, as the flat reader does. Otherwise every header value is taken
 // (OpenedPuzzleInfo) and each side stream decoded into its side's picture; a side whose stream is
-// missing or does not decode is left without one, and `message` names those sides
-// (DecodeSidePictures), or is empty when every side decoded.
-bool ReadLegacyPuzzleDocument(PuzzleDocument& document, const std::filesystem::path& path,
-                              std::string& message);
+// missing or does not decode is left without one, and named in what it gives.
+OpenedDocument ReadLegacyPuzzleDocument(PuzzleDocument& document,
+                                        const std::filesystem::path& path);
 
 // Whether the file begins with the signature of a compound file, the legacy form.
 bool IsCompoundFile(const std::filesystem::path& path);

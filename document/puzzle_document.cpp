@@ -141,19 +141,17 @@ std::string ImageRefusalMessage(const std::string& reason) {
     return std::string(imageLoadMessage) + "\n" + Sentence(reason);
 }
 
-bool LoadSidePicture(PuzzleDocument& document, PuzzleSide side, const std::filesystem::path& path,
-                     std::string& message) {
-    return SetSidePicture(document, side, DecodePictureFile(path), message);
+Outcome<> LoadSidePicture(PuzzleDocument& document, PuzzleSide side,
+                          const std::filesystem::path& path) {
+    return SetSidePicture(document, side, DecodePictureFile(path));
 }
 
-bool SetSidePicture(PuzzleDocument& document, PuzzleSide side, PictureResult decoded,
-                    std::string& message) {
+Outcome<> SetSidePicture(PuzzleDocument& document, PuzzleSide side, PictureResult decoded) {
     if (!decoded) {
-        message = ImageRefusalMessage(decoded.error());
-        return false;
+        return Failure{decoded.kind(), ImageRefusalMessage(decoded.message())};
     }
     document.pictures[static_cast<std::size_t>(side)] = std::move(*decoded);
-    return true;
+    return Done{};
 }
 
 std::array<std::optional<Picture>, SideCount>
@@ -173,7 +171,7 @@ DecodeSidePictures(const std::array<std::vector<std::uint8_t>, SideCount>& store
             pictures[side] = std::move(*picture);
         } else {
             names.emplace_back(name);
-            reasons += "\n" + std::string(name) + ": " + picture.error();
+            reasons += "\n" + std::string(name) + ": " + picture.message();
         }
     }
     unread.clear();
@@ -199,7 +197,7 @@ std::optional<Picture> SavedSidePicture(const PuzzleDocument& document, PuzzleSi
     return FitPictureToSize(*picture, size.width, size.height);
 }
 
-bool FitPicturesToSides(PuzzleDocument& document, std::string& message) {
+Outcome<> FitPicturesToSides(PuzzleDocument& document) {
     const PuzzleInfo& info = document.info;
     const auto sideSize = [&](std::size_t side) {
         return SidePictureSize(static_cast<PuzzleSide>(side), info.resolutionWidth,
@@ -219,10 +217,11 @@ bool FitPicturesToSides(PuzzleDocument& document, std::string& message) {
         const auto& result = fitted[side];
         const PixelSize size = sideSize(side);
         if (result && (result->width != size.width || result->height != size.height)) {
-            message = "Error: Cannot fit the " +
-                      std::string(SideName(static_cast<PuzzleSide>(side))) + " picture to " +
-                      std::to_string(size.width) + " x " + std::to_string(size.height) + " pixels!";
-            return false;
+            return Failure{Fault::Refused,
+                           "Error: Cannot fit the " +
+                               std::string(SideName(static_cast<PuzzleSide>(side))) +
+                               " picture to " + std::to_string(size.width) + " x " +
+                               std::to_string(size.height) + " pixels!"};
         }
     }
     for (int side = 0; side < SideCount; ++side) {
@@ -230,7 +229,7 @@ bool FitPicturesToSides(PuzzleDocument& document, std::string& message) {
             document.pictures[static_cast<std::size_t>(side)] = std::move(result);
         }
     }
-    return true;
+    return Done{};
 }
 
 PuzzleIdMaker NewPuzzleId(std::time_t now, EntropySource& entropy) {
@@ -254,17 +253,16 @@ std::optional<std::string> ContentPuzzleId(const PuzzleDocument& document) {
     return MakePuzzleId(moment, digits);
 }
 
-bool WritePuzzleDocument(PuzzleDocument& document, const std::filesystem::path& path,
-                         const PuzzleIdMaker& makeId, std::string& message) {
+Outcome<> WritePuzzleDocument(PuzzleDocument& document, const std::filesystem::path& path,
+                              const PuzzleIdMaker& makeId) {
     const bool everySideHasAPicture =
         std::all_of(document.pictures.begin(), document.pictures.end(),
                     [](const auto& picture) { return picture.has_value(); });
     if (!everySideHasAPicture) {
-        message = noImageMessage;
-        return false;
+        return Failure{Fault::Refused, noImageMessage};
     }
-    if (!FitPicturesToSides(document, message)) {
-        return false;
+    if (Outcome<> fitted = FitPicturesToSides(document); !fitted) {
+        return fitted;
     }
     document.info.compatible = false;
     document.info.versionNumber = currentVersionNumber;
@@ -276,39 +274,36 @@ bool WritePuzzleDocument(PuzzleDocument& document, const std::filesystem::path& 
     std::array<std::vector<std::uint8_t>, SideCount> encoded;
     for (std::size_t side = 0; side < SideCount; ++side) {
         if (!*pngs[side]) {
-            message = cannotSavePuzzleMessage;
-            return false;
+            return Failure{Fault::Unavailable, cannotSavePuzzleMessage};
         }
         encoded[side] = std::move(**pngs[side]);
     }
     std::optional<std::string> id = makeId(document);
     if (!id) {
-        message = cannotMakeIdMessage;
-        return false;
+        return Failure{Fault::Unavailable, cannotMakeIdMessage};
     }
     PuzzleInfo stored = document.info;
     stored.puzzleId = std::move(*id);
-    if (!WritePuzzleFile(path, stored, encoded, message)) {
-        return false;
+    if (Outcome<> written = WritePuzzleFile(path, stored, encoded); !written) {
+        return written;
     }
     document.info.puzzleId = stored.puzzleId;
     document.fileName = path;
-    return true;
+    return Done{};
 }
 
-bool ReadPuzzleDocument(PuzzleDocument& document, const std::filesystem::path& path,
-                        std::string& message) {
+OpenedDocument ReadPuzzleDocument(PuzzleDocument& document, const std::filesystem::path& path) {
     PuzzleReadResult read = ReadPuzzleForEditor(path);
     if (!read.ok()) {
-        message = read.error().code == PuzzleReadError::NewerVersion ? newerVersionMessage
-                                                                     : cannotOpenPuzzleMessage;
-        return false;
+        const bool newer = read.kind() == PuzzleReadError::NewerVersion;
+        return Failure{read.kind(), newer ? newerVersionMessage : cannotOpenPuzzleMessage};
     }
-    auto pictures = DecodeSidePictures(read->sidePictures, message);
+    std::string unread;
+    auto pictures = DecodeSidePictures(read->sidePictures, unread);
     document.info = OpenedPuzzleInfo(read->header);
     document.pictures = std::move(pictures);
     document.fileName = path;
-    return true;
+    return unread;
 }
 
 } // namespace kradin

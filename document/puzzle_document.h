@@ -59,11 +59,10 @@ std::string ImageRefusalMessage(const std::string& reason);
 
 // Gives a side the picture decoded from an image file, at the image's own size. A file that does
 // not decode is refused with why (ImageRefusalMessage), and the side keeps the picture it had.
-bool LoadSidePicture(PuzzleDocument& document, PuzzleSide side, const std::filesystem::path& path,
-                     std::string& message);
+Outcome<> LoadSidePicture(PuzzleDocument& document, PuzzleSide side,
+                          const std::filesystem::path& path);
 // The same for a picture decoded from elsewhere (image data pasted or dropped).
-bool SetSidePicture(PuzzleDocument& document, PuzzleSide side, PictureResult decoded,
-                    std::string& message);
+Outcome<> SetSidePicture(PuzzleDocument& document, PuzzleSide side, PictureResult decoded);
 
 // Decodes the six pictures stored in an opened puzzle, a side a job over the cores. A picture that
 // does not decode leaves its side without one; `unread` then names those sides with why, for the
@@ -77,8 +76,9 @@ DecodeSidePictures(const std::array<std::vector<std::uint8_t>, SideCount>& store
 std::optional<Picture> SavedSidePicture(const PuzzleDocument& document, PuzzleSide side);
 
 // Brings every held picture to its side's size from the held resolutions; a picture already of
-// that size is kept as it is. Should one side not fit, `message` names it and no picture changes.
-bool FitPicturesToSides(PuzzleDocument& document, std::string& message);
+// that size is kept as it is. Should one side not fit, the failure names it and no picture
+// changes.
+Outcome<> FitPicturesToSides(PuzzleDocument& document);
 
 // Makes the identity a save stores, from the document as it is about to be written (pictures
 // fitted, version set); nothing when it cannot.
@@ -98,17 +98,19 @@ inline constexpr const char* cannotMakeIdMessage = "Error: Cannot make a puzzle 
 
 // Saves the document as a flat puzzle file: every side must hold a picture; the pictures are
 // fitted, the version becomes 2 and not "Compatible", and the identity is made anew by `makeId`.
-// On failure `message` says why and the file on disk is untouched; a side that cannot be fitted
-// stops the save before anything held changes.
-bool WritePuzzleDocument(PuzzleDocument& document, const std::filesystem::path& path,
-                         const PuzzleIdMaker& makeId, std::string& message);
+// On failure the file on disk is untouched; a side that cannot be fitted stops the save before
+// anything held changes.
+Outcome<> WritePuzzleDocument(PuzzleDocument& document, const std::filesystem::path& path,
+                              const PuzzleIdMaker& makeId);
+
+// What opening a puzzle gives: the sides whose pictures did not decode, named for the author as
+// DecodeSidePictures names them (empty when every side decoded), or why the file was refused.
+using OpenedDocument = Result<std::string, PuzzleReadError>;
 
 // Opens a flat puzzle file. A file that is refused (unreadable, damaged, or failing the version
-// rule) changes nothing, and `message` says why. Otherwise every header value is taken
-// (OpenedPuzzleInfo), and each record decoded into its side's picture; a record that does not
-// decode leaves its side without one, and `message` names those sides (DecodeSidePictures), or is
-// empty when every side decoded.
-bool ReadPuzzleDocument(PuzzleDocument& document, const std::filesystem::path& path,
-                        std::string& message);
+// rule) changes nothing. Otherwise every header value is taken (OpenedPuzzleInfo), and each
+// record decoded into its side's picture; a record that does not decode leaves its side without
+// one.
+OpenedDocument ReadPuzzleDocument(PuzzleDocument& document, const std::filesystem::path& path);
 
 } // namespace kradin

@@ -218,7 +218,7 @@ void CEditorDlg::UpdateRecent(const std::filesystem::path& path, bool keep) {
         recentFiles_.Remove(absolute);
     }
     // A list that cannot be kept costs the author nothing but the list: nothing is reported.
-    recentFiles_.Write(*settingsFolder_);
+    static_cast<void>(recentFiles_.Write(*settingsFolder_));
     FillRecentMenu();
 }
 
@@ -247,9 +247,8 @@ void CEditorDlg::OnEditPaste(wxCommandEvent&) {
     }
     const auto& bytes = std::get<std::vector<std::uint8_t>>(*pasted);
     const PuzzleSide side = selectedSide_;
-    AssignSidePicture(side, PictureOrigin::Kind::Clipboard, {}, [&](std::string& message) {
-        return SetSidePicture(document_, side, DecodePicture(bytes), message);
-    });
+    AssignSidePicture(side, PictureOrigin::Kind::Clipboard, {},
+                      [&] { return SetSidePicture(document_, side, DecodePicture(bytes)); });
 }
 
 void CEditorDlg::CreateControls() {
@@ -398,11 +397,14 @@ void CEditorDlg::OnPreview(wxCommandEvent&) {
 }
 
 void CEditorDlg::OnPlay(wxCommandEvent&) {
-    std::optional<std::filesystem::path> puzzle;
-    std::string message;
-    RunBusy([&] { puzzle = WriteTrialPuzzle(document_, entropy_, message); });
-    if (!puzzle || !PlayTrialPuzzle(programPath_, *puzzle, message)) {
-        ShowEditorMessage(this, message, MessageIcon::Error);
+    std::optional<Result<std::filesystem::path>> puzzle;
+    RunBusy([&] { puzzle.emplace(WriteTrialPuzzle(document_, entropy_)); });
+    if (!*puzzle) {
+        ShowEditorMessage(this, puzzle->message(), MessageIcon::Error);
+        return;
+    }
+    if (const Result<long> started = PlayTrialPuzzle(programPath_, **puzzle); !started) {
+        ShowEditorMessage(this, started.message(), MessageIcon::Error);
     }
 }
 
@@ -467,27 +469,24 @@ void CEditorDlg::OnSideButton(wxCommandEvent& event) {
 bool CEditorDlg::LoadSidePicture(PuzzleSide side, const wxString& path) {
     const std::filesystem::path file = ToPath(path);
     return AssignSidePicture(side, PictureOrigin::Kind::ImageFile, file.filename().string(),
-                             [&](std::string& message) {
-                                 return kradin::LoadSidePicture(document_, side, file, message);
-                             });
+                             [&] { return kradin::LoadSidePicture(document_, side, file); });
 }
 
 bool CEditorDlg::AssignSidePicture(PuzzleSide side, PictureOrigin::Kind kind,
                                    const std::string& fileName,
-                                   const std::function<bool(std::string& message)>& assign) {
+                                   const std::function<Outcome<>()>& assign) {
     const auto index = static_cast<std::size_t>(side);
-    bool loaded = false;
-    std::string message;
+    Outcome<> loaded = Done{};
     Picture preview;
     RunBusy([&] {
-        loaded = assign(message);
+        loaded = assign();
         if (loaded) {
             preview = MakePreviewPicture(document_.pictures[index]);
         }
     });
     // A picture that is refused leaves the side as it was.
     if (!loaded) {
-        ShowEditorMessage(this, message, MessageIcon::Error);
+        ShowEditorMessage(this, loaded.message(), MessageIcon::Error);
         return false;
     }
     RefreshPreview(std::array{side});
@@ -520,19 +519,17 @@ bool CEditorDlg::ReadPuzzleFile(const std::filesystem::path& path) {
 }
 
 bool CEditorDlg::OpenPuzzle(const std::filesystem::path& path,
-                            bool (*read)(PuzzleDocument&, const std::filesystem::path&,
-                                         std::string&)) {
-    bool opened = false;
-    std::string message;
+                            OpenedDocument (*read)(PuzzleDocument&, const std::filesystem::path&)) {
+    std::optional<OpenedDocument> opened;
     std::array<Picture, SideCount> previews;
     RunBusy([&] {
-        opened = read(document_, path, message);
-        if (opened) {
+        opened.emplace(read(document_, path));
+        if (*opened) {
             previews = MakePreviewPictures(document_);
         }
     });
-    if (!opened) {
-        ShowEditorMessage(this, message, MessageIcon::Error);
+    if (!*opened) {
+        ShowEditorMessage(this, opened->message(), MessageIcon::Error);
         return false;
     }
     for (int side = 0; side < SideCount; ++side) {
@@ -549,8 +546,8 @@ bool CEditorDlg::OpenPuzzle(const std::filesystem::path& path,
     RedrawNow();
     RefreshPreview(allSides);
     // The puzzle opens all the same; the author is told which sides came without a picture.
-    if (!message.empty()) {
-        ShowEditorMessage(this, message, MessageIcon::Error);
+    if (const std::string& unread = **opened; !unread.empty()) {
+        ShowEditorMessage(this, unread, MessageIcon::Error);
     }
     return true;
 }
@@ -576,14 +573,12 @@ void CEditorDlg::OnFileSaveAs(wxCommandEvent&) {
 }
 
 bool CEditorDlg::WritePuzzleFile(const std::filesystem::path& path) {
-    bool written = false;
-    std::string message;
+    Outcome<> written = Done{};
     RunBusy([&] {
-        written = WritePuzzleDocument(document_, path, NewPuzzleId(std::time(nullptr), entropy_),
-                                      message);
+        written = WritePuzzleDocument(document_, path, NewPuzzleId(std::time(nullptr), entropy_));
     });
     if (!written) {
-        ShowEditorMessage(this, message, MessageIcon::Error);
+        ShowEditorMessage(this, written.message(), MessageIcon::Error);
         return false;
     }
     UpdateRecent(path, true);

@@ -72,7 +72,7 @@ private:
     // Runs `assign` (which gives the side its picture, or says why not and changes nothing) under
     // the busy cursor, then shows the side's preview, or the message.
     bool AssignSidePicture(PuzzleSide side, PictureOrigin::Kind kind, const std::string& fileName,
-                           const std::function<bool(std::string& message)>& assign);
+                           const std::function<Outcome<>()>& assign);
 
     // File > Recent and the Edit menu, beyond the original menus.
     void AppendRecentMenu(wxMenu* file);
@@ -83,7 +83,7 @@ private:
     // Opens a puzzle with `read`, one of the document's readers, and shows it, saying which sides
     // came without a picture because theirs could not be read.
     bool OpenPuzzle(const std::filesystem::path& path,
-                    bool (*read)(PuzzleDocument&, const std::filesystem::path&, std::string&));
+                    OpenedDocument (*read)(PuzzleDocument&, const std::filesystem::path&));
     // Runs work on the document (decoding, fitting, encoding) on a worker thread. Meanwhile the
     // window shows the busy cursor and keeps repainting, and input waits until the work is done.
     void RunBusy(const std::function<void()>& work);

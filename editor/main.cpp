@@ -50,7 +50,7 @@ int main(int argc, char** argv) {
                                         "Makes and edits Kradin puzzles.", editorOptions};
     const auto parsed = AnswerCommandLine(Arguments(argc, argv), program, std::cout, std::cerr);
     if (!parsed) {
-        return parsed.error();
+        return ExitCodeOf(parsed.kind());
     }
     std::optional<std::string> puzzle;
     if (!parsed->operands.empty()) {

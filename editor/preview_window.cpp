@@ -96,7 +96,7 @@ private:
         const wxSize size = DrawableSize();
         auto made = gpu::Device::CreateForCurrentContext(size.x, size.y);
         if (!made) {
-            failure_ = made.error();
+            failure_ = made.message();
             std::cerr << "KradinEditor: the 3-D preview cannot draw: " << failure_ << '\n';
             return false;
         }
@@ -123,10 +123,10 @@ private:
             return;
         }
         geometry_.Build(shell);
-        std::string message;
-        if (!renderer_.CreateBuffers(*device_, shell, geometry_, message) ||
-            !renderer_.UploadPosition(shell, geometry_)) {
-            std::cerr << "KradinEditor: the 3-D preview cannot draw the box: " << message << '\n';
+        const Outcome<> made = renderer_.CreateBuffers(*device_, shell, geometry_);
+        if (!made || !renderer_.UploadPosition(shell, geometry_)) {
+            std::cerr << "KradinEditor: the 3-D preview cannot draw the box: " << made.message()
+                      << '\n';
         }
     }
 

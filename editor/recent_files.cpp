@@ -106,13 +106,12 @@ std::string RecentFiles::Text() const {
     return text;
 }
 
-bool RecentFiles::Write(const fs::path& folder) const {
+Outcome<WriteFileError> RecentFiles::Write(const fs::path& folder) const {
     std::error_code error;
     fs::create_directories(folder, error);
     const std::string text = Text();
     return WriteFileReplacing(folder / editorSettingsFileName,
-                              reinterpret_cast<const std::uint8_t*>(text.data()),
-                              text.size()) == WriteFileError::None;
+                              reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
 }
 
 } // namespace kradin

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "formats/file_io.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -40,7 +42,7 @@ public:
     std::string Text() const;
     // Replaces the settings file in `folder` (made when missing) safely; false when it cannot be
     // written.
-    bool Write(const std::filesystem::path& folder) const;
+    Outcome<WriteFileError> Write(const std::filesystem::path& folder) const;
 
 private:
     std::vector<std::filesystem::path> paths_;

@@ -168,7 +168,7 @@ bool CSetInfoDlg::TextsFitTheCodePage() {
         if (!held) {
             ShowEditorMessage(this,
                               wxString::FromUTF8("Error: In the puzzle " + std::string(what) +
-                                                 ", " + held.error() + "!"),
+                                                 ", " + held.message() + "!"),
                               MessageIcon::Error);
             edit->SetFocus();
             return false;

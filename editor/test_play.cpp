@@ -54,22 +54,22 @@ std::optional<fs::path> FindGameProgram(const fs::path& editorProgram) {
     return std::nullopt;
 }
 
-std::optional<fs::path> WriteTrialPuzzle(const PuzzleDocument& document, EntropySource& entropy,
-                                         std::string& message) {
+Result<fs::path> WriteTrialPuzzle(const PuzzleDocument& document, EntropySource& entropy) {
     const char* tmp = std::getenv("TMPDIR");
     const fs::path folder = tmp != nullptr && *tmp != '\0' ? fs::path(tmp) : fs::path("/tmp");
     std::string name = (folder / "kradin-play-XXXXXX.kdp").string();
     const int made = mkstemps(name.data(), 4);
     if (made < 0) {
-        message = cannotSavePuzzleMessage;
-        return std::nullopt;
+        return Failure{Fault::CannotOpen, cannotSavePuzzleMessage};
     }
     close(made);
     PuzzleDocument trial = document;
-    if (!WritePuzzleDocument(trial, name, NewPuzzleId(std::time(nullptr), entropy), message)) {
+    if (Outcome<> written =
+            WritePuzzleDocument(trial, name, NewPuzzleId(std::time(nullptr), entropy));
+        !written) {
         std::error_code code;
         fs::remove(name, code);
-        return std::nullopt;
+        return written.failure();
     }
     return fs::path(name);
 }
@@ -80,32 +80,38 @@ std::vector<std::string> TrialCommandLine(const fs::path& game, const fs::path& 
             "--difficulty", "easy"};
 }
 
-std::optional<long> PlayTrialPuzzle(const fs::path& editorProgram, const fs::path& puzzle,
-                                    std::string& message) {
+namespace {
+
+// Starts the game on the puzzle; the process id, or why it cannot start.
+Result<long> StartTrialGame(const fs::path& editorProgram, const fs::path& puzzle) {
     const auto game = FindGameProgram(editorProgram);
-    const auto folder = PlayerGameFolder();
-    std::optional<long> started;
     if (!game) {
-        message = noGameProgramMessage;
-    } else if (!folder) {
-        message = "Error: " + folder.error();
-    } else {
-        const std::vector<std::string> words = TrialCommandLine(*game, puzzle, *folder);
-        std::vector<const char*> argv;
-        for (const std::string& word : words) {
-            argv.push_back(word.c_str());
-        }
-        argv.push_back(nullptr);
-        auto* process = new TrialGame(puzzle);
-        // No shell: every word reaches the game as it is.
-        const long pid = wxExecute(argv.data(), wxEXEC_ASYNC, process);
-        if (pid > 0) {
-            started = pid;
-        } else {
-            delete process;
-            message = cannotStartGameMessage;
-        }
+        return Failure{Fault::Unavailable, noGameProgramMessage};
     }
+    const auto folder = PlayerGameFolder();
+    if (!folder) {
+        return Failure{folder.kind(), "Error: " + folder.message()};
+    }
+    const std::vector<std::string> words = TrialCommandLine(*game, puzzle, *folder);
+    std::vector<const char*> argv;
+    for (const std::string& word : words) {
+        argv.push_back(word.c_str());
+    }
+    argv.push_back(nullptr);
+    auto* process = new TrialGame(puzzle);
+    // No shell: every word reaches the game as it is.
+    const long pid = wxExecute(argv.data(), wxEXEC_ASYNC, process);
+    if (pid <= 0) {
+        delete process;
+        return Failure{Fault::Unavailable, cannotStartGameMessage};
+    }
+    return pid;
+}
+
+} // namespace
+
+Result<long> PlayTrialPuzzle(const fs::path& editorProgram, const fs::path& puzzle) {
+    Result<long> started = StartTrialGame(editorProgram, puzzle);
     if (!started) {
         std::error_code code;
         fs::remove(puzzle, code);

@@ -21,9 +21,9 @@ std::optional<std::filesystem::path> FindGameProgram(const std::filesystem::path
 
 // Writes the document as a puzzle file, through the document's writer, to a new temporary file in
 // $TMPDIR (else /tmp). The document itself is left as it is: nothing is saved. The file's path,
-// or nothing with `message` saying why, as a save would.
-std::optional<std::filesystem::path> WriteTrialPuzzle(const PuzzleDocument& document,
-                                                      EntropySource& entropy, std::string& message);
+// or why not, as a save would say it.
+Result<std::filesystem::path> WriteTrialPuzzle(const PuzzleDocument& document,
+                                               EntropySource& entropy);
 
 // The game's command line that plays `puzzle` straight away at Easy in `gameFolder`.
 std::vector<std::string> TrialCommandLine(const std::filesystem::path& game,
@@ -32,8 +32,8 @@ std::vector<std::string> TrialCommandLine(const std::filesystem::path& game,
 
 // Starts the game found beside the editor at `editorProgram` on the trial puzzle, in the
 // player's game folder, and removes the puzzle file once the game has ended. The game's process
-// id, or nothing with `message` saying why (the file is then removed at once).
-std::optional<long> PlayTrialPuzzle(const std::filesystem::path& editorProgram,
-                                    const std::filesystem::path& puzzle, std::string& message);
+// id, or why not (the file is then removed at once).
+Result<long> PlayTrialPuzzle(const std::filesystem::path& editorProgram,
+                             const std::filesystem::path& puzzle);
 
 } // namespace kradin

@@ -113,15 +113,14 @@ GameConfig ParseStoredConfig(std::span<const std::uint8_t> bytes) {
     return config;
 }
 
-bool WriteConfig(const std::filesystem::path& path, GameConfig& config, const GameConfig& updated,
-                 std::string& messageText) {
+Outcome<> WriteConfig(const std::filesystem::path& path, GameConfig& config,
+                      const GameConfig& updated) {
     const auto bytes = EncodeConfig(updated);
-    if (WriteFileReplacing(path, bytes.data(), bytes.size()) != WriteFileError::None) {
-        messageText = configSaveError;
-        return false;
+    if (!WriteFileReplacing(path, bytes.data(), bytes.size())) {
+        return Failure{Fault::CannotWrite, configSaveError};
     }
     config = updated;
-    return true;
+    return Done{};
 }
 
 } // namespace
@@ -171,24 +170,24 @@ GameConfig WithBlock(const GameConfig& config, Block GameConfig::*block, const B
 
 } // namespace
 
-bool SaveConfig(const std::filesystem::path& path, GameConfig& config, const OptionsBlock& edited,
-                std::string& messageText) {
-    return WriteConfig(path, config, WithBlock(config, &GameConfig::options, edited), messageText);
+Outcome<> SaveConfig(const std::filesystem::path& path, GameConfig& config,
+                     const OptionsBlock& edited) {
+    return WriteConfig(path, config, WithBlock(config, &GameConfig::options, edited));
 }
 
-bool SaveConfig(const std::filesystem::path& path, GameConfig& config, const ControlsBlock& edited,
-                std::string& messageText) {
-    return WriteConfig(path, config, WithBlock(config, &GameConfig::controls, edited), messageText);
+Outcome<> SaveConfig(const std::filesystem::path& path, GameConfig& config,
+                     const ControlsBlock& edited) {
+    return WriteConfig(path, config, WithBlock(config, &GameConfig::controls, edited));
 }
 
-bool SaveConfig(const std::filesystem::path& path, GameConfig& config, const MediaBlock& edited,
-                std::string& messageText) {
-    return WriteConfig(path, config, WithBlock(config, &GameConfig::media, edited), messageText);
+Outcome<> SaveConfig(const std::filesystem::path& path, GameConfig& config,
+                     const MediaBlock& edited) {
+    return WriteConfig(path, config, WithBlock(config, &GameConfig::media, edited));
 }
 
-bool SaveConfig(const std::filesystem::path& path, GameConfig& config, const GameConfig& edited,
-                std::string& messageText) {
-    return WriteConfig(path, config, edited, messageText);
+Outcome<> SaveConfig(const std::filesystem::path& path, GameConfig& config,
+                     const GameConfig& edited) {
+    return WriteConfig(path, config, edited);
 }
 
 } // namespace kradin

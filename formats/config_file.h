@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/result/result.h"
+
 #include <array>
 #include <cstdint>
 #include <filesystem>
@@ -85,18 +87,17 @@ GameConfig LoadStoredConfig(const std::filesystem::path& path);
 GameConfig RepairConfig(GameConfig stored);
 
 // Writes the whole record with one edited block applied. The new file replaces the old one only
-// once it is complete, so a crash or a full disk never leaves a truncated file. On failure
-// `messageText` takes "Error: Cannot open config.ini file!" and both the file and `config` are
-// left exactly as they were.
-bool SaveConfig(const std::filesystem::path& path, GameConfig& config, const OptionsBlock& edited,
-                std::string& messageText);
-bool SaveConfig(const std::filesystem::path& path, GameConfig& config, const ControlsBlock& edited,
-                std::string& messageText);
-bool SaveConfig(const std::filesystem::path& path, GameConfig& config, const MediaBlock& edited,
-                std::string& messageText);
+// once it is complete, so a crash or a full disk never leaves a truncated file. A failure says
+// configSaveError, and both the file and `config` are left exactly as they were.
+Outcome<> SaveConfig(const std::filesystem::path& path, GameConfig& config,
+                     const OptionsBlock& edited);
+Outcome<> SaveConfig(const std::filesystem::path& path, GameConfig& config,
+                     const ControlsBlock& edited);
+Outcome<> SaveConfig(const std::filesystem::path& path, GameConfig& config,
+                     const MediaBlock& edited);
 // The configuration tool hands in the whole record it edited.
-bool SaveConfig(const std::filesystem::path& path, GameConfig& config, const GameConfig& edited,
-                std::string& messageText);
+Outcome<> SaveConfig(const std::filesystem::path& path, GameConfig& config,
+                     const GameConfig& edited);
 
 std::array<std::uint8_t, configFileSize> EncodeConfig(const GameConfig& config);
 

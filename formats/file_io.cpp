@@ -14,6 +14,11 @@ namespace kradin {
 
 namespace {
 
+using WriteOutcome = Outcome<WriteFileError>;
+
+const Failure<WriteFileError> cannotOpen{WriteFileError::CannotOpen, "cannot open it for writing"};
+const Failure<WriteFileError> cannotWrite{WriteFileError::CannotWrite, "cannot write it whole"};
+
 class SystemSteps final : public WriteSteps {
 public:
     int OpenInPlace(const char* path) override {
@@ -285,13 +290,13 @@ struct Staged {
 
 // Writes the bytes to a new hidden file in `folder`, named after `name`, with `mode`, and flushes
 // it to disk.
-WriteFileError Stage(const std::filesystem::path& folder, const std::string& name,
-                     std::span<const std::uint8_t> bytes, mode_t mode, Staged& staged) {
+WriteOutcome Stage(const std::filesystem::path& folder, const std::string& name,
+                   std::span<const std::uint8_t> bytes, mode_t mode, Staged& staged) {
     for (int attempt = 0; attempt < lockTries; ++attempt) {
         std::string path = (folder / HiddenPattern(name)).string();
         FileDescriptor temp(Steps().CreateTemporary(path.data()));
         if (!temp.valid()) {
-            return WriteFileError::CannotOpen;
+            return cannotOpen;
         }
         std::optional<Descriptor> lock = LockNewEntry(::fcntl(temp.get(), F_DUPFD_CLOEXEC, 0));
         if (!lock) {
@@ -302,12 +307,12 @@ WriteFileError Stage(const std::filesystem::path& folder, const std::string& nam
                               Steps().Sync(temp.get()) == 0 && temp.Close();
         if (!complete) {
             ::unlink(path.c_str());
-            return WriteFileError::CannotWrite;
+            return cannotWrite;
         }
         staged = {std::move(path), std::move(*lock)};
-        return WriteFileError::None;
+        return Done{};
     }
-    return WriteFileError::CannotOpen;
+    return cannotOpen;
 }
 
 // A hidden folder a write fills, and the lock that marks it in use.
@@ -341,25 +346,26 @@ std::vector<std::string> NamesOf(std::span<const FolderFile> files) {
 
 // Writes every file into a work folder under its own name and flushes the folder; `failed`
 // names the file that could not be written.
-WriteFileError FillWorkFolder(const std::filesystem::path& work, std::span<const FolderFile> files,
-                              std::span<const std::optional<struct stat>> old,
-                              std::size_t& failed) {
+WriteOutcome FillWorkFolder(const std::filesystem::path& work, std::span<const FolderFile> files,
+                            std::span<const std::optional<struct stat>> old, std::size_t& failed) {
     for (failed = 0; failed < files.size(); ++failed) {
         const FolderFile& file = files[failed];
         Staged staged;
-        const WriteFileError error =
+        const WriteOutcome written =
             Stage(work, file.name, file.bytes, ReplacementMode(old[failed]), staged);
-        if (error != WriteFileError::None) {
-            return error;
+        if (!written) {
+            return written;
         }
         if (Steps().Rename(staged.path.c_str(), (work / file.name).c_str()) != 0) {
             ::unlink(staged.path.c_str());
-            return WriteFileError::CannotWrite;
+            return cannotWrite;
         }
     }
     failed = files.size();
-    return Steps().SyncFolder(work.c_str()) == 0 ? WriteFileError::None
-                                                 : WriteFileError::CannotWrite;
+    if (Steps().SyncFolder(work.c_str()) != 0) {
+        return cannotWrite;
+    }
+    return Done{};
 }
 
 // The folder's own name, for the work folder beside it; empty when it has none to rename by.
@@ -369,27 +375,27 @@ std::string RenamableName(const std::filesystem::path& folder) {
 }
 
 // A missing folder: written whole beside where it goes, then renamed into place.
-WriteFileError WriteNewFolder(const std::filesystem::path& folder,
-                              std::span<const FolderFile> files, std::size_t& failed) {
+WriteOutcome WriteNewFolder(const std::filesystem::path& folder, std::span<const FolderFile> files,
+                            std::size_t& failed) {
     const std::vector<std::string> names = NamesOf(files);
     const std::string name = RenamableName(folder);
     WorkFolder work;
     if (name.empty() || !MakeWorkFolder(FolderOf(folder) / HiddenPattern(name), work)) {
-        return WriteFileError::CannotOpen;
+        return cannotOpen;
     }
     const std::vector<std::optional<struct stat>> old(files.size());
-    const WriteFileError error = FillWorkFolder(work.path, files, old, failed);
-    if (error != WriteFileError::None) {
+    const WriteOutcome filled = FillWorkFolder(work.path, files, old, failed);
+    if (!filled) {
         RemoveWorkFolder(work.path, names);
-        return error;
+        return filled;
     }
     if (::chmod(work.path.c_str(), CreationMode(0777)) != 0 ||
         Steps().Rename(work.path.c_str(), folder.c_str()) != 0) {
         RemoveWorkFolder(work.path, names);
-        return WriteFileError::CannotWrite;
+        return cannotWrite;
     }
     Steps().SyncFolder(FolderOf(folder).c_str());
-    return WriteFileError::None;
+    return Done{};
 }
 
 // Whether a folder can be swapped with a new one beside it: it holds nothing but files of
@@ -419,23 +425,23 @@ bool CannotSwapHere(int error) {
 
 // A folder that holds only these files: a new one is written beside it and the two swapped in
 // one step. nullopt when the swap cannot be made here.
-std::optional<WriteFileError> SwapFolder(const std::filesystem::path& folder,
-                                         const struct stat& info, std::span<const FolderFile> files,
-                                         std::span<const std::optional<struct stat>> old,
-                                         std::size_t& failed) {
+std::optional<WriteOutcome> SwapFolder(const std::filesystem::path& folder, const struct stat& info,
+                                       std::span<const FolderFile> files,
+                                       std::span<const std::optional<struct stat>> old,
+                                       std::size_t& failed) {
     const std::vector<std::string> names = NamesOf(files);
     WorkFolder work;
     if (!MakeWorkFolder(FolderOf(folder) / HiddenPattern(RenamableName(folder)), work)) {
         return std::nullopt; // no room beside it, as in a folder only this one is writable
     }
-    const WriteFileError error = FillWorkFolder(work.path, files, old, failed);
-    if (error != WriteFileError::None) {
+    const WriteOutcome filled = FillWorkFolder(work.path, files, old, failed);
+    if (!filled) {
         RemoveWorkFolder(work.path, names);
-        return error;
+        return filled;
     }
     if (::chmod(work.path.c_str(), info.st_mode & 07777) != 0) {
         RemoveWorkFolder(work.path, names);
-        return WriteFileError::CannotWrite;
+        return cannotWrite;
     }
     if (Steps().Exchange(work.path.c_str(), folder.c_str()) != 0) {
         const int why = errno;
@@ -443,11 +449,11 @@ std::optional<WriteFileError> SwapFolder(const std::filesystem::path& folder,
         if (CannotSwapHere(why)) {
             return std::nullopt;
         }
-        return WriteFileError::CannotWrite;
+        return cannotWrite;
     }
     Steps().SyncFolder(FolderOf(folder).c_str());
     RemoveWorkFolder(work.path, names); // the old files now
-    return WriteFileError::None;
+    return Done{};
 }
 
 // Moves a ready journal's new files into the folder, each old file into the journal first, and
@@ -523,26 +529,26 @@ bool UndoMoves(const std::filesystem::path& folder, const std::filesystem::path&
 
 // A folder that holds other things too: the files are written into a journal inside it, which is
 // marked ready once complete; then each old file goes into the journal and each new one out.
-WriteFileError MoveThroughJournal(const std::filesystem::path& folder,
-                                  std::span<const FolderFile> files,
-                                  std::span<const std::optional<struct stat>> old,
-                                  std::size_t& failed) {
+WriteOutcome MoveThroughJournal(const std::filesystem::path& folder,
+                                std::span<const FolderFile> files,
+                                std::span<const std::optional<struct stat>> old,
+                                std::size_t& failed) {
     const std::vector<std::string> names = NamesOf(files);
     WorkFolder work;
     if (!MakeWorkFolder(folder / journalPattern, work)) {
-        return WriteFileError::CannotOpen;
+        return cannotOpen;
     }
-    WriteFileError error = FillWorkFolder(work.path, files, old, failed);
-    if (error == WriteFileError::None && ::mkdir((work.path / asideFolder).c_str(), 0700) != 0) {
-        error = WriteFileError::CannotWrite;
+    WriteOutcome ready = FillWorkFolder(work.path, files, old, failed);
+    if (ready && ::mkdir((work.path / asideFolder).c_str(), 0700) != 0) {
+        ready = cannotWrite;
     }
     const std::filesystem::path journal = work.path.string() + std::string(readySuffix);
-    if (error == WriteFileError::None && Steps().Rename(work.path.c_str(), journal.c_str()) != 0) {
-        error = WriteFileError::CannotWrite;
+    if (ready && Steps().Rename(work.path.c_str(), journal.c_str()) != 0) {
+        ready = cannotWrite;
     }
-    if (error != WriteFileError::None) {
+    if (!ready) {
         RemoveWorkFolder(work.path, names);
-        return error;
+        return ready;
     }
     Steps().SyncFolder(folder.c_str());
 
@@ -558,17 +564,19 @@ WriteFileError MoveThroughJournal(const std::filesystem::path& folder,
         if (!move.inDone) {
             if (UndoMoves(folder, journal, files, moves)) {
                 RemoveWorkFolder(journal, names);
-                return WriteFileError::CannotWrite;
+                return cannotWrite;
             }
             // Neither way back: forward then, or the next write finishes it.
-            return FinishJournal(folder, journal, names) ? WriteFileError::None
-                                                         : WriteFileError::CannotWrite;
+            if (!FinishJournal(folder, journal, names)) {
+                return cannotWrite;
+            }
+            return Done{};
         }
     }
     failed = files.size();
     Steps().SyncFolder(folder.c_str());
     RemoveWorkFolder(journal, names); // the old files now
-    return WriteFileError::None;
+    return Done{};
 }
 
 } // namespace
@@ -582,12 +590,13 @@ void UseWriteSteps(WriteSteps* steps) {
     currentSteps = steps;
 }
 
-std::optional<std::vector<std::uint8_t>> ReadFileBytes(const std::filesystem::path& path,
-                                                       std::size_t maxBytes) {
+Result<std::vector<std::uint8_t>> ReadFileBytes(const std::filesystem::path& path,
+                                                std::size_t maxBytes) {
+    const std::string unreadable = "cannot read " + path.string();
     const Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     struct stat info {};
     if (file.get() < 0 || ::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode)) {
-        return std::nullopt;
+        return Failure{Fault::CannotOpen, unreadable};
     }
     std::vector<std::uint8_t> bytes;
     bytes.reserve(std::min(static_cast<std::size_t>(info.st_size), maxBytes));
@@ -599,7 +608,7 @@ std::optional<std::vector<std::uint8_t>> ReadFileBytes(const std::filesystem::pa
             if (errno == EINTR) {
                 continue;
             }
-            return std::nullopt;
+            return Failure{Fault::CannotRead, unreadable};
         }
         if (got == 0) {
             break;
@@ -609,40 +618,40 @@ std::optional<std::vector<std::uint8_t>> ReadFileBytes(const std::filesystem::pa
     return bytes;
 }
 
-WriteFileError WriteFileReplacing(const std::filesystem::path& path, const std::uint8_t* bytes,
-                                  std::size_t size) {
+Outcome<WriteFileError> WriteFileReplacing(const std::filesystem::path& path,
+                                           const std::uint8_t* bytes, std::size_t size) {
     const std::optional<std::filesystem::path> target = FollowLinks(path);
     if (!target || !target->has_filename()) {
-        return WriteFileError::CannotOpen;
+        return cannotOpen;
     }
     const std::optional<struct stat> existing = Existing(*target);
     if (existing && (!S_ISREG(existing->st_mode) || !CanOpenForWriting(*target))) {
-        return WriteFileError::CannotOpen;
+        return cannotOpen;
     }
     const std::filesystem::path folder = FolderOf(*target);
     const std::string name = target->filename().string();
     RemoveLeftovers(folder, HiddenPattern(name), {});
     Staged staged;
-    const WriteFileError error =
+    const WriteOutcome written =
         Stage(folder, name, {bytes, size}, ReplacementMode(existing), staged);
-    if (error != WriteFileError::None) {
-        return error;
+    if (!written) {
+        return written;
     }
     if (Steps().Rename(staged.path.c_str(), target->c_str()) != 0) {
         ::unlink(staged.path.c_str());
-        return WriteFileError::CannotWrite;
+        return cannotWrite;
     }
     Steps().SyncFolder(folder.c_str());
-    return WriteFileError::None;
+    return Done{};
 }
 
-WriteFileError WriteFolderFiles(const std::filesystem::path& path,
-                                std::span<const FolderFile> files, std::size_t& failed) {
+Outcome<WriteFileError> WriteFolderFiles(const std::filesystem::path& path,
+                                         std::span<const FolderFile> files, std::size_t& failed) {
     failed = files.size();
     const std::optional<std::filesystem::path> folder =
         FollowLinks(path.has_filename() ? path : path.parent_path());
     if (!folder) {
-        return WriteFileError::CannotOpen;
+        return cannotOpen;
     }
     const std::vector<std::string> names = NamesOf(files);
     if (const std::string name = RenamableName(*folder); !name.empty()) {
@@ -650,11 +659,13 @@ WriteFileError WriteFolderFiles(const std::filesystem::path& path,
     }
     const std::optional<struct stat> info = Existing(*folder);
     if (!info) {
-        return errno == ENOENT ? WriteNewFolder(*folder, files, failed)
-                               : WriteFileError::CannotOpen;
+        if (errno != ENOENT) {
+            return cannotOpen;
+        }
+        return WriteNewFolder(*folder, files, failed);
     }
     if (!S_ISDIR(info->st_mode)) {
-        return WriteFileError::CannotOpen;
+        return cannotOpen;
     }
     RecoverJournals(*folder, names);
     std::vector<std::optional<struct stat>> old(files.size());
@@ -662,7 +673,7 @@ WriteFileError WriteFolderFiles(const std::filesystem::path& path,
         const std::filesystem::path placed = *folder / files[failed].name;
         old[failed] = Existing(placed);
         if (old[failed] ? !IsPlainFile(placed) || !CanOpenForWriting(placed) : errno != ENOENT) {
-            return WriteFileError::CannotOpen;
+            return cannotOpen;
         }
     }
     failed = files.size();

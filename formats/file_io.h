@@ -1,9 +1,10 @@
 #pragma once
 
+#include "platform/result/result.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
-#include <optional>
 #include <span>
 #include <string>
 #include <sys/types.h>
@@ -11,12 +12,12 @@
 
 namespace kradin {
 
-// Reads at most `maxBytes` bytes from the start of a file; nullopt when it cannot be opened or
-// read. Never allocates more than the file holds.
-std::optional<std::vector<std::uint8_t>> ReadFileBytes(const std::filesystem::path& path,
-                                                       std::size_t maxBytes = SIZE_MAX);
+// Reads at most `maxBytes` bytes from the start of a file; refused ("cannot read PATH") when it
+// cannot be opened or read. Never allocates more than the file holds.
+Result<std::vector<std::uint8_t>> ReadFileBytes(const std::filesystem::path& path,
+                                                std::size_t maxBytes = SIZE_MAX);
 
-enum class WriteFileError { None, CannotOpen, CannotWrite };
+enum class WriteFileError { CannotOpen, CannotWrite };
 
 // The system calls a replacing write is made of, each returning what its POSIX call returns
 // (-1 with errno set on failure). Every file the programs write goes through them, so a test can
@@ -62,8 +63,8 @@ void UseWriteSteps(WriteSteps* steps);
 // beside it), and a link that names no file yet makes that file. The hidden files that writes of
 // the same file left when they were killed are removed first: only those whose write is over
 // (each write holds a lock on its own while it runs).
-WriteFileError WriteFileReplacing(const std::filesystem::path& path, const std::uint8_t* bytes,
-                                  std::size_t size);
+Outcome<WriteFileError> WriteFileReplacing(const std::filesystem::path& path,
+                                           const std::uint8_t* bytes, std::size_t size);
 
 struct FolderFile {
     std::string name;
@@ -80,7 +81,7 @@ struct FolderFile {
 // the next write into the folder first finishes its move, so that the folder never stays mixed.
 // `failed` is the index of the file that could not be written, or files.size() when the folder
 // itself could not be.
-WriteFileError WriteFolderFiles(const std::filesystem::path& folder,
-                                std::span<const FolderFile> files, std::size_t& failed);
+Outcome<WriteFileError> WriteFolderFiles(const std::filesystem::path& folder,
+                                         std::span<const FolderFile> files, std::size_t& failed);
 
 } // namespace kradin

@@ -55,36 +55,35 @@ std::set<fs::path> CollidingBundledPuzzles(const fs::path& data, const fs::path&
     return colliding;
 }
 
-bool BringFile(const fs::path& source, const fs::path& target, Refresh rule, std::string& error) {
+Outcome<> BringFile(const fs::path& source, const fs::path& target, Refresh rule) {
     std::error_code code;
     const bool exists = fs::exists(fs::symlink_status(target, code));
     if (exists && rule == Refresh::WhenMissing) {
-        return true;
+        return Done{};
     }
     const auto bytes = ReadFileBytes(source);
     if (!bytes) {
-        error = "cannot read " + source.string();
-        return false;
+        return bytes.failure();
     }
-    if (exists && ReadFileBytes(target) == bytes) {
-        return true;
+    if (exists) {
+        if (const auto current = ReadFileBytes(target); current && *current == *bytes) {
+            return Done{};
+        }
     }
-    if (WriteFileReplacing(target, bytes->data(), bytes->size()) != WriteFileError::None) {
-        error = "cannot write " + target.string();
-        return false;
+    if (!WriteFileReplacing(target, bytes->data(), bytes->size())) {
+        return Failure{Fault::CannotWrite, "cannot write " + target.string()};
     }
-    return true;
+    return Done{};
 }
 
-bool MakeFolder(const fs::path& path, std::string& error) {
+Outcome<> MakeFolder(const fs::path& path) {
     std::error_code code;
     fs::create_directories(path, code);
     if (!fs::is_directory(path)) {
-        error = "cannot make the folder " + path.string() +
-                (code ? ": " + code.message() : std::string());
-        return false;
+        return Failure{Fault::CannotWrite, "cannot make the folder " + path.string() +
+                                               (code ? ": " + code.message() : std::string())};
     }
-    return true;
+    return Done{};
 }
 
 } // namespace
@@ -97,7 +96,8 @@ Result<fs::path> PlayerGameFolder(const char* xdgDataHome, const char* home) {
     if (home != nullptr && fs::path(home).is_absolute()) {
         return fs::path(home) / ".local" / "share" / "kradin";
     }
-    return Failure("neither XDG_DATA_HOME nor HOME names a folder for the game's files");
+    return Failure{Fault::Unavailable,
+                   "neither XDG_DATA_HOME nor HOME names a folder for the game's files"};
 }
 
 Result<fs::path> PlayerGameFolder() {
@@ -109,7 +109,7 @@ Result<std::optional<fs::path>> ChooseGameFolder(const std::optional<std::string
     using Folder = std::optional<fs::path>;
     if (named) {
         if (named->empty()) {
-            return Failure("the folder named is empty");
+            return Failure{Fault::Refused, "the folder named is empty"};
         }
         return Folder(*named);
     }
@@ -118,7 +118,7 @@ Result<std::optional<fs::path>> ChooseGameFolder(const std::optional<std::string
     }
     auto player = PlayerGameFolder();
     if (!player) {
-        return Failure(player.error());
+        return player.failure();
     }
     return Folder(std::move(*player));
 }
@@ -129,36 +129,33 @@ fs::path DataBesideProgram(const fs::path& fromProgram) {
     return (program.parent_path() / fromProgram).lexically_normal();
 }
 
-bool CompleteGameFolder(const fs::path& data, const fs::path& titleFont, const fs::path& folder,
-                        std::string& error) {
+Outcome<> CompleteGameFolder(const fs::path& data, const fs::path& titleFont,
+                             const fs::path& folder) {
     std::error_code code;
     if (!fs::is_directory(data, code)) {
-        error = "the game's data is missing: " + data.string();
-        return false;
+        return Failure{Fault::CannotOpen, "the game's data is missing: " + data.string()};
     }
     for (const char* name : gameFolders) {
-        if (!MakeFolder(folder / name, error)) {
-            return false;
+        if (Outcome<> made = MakeFolder(folder / name); !made) {
+            return made;
         }
     }
     const std::set<fs::path> colliding = CollidingBundledPuzzles(data, folder);
     for (fs::recursive_directory_iterator entry(data, code), end; !code && entry != end;
          entry.increment(code)) {
         const fs::path relative = entry->path().lexically_relative(data);
-        if (entry->is_directory(code)) {
-            if (!MakeFolder(folder / relative, error)) {
-                return false;
-            }
-        } else if (!BringFile(entry->path(), folder / relative, RuleFor(relative, colliding),
-                              error)) {
-            return false;
+        Outcome<> placed = entry->is_directory(code) ? MakeFolder(folder / relative)
+                                                     : BringFile(entry->path(), folder / relative,
+                                                                 RuleFor(relative, colliding));
+        if (!placed) {
+            return placed;
         }
     }
     if (code) {
-        error = "cannot read the game's data in " + data.string() + ": " + code.message();
-        return false;
+        return Failure{Fault::CannotRead,
+                       "cannot read the game's data in " + data.string() + ": " + code.message()};
     }
-    return BringFile(titleFont, folder / titleFontName, Refresh::WhenDifferent, error);
+    return BringFile(titleFont, folder / titleFontName, Refresh::WhenDifferent);
 }
 
 } // namespace kradin

@@ -37,8 +37,9 @@ std::filesystem::path DataBesideProgram(const std::filesystem::path& fromProgram
 // share one identity, when they are replaced); the game's own files (pictures, effects, the
 // title font as k-title.ttf) are replaced when they differ, each whole or not at all. Nothing
 // else is touched: the player's puzzles, Saves/, config.ini, scores.kds and skin.cfg stay.
-// False with the reason when the folder cannot be made or completed.
-bool CompleteGameFolder(const std::filesystem::path& data, const std::filesystem::path& titleFont,
-                        const std::filesystem::path& folder, std::string& error);
+// Fails with the reason when the folder cannot be made or completed.
+Outcome<> CompleteGameFolder(const std::filesystem::path& data,
+                             const std::filesystem::path& titleFont,
+                             const std::filesystem::path& folder);
 
 } // namespace kradin

@@ -232,11 +232,10 @@ std::string PreferencesFile::Text() const {
     return text;
 }
 
-bool PreferencesFile::Write(const std::filesystem::path& folder) const {
+Outcome<WriteFileError> PreferencesFile::Write(const std::filesystem::path& folder) const {
     const std::string text = Text();
     return WriteFileReplacing(folder / preferencesFileName,
-                              reinterpret_cast<const std::uint8_t*>(text.data()),
-                              text.size()) == WriteFileError::None;
+                              reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
 }
 
 } // namespace kradin

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "formats/file_io.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <span>
@@ -57,7 +59,7 @@ public:
     std::string Text() const;
     // Replaces the folder's kradin.ini safely; false when it cannot be written (the old file
     // is then untouched).
-    bool Write(const std::filesystem::path& folder) const;
+    Outcome<WriteFileError> Write(const std::filesystem::path& folder) const;
 
 private:
     std::vector<std::string> lines_;

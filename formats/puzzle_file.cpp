@@ -75,12 +75,12 @@ std::int32_t ReadInt32(const std::uint8_t* bytes) {
     return value;
 }
 
-Failure<PuzzleReadFailure> Refusal(PuzzleReadError code, std::string message) {
-    return Failure(PuzzleReadFailure{code, std::move(message)});
+Failure<PuzzleReadError> Refusal(PuzzleReadError code, std::string message) {
+    return Failure{code, std::move(message)};
 }
 
 // A file that cannot be opened or read to its end, told to the player as every reader tells it.
-Failure<PuzzleReadFailure> CannotOpen() {
+Failure<PuzzleReadError> CannotOpen() {
     return Refusal(PuzzleReadError::CannotOpen, cannotOpenPuzzleMessage);
 }
 
@@ -90,8 +90,8 @@ std::string DimensionsText(const PuzzleHeader& header) {
 }
 
 // The header checks a reader makes; nothing when the header passes.
-std::optional<Failure<PuzzleReadFailure>> CheckHeader(const PuzzleHeader& header,
-                                                      PuzzleReader reader) {
+std::optional<Failure<PuzzleReadError>> CheckHeader(const PuzzleHeader& header,
+                                                    PuzzleReader reader) {
     if (reader == PuzzleReader::Editor && !PassesVersionRule(header)) {
         return Refusal(PuzzleReadError::NewerVersion, newerVersionMessage);
     }
@@ -232,27 +232,24 @@ PuzzleInfo InfoFromHeader(const PuzzleHeader& header) {
     return info;
 }
 
-bool WritePuzzleFile(const std::filesystem::path& path, const PuzzleInfo& info,
-                     const std::array<std::vector<std::uint8_t>, SideCount>& sidePictures,
-                     std::string& error) {
+Outcome<> WritePuzzleFile(const std::filesystem::path& path, const PuzzleInfo& info,
+                          const std::array<std::vector<std::uint8_t>, SideCount>& sidePictures) {
     std::vector<std::uint8_t> bytes;
     const auto header = EncodePuzzleHeader(BuildPuzzleHeader(info));
     bytes.insert(bytes.end(), header.begin(), header.end());
     for (const auto& picture : sidePictures) {
         if (picture.empty() || picture.size() > static_cast<std::size_t>(INT32_MAX)) {
-            error = noImageMessage;
-            return false;
+            return Failure{Fault::Refused, noImageMessage};
         }
         const auto length = static_cast<std::int32_t>(picture.size());
         const auto* lengthBytes = reinterpret_cast<const std::uint8_t*>(&length);
         bytes.insert(bytes.end(), lengthBytes, lengthBytes + sizeof length);
         bytes.insert(bytes.end(), picture.begin(), picture.end());
     }
-    if (WriteFileReplacing(path, bytes.data(), bytes.size()) != WriteFileError::None) {
-        error = cannotSavePuzzleMessage;
-        return false;
+    if (!WriteFileReplacing(path, bytes.data(), bytes.size())) {
+        return Failure{Fault::CannotWrite, cannotSavePuzzleMessage};
     }
-    return true;
+    return Done{};
 }
 
 namespace {

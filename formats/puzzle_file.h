@@ -121,9 +121,8 @@ inline constexpr const char* noImageMessage =
 // Writes a flat puzzle file: the header made from `info` (as BuildPuzzleHeader), then the six
 // encoded pictures. The file is written beside its final name and renamed over it, so a failed
 // save never leaves a damaged puzzle where a good one was.
-bool WritePuzzleFile(const std::filesystem::path& path, const PuzzleInfo& info,
-                     const std::array<std::vector<std::uint8_t>, SideCount>& sidePictures,
-                     std::string& error);
+Outcome<> WritePuzzleFile(const std::filesystem::path& path, const PuzzleInfo& info,
+                          const std::array<std::vector<std::uint8_t>, SideCount>& sidePictures);
 
 enum class PuzzleReadError {
     CannotOpen,
@@ -143,13 +142,8 @@ struct PuzzleFile {
     std::array<std::vector<std::uint8_t>, SideCount> sidePictures;
 };
 
-// Why a reader refused a file, with a one-line reason.
-struct PuzzleReadFailure {
-    PuzzleReadError code = PuzzleReadError::CannotOpen;
-    std::string message;
-};
-
-using PuzzleReadResult = Result<PuzzleFile, PuzzleReadFailure>;
+// A file as read, or why a reader refused it, with a one-line reason.
+using PuzzleReadResult = Result<PuzzleFile, PuzzleReadError>;
 
 // The game's reader: only a puzzle it can play passes (texts ended, dimensions 2..16,
 // blockCount as the formula gives, six records inside the file). Nothing after the sixth record

@@ -107,11 +107,11 @@ Result<std::string> WesternFromUtf8(std::string_view utf8) {
     for (std::size_t at = 0; at < utf8.size();) {
         const auto character = NextCharacter(utf8, at);
         if (!character) {
-            return Failure("the text is not UTF-8");
+            return Failure{Fault::Refused, "the text is not UTF-8"};
         }
         const auto byte = WesternByte(*character);
         if (!byte) {
-            return Failure(Unplaceable(*character));
+            return Failure{Fault::Refused, Unplaceable(*character)};
         }
         western.push_back(*byte);
     }

@@ -12,8 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::filesystem::path path = kradin::fuzz::WriteInput(data, size, "Fuzz.kdp");
     (void)kradin::ReadLegacyStorage(path);
     kradin::PuzzleDocument document;
-    std::string message;
-    kradin::ReadLegacyPuzzleDocument(document, path, message);
+    (void)kradin::ReadLegacyPuzzleDocument(document, path);
     kradin::fuzz::InspectWithPuzzleTool(path);
     return 0;
 }

@@ -11,8 +11,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::filesystem::path path = kradin::fuzz::WriteInput(data, size, "Fuzz.kdp");
     kradin::PuzzleDocument document;
-    std::string message;
-    kradin::ReadPuzzleDocument(document, path, message);
+    (void)kradin::ReadPuzzleDocument(document, path);
     kradin::fuzz::InspectWithPuzzleTool(path);
     return 0;
 }

@@ -28,8 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::filesystem::path path = kradin::fuzz::WriteInput(data + 3, size - 3, "Fuzz.svh");
     kradin::PuzzleHeader header{};
     kradin::SavedGame game;
-    std::string message;
-    if (kradin::ReadSavedGame(path, header, shell, game, message)) {
+    if (kradin::ReadSavedGame(path, header, shell, game)) {
         const std::vector<std::uint8_t> saved = kradin::EncodeSavedGame(
             kradin::SnapshotGame(header, shell, game.moveCount, game.gameSeconds));
         if (saved.size() != size - 3 || !std::equal(saved.begin(), saved.end(), data + 3)) {

@@ -352,8 +352,7 @@ void CConfigToolDlg::OnSave(wxCommandEvent&) {
     if (!Validate() || !TransferDataFromWindow()) {
         return;
     }
-    std::string messageText;
-    if (!SaveConfig(configPath_, stored_, EditedConfig(), messageText)) {
+    if (!SaveConfig(configPath_, stored_, EditedConfig())) {
         ShowToolMessage(this, toolSaveError);
         return;
     }

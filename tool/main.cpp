@@ -56,7 +56,7 @@ std::optional<int> EnterSettingsFolder(int argc, char** argv) {
                                         "Edits the settings of the Kradin game.", toolOptions};
     const auto parsed = AnswerCommandLine(Arguments(argc, argv), program, std::cout, std::cerr);
     if (!parsed) {
-        return parsed.error();
+        return ExitCodeOf(parsed.kind());
     }
     // None: the folder the tool is started in.
     const auto folder = ChooseGameFolder(parsed->Value("--folder"), bareStart);
@@ -73,7 +73,7 @@ std::optional<int> EnterSettingsFolder(int argc, char** argv) {
     }
     std::cerr << program.program << ": "
               << (folder ? "cannot work in " + (*folder)->string() + ": " + code.message()
-                         : folder.error())
+                         : folder.message())
               << "\n";
     return cannotMakeFolderExitCode;
 }

@@ -45,7 +45,7 @@ Result<std::optional<PlayRequest>> PlayRequestOf(const ParsedCommandLine& parsed
     const auto level = parsed.Value("--difficulty");
     if (!puzzle) {
         if (level) {
-            return Failure(std::string("--difficulty is given with --play only"));
+            return Failure{Fault::Refused, "--difficulty is given with --play only"};
         }
         return std::optional<PlayRequest>();
     }
@@ -60,8 +60,9 @@ Result<std::optional<PlayRequest>> PlayRequestOf(const ParsedCommandLine& parsed
             std::find_if(difficultyWords.begin(), difficultyWords.end(),
                          [&](const DifficultyWord& entry) { return *level == entry.word; });
         if (found == difficultyWords.end()) {
-            return Failure("--difficulty takes easy, medium, hard or impossible, not '" + *level +
-                           "'");
+            return Failure{Fault::Refused,
+                           "--difficulty takes easy, medium, hard or impossible, not '" + *level +
+                               "'"};
         }
         request.difficulty = found->difficulty;
     }
@@ -69,18 +70,19 @@ Result<std::optional<PlayRequest>> PlayRequestOf(const ParsedCommandLine& parsed
 }
 
 // Makes and completes the game folder from the game's data beside the program, and enters it.
-bool PrepareFolder(const std::filesystem::path& folder, std::string& error) {
-    if (!CompleteGameFolder(DataBesideProgram(KRADIN_DATA_FROM_PROGRAM), KRADIN_TITLE_FONT, folder,
-                            error)) {
-        return false;
+Outcome<> PrepareFolder(const std::filesystem::path& folder) {
+    if (Outcome<> completed = CompleteGameFolder(DataBesideProgram(KRADIN_DATA_FROM_PROGRAM),
+                                                 KRADIN_TITLE_FONT, folder);
+        !completed) {
+        return completed;
     }
     std::error_code code;
     std::filesystem::current_path(folder, code);
     if (code) {
-        error = "cannot work in " + folder.string() + ": " + code.message();
-        return false;
+        return Failure{Fault::CannotOpen,
+                       "cannot work in " + folder.string() + ": " + code.message()};
     }
-    return true;
+    return Done{};
 }
 
 } // namespace
@@ -92,11 +94,11 @@ std::optional<int> EnterGameFolder(int argc, char** argv, StartFolder bare,
         "Plays Kradin, the sliding-block picture puzzle, in its game folder.", gameOptions};
     const auto parsed = AnswerCommandLine(Arguments(argc, argv), program, std::cout, std::cerr);
     if (!parsed) {
-        return parsed.error();
+        return ExitCodeOf(parsed.kind());
     }
     auto request = PlayRequestOf(*parsed);
     if (!request) {
-        return ReportUsageError(program, request.error(), std::cerr);
+        return ReportUsageError(program, request.message(), std::cerr);
     }
     play = *request;
     const bool prepareOnly = parsed->Has("--prepare");
@@ -105,9 +107,13 @@ std::optional<int> EnterGameFolder(int argc, char** argv, StartFolder bare,
     if (folder && !*folder && !prepareOnly) {
         return std::nullopt;
     }
-    std::string error = folder ? std::string() : folder.error();
-    if (folder && PrepareFolder(folder->value_or("."), error)) {
-        return prepareOnly ? std::optional<int>(0) : std::nullopt;
+    std::string error = folder ? std::string() : folder.message();
+    if (folder) {
+        const Outcome<> prepared = PrepareFolder(folder->value_or("."));
+        if (prepared) {
+            return prepareOnly ? std::optional<int>(0) : std::nullopt;
+        }
+        error = prepared.message();
     }
     std::cerr << program.program << ": " << error << "\n";
     if (!prepareOnly) {

@@ -41,8 +41,15 @@ ScreenStack::ScreenFactory GameScreens(GameContext& context) {
 void StartStraightInPlay(GameContext& context, ScreenStack& stack, const PlayRequest& request) {
     stack.Pop();
     context.difficulty = request.difficulty;
-    const bool playing = LoadTrialPuzzle(context, request.puzzle) && StartNewGame(context);
-    stack.Push(playing ? ScreenId::Gameplay : ScreenId::Message);
+    Outcome<> playing = LoadTrialPuzzle(context, request.puzzle);
+    if (playing) {
+        playing = StartNewGame(context);
+    }
+    if (playing) {
+        stack.Push(ScreenId::Gameplay);
+    } else {
+        stack.PushMessage(playing.message());
+    }
 }
 
 } // namespace kradin

@@ -41,7 +41,7 @@ bool LoadGameFiles(GameContext& context) {
     context.skin = LoadSkin(context.gameFolder, options.screenWidth, options.screenHeight);
     CatalogueResult catalogue = BuildCatalogue(context.gameFolder);
     if (!catalogue) {
-        ShowMessageBox(catalogue.error(), "Error", MessageBoxIcon::Error);
+        ShowMessageBox(catalogue.message(), "Error", MessageBoxIcon::Error);
         return false;
     }
     context.catalogue = std::move(*catalogue);
@@ -76,7 +76,7 @@ Result<std::unique_ptr<Graphics>> Graphics::Create(GameWindow& window, GameConte
                                                    std::future<InterfacePictures> pictures) {
     auto display = Display::Create(window, context.skin, context.gameFolder);
     if (!display) {
-        return Failure(display.error());
+        return display.failure();
     }
     std::unique_ptr<Graphics> graphics(new Graphics(context));
     graphics->display_ = std::move(*display);
@@ -122,7 +122,7 @@ void PlayInWindow(GameContext& context, ScreenStack& stack, GameWindow* window, 
         if (made) {
             graphics = std::move(*made);
         } else {
-            error = made.error();
+            error = made.message();
         }
     }
     if (!graphics) {
@@ -163,7 +163,7 @@ int RunGame(const std::optional<PlayRequest>& play) {
     const std::unique_ptr<Gamepads> gamepads =
         context.preferences.gamepad ? Gamepads::Start() : nullptr;
     context.gamepads = gamepads.get();
-    PlayInWindow(context, stack, window.get(), opened.error(), std::move(pictures), play);
+    PlayInWindow(context, stack, window.get(), opened.message(), std::move(pictures), play);
     const int exitCode = window ? 0 : noWindowExitCode;
     context.gamepads = nullptr;
     window.reset();

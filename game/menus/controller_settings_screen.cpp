@@ -122,8 +122,7 @@ void ControllerSettingsScreen::ValidateAndSave() {
             return;
         }
     }
-    LeaveAfterSave(SaveConfig(context.gameFolder / configFileName, context.config, edited_,
-                              context.messageText));
+    LeaveAfterSave(SaveConfig(context.gameFolder / configFileName, context.config, edited_));
     PlayEffect(SfxConfirm);
 }
 

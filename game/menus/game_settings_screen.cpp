@@ -77,8 +77,7 @@ void GameSettingsScreen::Save() {
     if (edited_.freeRotation == 0 && context.config.options.freeRotation != 0) {
         SnapBoxToStep();
     }
-    LeaveAfterSave(SaveConfig(context.gameFolder / configFileName, context.config, edited_,
-                              context.messageText));
+    LeaveAfterSave(SaveConfig(context.gameFolder / configFileName, context.config, edited_));
 }
 
 void GameSettingsScreen::SnapBoxToStep() {

@@ -26,7 +26,7 @@ bool MessageScreen::Render() {
     }
     Display& display = *context.display;
     const gpu::Viewport& full = display.skin().fullViewport;
-    display.DrawText(display.smallFont(), context.messageText, {0, 0, full.width, full.height},
+    display.DrawText(display.smallFont(), message_, {0, 0, full.width, full.height},
                      TextCenter | TextVCenter, display.skin().textColour);
     return EndFrame();
 }

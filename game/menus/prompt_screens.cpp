@@ -32,17 +32,21 @@ ContinuePromptScreen::ContinuePromptScreen(ScreenStack& ownerStack, GameContext&
 
 void ContinuePromptScreen::Confirm() {
     if (selected() == yesItem) {
-        if (ContinueSavedGame(context)) {
+        if (const Outcome<> continued = ContinueSavedGame(context); continued) {
             owner.Pop();
             owner.Push(ScreenId::Gameplay);
         } else {
-            owner.Push(ScreenId::Message);
+            owner.PushMessage(continued.message());
         }
         return;
     }
-    const bool started = StartNewGame(context);
+    const Outcome<> started = StartNewGame(context);
     owner.Pop();
-    owner.Push(started ? ScreenId::Gameplay : ScreenId::Message);
+    if (started) {
+        owner.Push(ScreenId::Gameplay);
+    } else {
+        owner.PushMessage(started.message());
+    }
 }
 
 void ContinuePromptScreen::Cancel() {
@@ -61,10 +65,10 @@ void SaveExitPromptScreen::LeaveGame() {
 
 void SaveExitPromptScreen::Confirm() {
     if (selected() == saveItem) {
-        if (SaveGame(context)) {
+        if (const Outcome<> saved = SaveGame(context); saved) {
             LeaveGame();
         } else {
-            owner.Push(ScreenId::Message);
+            owner.PushMessage(saved.message());
         }
     } else if (selected() == exitItem) {
         LeaveGame();

@@ -152,15 +152,17 @@ void PuzzleSelectScreen::StartSelectedPuzzle() {
     }
     const std::string& fileName =
         context.catalogue.catalogueNames[static_cast<std::size_t>(list_.selected)];
-    if (!LoadCataloguePuzzle(context, fileName)) {
-        owner.Push(ScreenId::Message);
+    if (const Outcome<> loaded = LoadCataloguePuzzle(context, fileName); !loaded) {
+        owner.PushMessage(loaded.message());
         return;
     }
     RememberDifficulty();
     if (HasSavedGame(context)) {
         owner.Push(ScreenId::ContinuePrompt);
+    } else if (const Outcome<> started = StartNewGame(context); started) {
+        owner.Push(ScreenId::Gameplay);
     } else {
-        owner.Push(StartNewGame(context) ? ScreenId::Gameplay : ScreenId::Message);
+        owner.PushMessage(started.message());
     }
     bestTimeStale_ = true;
 }

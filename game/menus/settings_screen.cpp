@@ -92,11 +92,11 @@ void SettingsScreen::ShowRow(int row, int top) {
     list_.top = top;
 }
 
-void SettingsScreen::LeaveAfterSave(bool saved) {
+void SettingsScreen::LeaveAfterSave(const Outcome<>& saved) {
     if (saved) {
         owner.Pop();
     } else {
-        owner.Push(ScreenId::Message);
+        owner.PushMessage(saved.message());
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "game/menus/menu_rules.h"
 #include "game/play/game_screen.h"
+#include "platform/result/result.h"
 
 #include <cstdint>
 #include <optional>
@@ -46,7 +47,7 @@ protected:
     void ShowRow(int row, int top);
     // After a save: back to the options menu when it was written, else the reason on the message
     // screen, over this page with its edits kept.
-    void LeaveAfterSave(bool saved);
+    void LeaveAfterSave(const Outcome<>& saved);
 
 private:
     // The row drawn at (x, y), its label or its value, if any.

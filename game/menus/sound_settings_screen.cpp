@@ -46,8 +46,8 @@ void SoundSettingsScreen::HandleRowCommand(GameCommand command) {
     case GameCommand::Confirm:
         if (OnSaveRow()) {
             // The confirm sound below already follows the saved setting.
-            LeaveAfterSave(SaveConfig(context.gameFolder / configFileName, context.config, edited_,
-                                      context.messageText));
+            LeaveAfterSave(
+                SaveConfig(context.gameFolder / configFileName, context.config, edited_));
         } else {
             TogglePlaySound();
         }

@@ -126,7 +126,8 @@ BestTimeOutcome RecordBestTime(BestTimes& table, const std::filesystem::path& ga
         UpdateBestTimes(table, puzzleId, difficulty, moveCount, gameSeconds);
     if (table.count() > 0) {
         const std::vector<std::uint8_t> bytes = EncodeBestTimes(table);
-        WriteFileReplacing(gameFolder / bestTimesFileName, bytes.data(), bytes.size());
+        static_cast<void>(
+            WriteFileReplacing(gameFolder / bestTimesFileName, bytes.data(), bytes.size()));
     }
     return outcome;
 }

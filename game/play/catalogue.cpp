@@ -40,12 +40,12 @@ CatalogueResult BuildCatalogue(const std::filesystem::path& gameFolder) {
     const std::filesystem::path folder = gameFolder / puzzleFolderName;
     const std::vector<std::string> names = ListPuzzleFiles(folder);
     if (names.empty()) {
-        return Failure(noPuzzlesMessage);
+        return Failure{Fault::CannotOpen, noPuzzlesMessage};
     }
     for (const std::string& name : names) {
         const auto bytes = ReadFileBytes(folder / name, puzzleHeaderSize);
         if (!bytes) {
-            return Failure(unreadableHeaderMessage);
+            return Failure{Fault::Damaged, unreadableHeaderMessage};
         }
         // A file shorter than a header (an empty one has no bytes at all) reads as zeros beyond.
         std::uint8_t header[puzzleHeaderSize] = {};

@@ -13,6 +13,10 @@ namespace kradin {
 
 namespace {
 
+// Without a display nothing is drawn, so a puzzle cannot be made ready to play; nothing is shown
+// either, so there is nothing to tell.
+const Failure<> noDisplay{Fault::Unavailable, std::string()};
+
 std::filesystem::path CurrentSavePath(const GameContext& context) {
     return SaveFilePath(context.gameFolder, context.puzzle.currentFileName, context.difficulty);
 }
@@ -43,96 +47,102 @@ SlidesMade MakeSlides(LoadedPuzzle& puzzle, const MoveHistory::Action& slides) {
 
 } // namespace
 
-bool LoadPuzzle(gpu::Device& device, const std::filesystem::path& path, const std::string& fileName,
-                RandomSource& random, LoadedPuzzle& puzzle, PuzzleRenderer& renderer,
-                std::string& messageText) {
+Outcome<> LoadPuzzle(gpu::Device& device, const std::filesystem::path& path,
+                     const std::string& fileName, RandomSource& random, LoadedPuzzle& puzzle,
+                     PuzzleRenderer& renderer) {
     const PuzzleReadResult read = ReadPuzzleForGame(path);
     if (!read) {
-        const bool missing = read.error().code == PuzzleReadError::CannotOpen;
-        messageText = missing ? cannotOpenPuzzleFile : damagedPuzzleFile;
-        return false;
+        if (read.kind() == PuzzleReadError::CannotOpen) {
+            return Failure{Fault::CannotOpen, cannotOpenPuzzleMessage};
+        }
+        return Failure{Fault::Damaged, damagedPuzzleFile};
     }
     PuzzleRenderer madeRenderer;
-    if (!madeRenderer.CreateTextures(device, read->sidePictures, messageText)) {
-        return false;
+    if (Outcome<> textures = madeRenderer.CreateTextures(device, read->sidePictures); !textures) {
+        return textures;
     }
     std::optional<LoadedPuzzle> made = BuildLoadedPuzzle(read->header, fileName, random);
     if (!made) {
-        messageText = damagedPuzzleFile;
-        return false;
+        return Failure{Fault::Damaged, damagedPuzzleFile};
     }
-    if (!madeRenderer.CreateBuffers(device, made->shell, made->geometry, messageText,
-                                    renderer.pulse())) {
-        return false;
+    if (Outcome<> buffers =
+            madeRenderer.CreateBuffers(device, made->shell, made->geometry, renderer.pulse());
+        !buffers) {
+        return buffers;
     }
     puzzle = std::move(*made);
     renderer.Release(device);
     renderer = std::move(madeRenderer);
-    return true;
+    return Done{};
 }
 
-bool LoadCataloguePuzzle(GameContext& context, const std::string& fileName) {
+Outcome<> LoadCataloguePuzzle(GameContext& context, const std::string& fileName) {
     if (context.display == nullptr || context.puzzleRenderer == nullptr) {
-        return false;
+        return noDisplay;
     }
     LoadedPuzzle& puzzle = context.puzzle;
-    if (!LoadPuzzle(context.display->device(), context.gameFolder / puzzleFolderName / fileName,
-                    fileName, context.random, puzzle, *context.puzzleRenderer,
-                    context.messageText)) {
-        return false;
+    if (Outcome<> loaded =
+            LoadPuzzle(context.display->device(), context.gameFolder / puzzleFolderName / fileName,
+                       fileName, context.random, puzzle, *context.puzzleRenderer);
+        !loaded) {
+        return loaded;
     }
     puzzle.bestSeconds =
         BestSeconds(context.bestTimes, PuzzleIdText(puzzle.currentHeader), context.difficulty);
-    return true;
+    return Done{};
 }
 
-bool LoadTrialPuzzle(GameContext& context, const std::filesystem::path& path) {
+Outcome<> LoadTrialPuzzle(GameContext& context, const std::filesystem::path& path) {
     if (context.display == nullptr || context.puzzleRenderer == nullptr) {
-        return false;
+        return noDisplay;
     }
-    if (!LoadPuzzle(context.display->device(), path, path.filename().string(), context.random,
-                    context.puzzle, *context.puzzleRenderer, context.messageText)) {
-        return false;
+    if (Outcome<> loaded = LoadPuzzle(context.display->device(), path, path.filename().string(),
+                                      context.random, context.puzzle, *context.puzzleRenderer);
+        !loaded) {
+        return loaded;
     }
     context.onTrial = true;
     context.puzzle.bestSeconds = -1;
-    return true;
+    return Done{};
 }
 
 bool HasSavedGame(const GameContext& context) {
     return SavedGameExists(CurrentSavePath(context));
 }
 
-bool StartNewGame(GameContext& context) {
+Outcome<> StartNewGame(GameContext& context) {
     LoadedPuzzle& puzzle = context.puzzle;
     // Only a box that was never made from a puzzle file has no space to walk.
     if (!ShuffleNewGame(puzzle.shell, context.difficulty, context.random, context.calendarTime())) {
-        context.messageText = damagedPuzzleFile;
-        return false;
+        return Failure{Fault::Damaged, damagedPuzzleFile};
     }
     puzzle.moveCount = 0;
     return PreparePlay(context, true);
 }
 
-bool ContinueSavedGame(GameContext& context) {
+Outcome<> ContinueSavedGame(GameContext& context) {
     LoadedPuzzle& puzzle = context.puzzle;
     SavedGame saved;
-    if (!ReadSavedGame(CurrentSavePath(context), puzzle.currentHeader, puzzle.shell, saved,
-                       context.messageText)) {
-        return false;
+    const Outcome<SavedGameError> read =
+        ReadSavedGame(CurrentSavePath(context), puzzle.currentHeader, puzzle.shell, saved);
+    if (!read) {
+        const bool missing = read.kind() == SavedGameError::CannotOpen;
+        return Failure{missing ? Fault::CannotOpen : Fault::Damaged, read.message()};
     }
     puzzle.moveCount = saved.moveCount;
     context.clock.gameSeconds = saved.gameSeconds;
     return PreparePlay(context, false);
 }
 
-bool PreparePlay(GameContext& context, bool resetClock) {
+Outcome<> PreparePlay(GameContext& context, bool resetClock) {
     LoadedPuzzle& puzzle = context.puzzle;
     puzzle.history.Clear();
-    if (context.puzzleRenderer != nullptr &&
-        !context.puzzleRenderer->UploadPosition(puzzle.shell, puzzle.geometry)) {
-        context.messageText = lockVertexBufferMessage;
-        return false;
+    if (context.puzzleRenderer != nullptr) {
+        if (Outcome<> uploaded =
+                context.puzzleRenderer->UploadPosition(puzzle.shell, puzzle.geometry);
+            !uploaded) {
+            return uploaded;
+        }
     }
     if (resetClock) {
         context.clock.gameSeconds = 0.0f;
@@ -148,7 +158,7 @@ bool PreparePlay(GameContext& context, bool resetClock) {
     context.view.world = MatrixIdentity();
     SetInitialOrientation(context.view, context.view.world);
     puzzle.shell.ExamineAllSides(puzzle.flags);
-    return true;
+    return Done{};
 }
 
 SlidesMade SlideBlock(GameContext& context, GameCommand command) {
@@ -174,13 +184,13 @@ SlidesMade RedoAction(GameContext& context) {
     return MakeSlides(context.puzzle, context.puzzle.history.MakeAgain());
 }
 
-bool SaveGame(GameContext& context) {
+Outcome<> SaveGame(GameContext& context) {
     if (context.onTrial) {
-        return true;
+        return Done{};
     }
     const LoadedPuzzle& puzzle = context.puzzle;
     return WriteSavedGame(CurrentSavePath(context), puzzle.currentHeader, puzzle.shell,
-                          puzzle.moveCount, context.clock.gameSeconds, context.messageText);
+                          puzzle.moveCount, context.clock.gameSeconds);
 }
 
 void ForgetSavedGame(GameContext& context) {

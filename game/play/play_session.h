@@ -4,6 +4,7 @@
 #include "game/puzzle/loaded_puzzle.h"
 #include "game/puzzle/shuffle.h"
 #include "platform/random/random.h"
+#include "platform/result/result.h"
 
 #include <filesystem>
 #include <string>
@@ -18,44 +19,43 @@ namespace gpu {
 class Device;
 }
 
-inline constexpr const char* cannotOpenPuzzleFile = "Error: Cannot open puzzle file!";
 inline constexpr const char* damagedPuzzleFile = "Error: Puzzle file is damaged!";
 
 // Reads a puzzle file whole and makes it the puzzle to play: the six side textures, the solved
 // box with a space block drawn from `random`, its geometry and its buffers. A file that is
 // damaged, or whose sizes or block count the game cannot play, is refused. Everything is made
 // aside and replaces `puzzle` and `renderer` only once all of it succeeded; on failure both stay
-// as they were and messageText says why.
-bool LoadPuzzle(gpu::Device& device, const std::filesystem::path& path, const std::string& fileName,
-                RandomSource& random, LoadedPuzzle& puzzle, PuzzleRenderer& renderer,
-                std::string& messageText);
+// as they were.
+Outcome<> LoadPuzzle(gpu::Device& device, const std::filesystem::path& path,
+                     const std::string& fileName, RandomSource& random, LoadedPuzzle& puzzle,
+                     PuzzleRenderer& renderer);
 
 // The catalogue's puzzle file `fileName` made the puzzle to play, with its best time at the
 // chosen difficulty. Needs the display and the puzzle renderer.
-bool LoadCataloguePuzzle(GameContext& context, const std::string& fileName);
+Outcome<> LoadCataloguePuzzle(GameContext& context, const std::string& fileName);
 
 // The puzzle file at `path`, wherever it lies, made the puzzle to play on trial (see
 // GameContext::onTrial), with no best time. Needs the display and the puzzle renderer.
-bool LoadTrialPuzzle(GameContext& context, const std::filesystem::path& path);
+Outcome<> LoadTrialPuzzle(GameContext& context, const std::filesystem::path& path);
 
 // Whether the loaded puzzle has a saved game at the chosen difficulty.
 bool HasSavedGame(const GameContext& context);
 
 // A new game of the loaded puzzle: shuffled for the chosen difficulty, no moves, the clock at
-// zero. False with the reason in messageText, and no game started, when the box cannot be
-// shuffled (it was never made from a puzzle file) or play cannot start.
-[[nodiscard]] bool StartNewGame(GameContext& context);
+// zero. No game starts when the box cannot be shuffled (it was never made from a puzzle file)
+// or play cannot start.
+Outcome<> StartNewGame(GameContext& context);
 
 // The saved game of the loaded puzzle, checked whole before anything changes, with its moves, its
-// time and the puzzleId it was saved under. False with the reason in messageText.
-bool ContinueSavedGame(GameContext& context);
+// time and the puzzleId it was saved under.
+Outcome<> ContinueSavedGame(GameContext& context);
 
 // Readies play on the loaded puzzle once its model holds the position to play: the blocks'
 // squares go where the model has the blocks and reach the GPU, the history starts empty, the clock
 // restarts (from zero for a new game), the box turns the side holding the space towards the viewer,
-// and the side map shows which sides are whole from the first frame. False, with "Error: Failed to
-// lock puzzle vertex buffer!" in messageText, when the puzzle's buffers cannot take the geometry.
-bool PreparePlay(GameContext& context, bool resetClock);
+// and the side map shows which sides are whole from the first frame. Refused, as
+// PuzzleRenderer::UploadPosition refuses, when the puzzle's buffers cannot take the geometry.
+Outcome<> PreparePlay(GameContext& context, bool resetClock);
 
 enum class SlideOutcome { Refused, Moved, Completed };
 
@@ -78,10 +78,9 @@ SlidesMade UndoAction(GameContext& context);
 // Makes the last action taken back again, each slide counted as a move.
 SlidesMade RedoAction(GameContext& context);
 
-// Writes the game in progress as the saved game of the puzzle and difficulty. False with the
-// reason in messageText; the saved game already there stays whole. A game on trial is left
-// without writing anything.
-bool SaveGame(GameContext& context);
+// Writes the game in progress as the saved game of the puzzle and difficulty; on failure the saved
+// game already there stays whole. A game on trial is left without writing anything.
+Outcome<> SaveGame(GameContext& context);
 
 // Removes the saved game of the finished puzzle and difficulty; none for a puzzle on trial.
 void ForgetSavedGame(GameContext& context);

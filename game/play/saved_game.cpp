@@ -59,6 +59,24 @@ bool IsPlayTime(float gameSeconds) {
     return std::isfinite(gameSeconds) && gameSeconds >= 0.0f && gameSeconds < 2147483648.0f;
 }
 
+// The player's message for a failure.
+const char* SavedGameErrorText(SavedGameError error) {
+    switch (error) {
+    case SavedGameError::CannotOpen:
+        return saveOpenError;
+    case SavedGameError::WrongBlockCount:
+    case SavedGameError::WrongSize:
+    case SavedGameError::BadCounters:
+    case SavedGameError::BadPosition:
+        return saveDamagedError;
+    }
+    return saveDamagedError;
+}
+
+Failure<SavedGameError> SavedGameFailure(SavedGameError error) {
+    return Failure{error, SavedGameErrorText(error)};
+}
+
 } // namespace
 
 const char* SaveExtension(Difficulty difficulty) {
@@ -113,23 +131,10 @@ std::vector<std::uint8_t> EncodeSavedGame(const SavedGame& game) {
     return bytes;
 }
 
-const char* SavedGameErrorText(SavedGameError error) {
-    switch (error) {
-    case SavedGameError::CannotOpen:
-        return saveOpenError;
-    case SavedGameError::WrongBlockCount:
-    case SavedGameError::WrongSize:
-    case SavedGameError::BadCounters:
-    case SavedGameError::BadPosition:
-        return saveDamagedError;
-    }
-    return saveDamagedError;
-}
-
 SavedGameParse ParseSavedGame(const std::uint8_t* bytes, std::size_t size,
                               std::int32_t blockCount) {
     if (size < saveStateVectorOffset) {
-        return Failure(SavedGameError::WrongSize);
+        return SavedGameFailure(SavedGameError::WrongSize);
     }
     SavedGame game;
     std::memcpy(game.puzzleId.data(), bytes + savePuzzleIdOffset, savePuzzleIdSize);
@@ -138,13 +143,13 @@ SavedGameParse ParseSavedGame(const std::uint8_t* bytes, std::size_t size,
     game.moveCount = Get<std::int32_t>(bytes, saveMoveCountOffset);
     game.gameSeconds = Get<float>(bytes, saveGameSecondsOffset);
     if (game.blockCount != blockCount || blockCount < 0) {
-        return Failure(SavedGameError::WrongBlockCount);
+        return SavedGameFailure(SavedGameError::WrongBlockCount);
     }
     if (size != SavedGameSize(blockCount)) {
-        return Failure(SavedGameError::WrongSize);
+        return SavedGameFailure(SavedGameError::WrongSize);
     }
     if (game.moveCount < 0 || !IsPlayTime(game.gameSeconds)) {
-        return Failure(SavedGameError::BadCounters);
+        return SavedGameFailure(SavedGameError::BadCounters);
     }
     game.stateVector.resize(blockCount);
     std::memcpy(game.stateVector.data(), bytes + saveStateVectorOffset, 4 * blockCount);
@@ -153,42 +158,37 @@ SavedGameParse ParseSavedGame(const std::uint8_t* bytes, std::size_t size,
 
 bool SavedGameExists(const std::filesystem::path& savePath) {
     // Opening it, reading nothing: what "can be opened for reading" means for a regular file.
-    return ReadFileBytes(savePath, 0).has_value();
+    return ReadFileBytes(savePath, 0).ok();
 }
 
-bool WriteSavedGame(const std::filesystem::path& savePath, const PuzzleHeader& header,
-                    const BoxShell& shell, std::int32_t moveCount, float gameSeconds,
-                    std::string& messageText) {
+Outcome<> WriteSavedGame(const std::filesystem::path& savePath, const PuzzleHeader& header,
+                         const BoxShell& shell, std::int32_t moveCount, float gameSeconds) {
     const std::vector<std::uint8_t> bytes =
         EncodeSavedGame(SnapshotGame(header, shell, moveCount, gameSeconds));
-    if (WriteFileReplacing(savePath, bytes.data(), bytes.size()) != WriteFileError::None) {
-        messageText = saveCreateError;
-        return false;
+    if (!WriteFileReplacing(savePath, bytes.data(), bytes.size())) {
+        return Failure{Fault::CannotWrite, saveCreateError};
     }
-    return true;
+    return Done{};
 }
 
-bool ReadSavedGame(const std::filesystem::path& savePath, PuzzleHeader& header, BoxShell& shell,
-                   SavedGame& game, std::string& messageText) {
+Outcome<SavedGameError> ReadSavedGame(const std::filesystem::path& savePath, PuzzleHeader& header,
+                                      BoxShell& shell, SavedGame& game) {
     const std::int32_t blockCount = shell.blockCount();
     // One byte more than a good file holds, to tell a longer file from a good one.
     const auto bytes = ReadFileBytes(savePath, SavedGameSize(blockCount) + 1);
     if (!bytes) {
-        messageText = SavedGameErrorText(SavedGameError::CannotOpen);
-        return false;
+        return SavedGameFailure(SavedGameError::CannotOpen);
     }
     SavedGameParse parse = ParseSavedGame(bytes->data(), bytes->size(), blockCount);
     if (!parse) {
-        messageText = SavedGameErrorText(parse.error());
-        return false;
+        return parse.failure();
     }
-    if (shell.Restore(parse->stateVector, parse->spaceBlock) != RestoreError::None) {
-        messageText = SavedGameErrorText(SavedGameError::BadPosition);
-        return false;
+    if (!shell.Restore(parse->stateVector, parse->spaceBlock)) {
+        return SavedGameFailure(SavedGameError::BadPosition);
     }
     std::memcpy(header.puzzleId, parse->puzzleId.data(), savePuzzleIdSize);
     game = std::move(*parse);
-    return true;
+    return Done{};
 }
 
 void DeleteSavedGame(const std::filesystem::path& savePath) {

@@ -75,9 +75,6 @@ enum class SavedGameError {
     BadPosition,     // a position the box refuses (not a permutation, space out of range)
 };
 
-// The messageText for a failure.
-const char* SavedGameErrorText(SavedGameError error);
-
 using SavedGameParse = Result<SavedGame, SavedGameError>;
 
 // Reads a saved-game image for a box of blockCount blocks and checks everything but the
@@ -91,18 +88,17 @@ bool SavedGameExists(const std::filesystem::path& savePath);
 
 // Writes the game in progress, replacing any saved game of the same puzzle and difficulty. The
 // new file takes the old one's place only once it is complete, so a failed save never damages
-// the saved game already there. On failure messageText takes "Error: Cannot create save file!".
-bool WriteSavedGame(const std::filesystem::path& savePath, const PuzzleHeader& header,
-                    const BoxShell& shell, std::int32_t moveCount, float gameSeconds,
-                    std::string& messageText);
+// the saved game already there. A failure says saveCreateError.
+Outcome<> WriteSavedGame(const std::filesystem::path& savePath, const PuzzleHeader& header,
+                         const BoxShell& shell, std::int32_t moveCount, float gameSeconds);
 
 // Reads the saved game of the loaded puzzle (the header and box it was loaded into), checks it
 // whole, and only then installs it: the box takes the saved position, the header the saved
 // puzzleId (so the finished game's best time and its next save go under the identity it was
 // saved with), and `game` the saved record, whose moveCount and gameSeconds the caller plays on
-// from. On failure none of the three changes and messageText takes the failure's text.
-bool ReadSavedGame(const std::filesystem::path& savePath, PuzzleHeader& header, BoxShell& shell,
-                   SavedGame& game, std::string& messageText);
+// from. On failure none of the three changes.
+Outcome<SavedGameError> ReadSavedGame(const std::filesystem::path& savePath, PuzzleHeader& header,
+                                      BoxShell& shell, SavedGame& game);
 
 // Removes the saved game; a missing file is no error and nothing is reported.
 void DeleteSavedGame(const std::filesystem::path& savePath);

@@ -144,23 +144,22 @@ bool RunsAlongRows(Along along) {
     return along == N || along == LastMinusN;
 }
 
-} // namespace
-
-const char* RestoreErrorText(RestoreError error) {
+// A refused position, with why in words.
+Failure<RestoreError> Refused(RestoreError error) {
     switch (error) {
-    case RestoreError::None:
-        return "";
     case RestoreError::WrongLength:
-        return "the position does not hold one block for every home position";
+        return {error, "the position does not hold one block for every home position"};
     case RestoreError::BlockOutOfRange:
-        return "the position holds a block number outside the box";
+        return {error, "the position holds a block number outside the box"};
     case RestoreError::RepeatedBlock:
-        return "the position holds a block more than once";
+        return {error, "the position holds a block more than once"};
     case RestoreError::SpaceOutOfRange:
-        return "the space block is outside the box";
+        return {error, "the space block is outside the box"};
     }
-    return "";
+    return {error, "the position is refused"};
 }
+
+} // namespace
 
 bool BoxShell::Create(int width, int height, int depth, std::int32_t spaceBlock) {
     if (!BoxSizeInRange(width, height, depth)) {
@@ -274,22 +273,23 @@ void BoxShell::SetCell(int side, int cell, std::int32_t block) {
     current = block;
 }
 
-RestoreError BoxShell::Restore(std::span<const std::int32_t> stateVector, std::int32_t spaceBlock) {
+Outcome<RestoreError> BoxShell::Restore(std::span<const std::int32_t> stateVector,
+                                        std::int32_t spaceBlock) {
     if (stateVector.size() != static_cast<std::size_t>(blockCount_)) {
-        return RestoreError::WrongLength;
+        return Refused(RestoreError::WrongLength);
     }
     std::vector<std::uint8_t> seen(blockCount_, 0);
     for (std::int32_t block : stateVector) {
         if (block < 0 || block >= blockCount_) {
-            return RestoreError::BlockOutOfRange;
+            return Refused(RestoreError::BlockOutOfRange);
         }
         if (seen[block]) {
-            return RestoreError::RepeatedBlock;
+            return Refused(RestoreError::RepeatedBlock);
         }
         seen[block] = 1;
     }
     if (spaceBlock < 0 || spaceBlock >= blockCount_) {
-        return RestoreError::SpaceOutOfRange;
+        return Refused(RestoreError::SpaceOutOfRange);
     }
 
     spaceBlock_ = spaceBlock;
@@ -301,7 +301,7 @@ RestoreError BoxShell::Restore(std::span<const std::int32_t> stateVector, std::i
             spaceCubelet_ = static_cast<std::int32_t>(k);
         }
     }
-    return RestoreError::None;
+    return Done{};
 }
 
 void BoxShell::Serialize(std::vector<std::int32_t>& stateVector) const {

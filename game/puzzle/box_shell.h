@@ -2,6 +2,7 @@
 
 #include "formats/box_size.h"
 #include "platform/random/random.h"
+#include "platform/result/result.h"
 
 #include <array>
 #include <cstdint>
@@ -55,8 +56,7 @@ struct BlockMove {
     friend bool operator==(const BlockMove&, const BlockMove&) = default;
 };
 
-enum class RestoreError { None, WrongLength, BlockOutOfRange, RepeatedBlock, SpaceOutOfRange };
-const char* RestoreErrorText(RestoreError error);
+enum class RestoreError { WrongLength, BlockOutOfRange, RepeatedBlock, SpaceOutOfRange };
 
 // The puzzle: which block sits in each cell of each side. A block on an edge or a corner is held
 // in two or three grids; every change copies the changed borders so that all copies agree.
@@ -67,7 +67,8 @@ public:
     bool Create(int width, int height, int depth, std::int32_t spaceBlock);
     // Puts the blocks where stateVector says (one entry per home position). The input is checked
     // whole before anything changes: it must be a permutation of the box's blocks.
-    RestoreError Restore(std::span<const std::int32_t> stateVector, std::int32_t spaceBlock);
+    Outcome<RestoreError> Restore(std::span<const std::int32_t> stateVector,
+                                  std::int32_t spaceBlock);
     // The current position, one block per home position.
     void Serialize(std::vector<std::int32_t>& stateVector) const;
 

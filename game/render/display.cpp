@@ -61,13 +61,13 @@ Result<std::unique_ptr<Display>> Display::Create(GameWindow& window, const Skin&
     std::unique_ptr<Display> display(new Display());
     auto device = gpu::Device::Create(window);
     if (!device) {
-        return Failure(device.error());
+        return device.failure();
     }
     display->device_ = std::move(*device);
     for (const int height : {skin.parameters.largeFontHeight, skin.parameters.smallFontHeight}) {
         FontResult font = Font::Load(gameFolder / titleFontFileName, SubstituteFacePath, height);
         if (!font) {
-            return Failure(font.error());
+            return font.failure();
         }
         display->fonts_.push_back({std::move(*font), nullptr, 0});
     }

@@ -20,7 +20,8 @@ constexpr std::array<PuzzleSide, BoxThumbnail::FaceCount> previewSides = {SideFr
 Result<Picture> MakePuzzlePreview(const std::filesystem::path& file, int size) {
     const PuzzleReadResult read = ReadPuzzleSidesForGame(file, previewSides);
     if (!read) {
-        return Failure(read.error().message);
+        const bool missing = read.kind() == PuzzleReadError::CannotOpen;
+        return Failure{missing ? Fault::CannotOpen : Fault::Damaged, read.message()};
     }
     const PuzzleHeader& header = read->header;
     BoxThumbnail thumbnail(header.width, header.height, header.depth, size);
@@ -30,7 +31,7 @@ Result<Picture> MakePuzzlePreview(const std::filesystem::path& file, int size) {
         const PictureResult picture =
             DecodePictureAtMost(read->sidePictures[side], maxSidePicturePixels);
         if (!picture) {
-            return Failure(picture.error());
+            return picture.failure();
         }
         thumbnail.SetPicture(static_cast<BoxThumbnail::Face>(face), *picture);
     }

@@ -47,9 +47,8 @@ void SetBoxTransforms(gpu::Device& device, const BoxView& view) {
 
 } // namespace
 
-bool PuzzleRenderer::CreateTextures(
-    gpu::Device& device, const std::array<std::vector<std::uint8_t>, SideCount>& sidePictures,
-    std::string& messageText) {
+Outcome<> PuzzleRenderer::CreateTextures(
+    gpu::Device& device, const std::array<std::vector<std::uint8_t>, SideCount>& sidePictures) {
     // The pictures decode over the cores, this thread among them while it waits; it alone may
     // touch the device, and makes each texture as soon as its picture is ready.
     std::array<std::optional<PictureResult>, SideCount> pictures;
@@ -60,12 +59,11 @@ bool PuzzleRenderer::CreateTextures(
         decoding.Wait(side);
         const PictureResult& picture = *pictures[side];
         if (!picture || !SetSidePicture(device, static_cast<int>(side), *picture)) {
-            messageText = cannotCreatePuzzleTexture;
-            return false;
+            return Failure{Fault::Unavailable, cannotCreatePuzzleTexture};
         }
         pictures[side].reset();
     }
-    return true;
+    return Done{};
 }
 
 bool PuzzleRenderer::SetSidePicture(gpu::Device& device, int side, const Picture& picture) {
@@ -78,9 +76,8 @@ bool PuzzleRenderer::SetSidePicture(gpu::Device& device, int side, const Picture
     return true;
 }
 
-bool PuzzleRenderer::CreateBuffers(gpu::Device& device, const BoxShell& solvedShell,
-                                   const PuzzleGeometry& geometry, std::string& messageText,
-                                   SpacePulse pulse) {
+Outcome<> PuzzleRenderer::CreateBuffers(gpu::Device& device, const BoxShell& solvedShell,
+                                        const PuzzleGeometry& geometry, SpacePulse pulse) {
     ReleaseHintBuffer(device);
     ReleaseSideBuffers(device);
     vertices_.Build(solvedShell, geometry);
@@ -88,8 +85,7 @@ bool PuzzleRenderer::CreateBuffers(gpu::Device& device, const BoxShell& solvedSh
     const auto& hint = vertices_.hintBox();
     hintVertexBuffer_ = device.CreateVertexBuffer(puzzleVertexFormat, hint.size());
     if (!CopyVertices(hintVertexBuffer_.get(), hint.data(), 0, sizeof hint)) {
-        messageText = cannotCreateHintBuffer;
-        return false;
+        return Failure{Fault::Unavailable, cannotCreateHintBuffer};
     }
     blockCount_ = vertices_.blockCount();
     order_.reset();
@@ -100,16 +96,16 @@ bool PuzzleRenderer::CreateBuffers(gpu::Device& device, const BoxShell& solvedSh
         vertices = device.CreateVertexBuffer(puzzleVertexFormat, vertexCount);
         indices = vertices ? device.CreateIndexBuffer(vertexCount) : nullptr;
         if (!indices) {
-            messageText = cannotCreatePuzzleBuffer;
-            return false;
+            return Failure{Fault::Unavailable, cannotCreatePuzzleBuffer};
         }
     }
-    return true;
+    return Done{};
 }
 
-bool PuzzleRenderer::UploadPosition(const BoxShell& shell, const PuzzleGeometry& geometry) {
+Outcome<> PuzzleRenderer::UploadPosition(const BoxShell& shell, const PuzzleGeometry& geometry) {
+    const Failure<> notCopied{Fault::Unavailable, lockVertexBufferMessage};
     if (shell.blockCount() != blockCount_ || geometry.blockCount() != blockCount_) {
-        return false;
+        return notCopied;
     }
     std::vector<std::int32_t> stateVector;
     shell.Serialize(stateVector);
@@ -126,8 +122,9 @@ bool PuzzleRenderer::UploadPosition(const BoxShell& shell, const PuzzleGeometry&
     }
     if (!copied) {
         order_.reset();
+        return notCopied;
     }
-    return copied;
+    return Done{};
 }
 
 void PuzzleRenderer::ShowSlides(std::int32_t spaceBlock, std::span<const BlockMove> moves) {

@@ -39,24 +39,22 @@ struct MovingBlock {
 // replaces the one in use.
 class PuzzleRenderer {
 public:
-    // The six side pictures, as stored in a puzzle file in side order, as textures. False with
-    // the reason in messageText when one cannot be decoded or made a texture.
-    bool CreateTextures(gpu::Device& device,
-                        const std::array<std::vector<std::uint8_t>, SideCount>& sidePictures,
-                        std::string& messageText);
+    // The six side pictures, as stored in a puzzle file in side order, as textures; refused when
+    // one cannot be decoded or made a texture.
+    Outcome<> CreateTextures(gpu::Device& device,
+                             const std::array<std::vector<std::uint8_t>, SideCount>& sidePictures);
     // Replaces one side's texture by a decoded picture; false, with the old one kept, when the
     // picture cannot be made a texture.
     bool SetSidePicture(gpu::Device& device, int side, const Picture& picture);
     // The squares of the solved box, the hint box's buffer, filled, and empty side buffers and
-    // index lists of the box's size; the space's pulse goes on from `pulse`. False with the
-    // reason in messageText.
-    bool CreateBuffers(gpu::Device& device, const BoxShell& solvedShell,
-                       const PuzzleGeometry& geometry, std::string& messageText,
-                       SpacePulse pulse = {});
+    // index lists of the box's size; the space's pulse goes on from `pulse`.
+    Outcome<> CreateBuffers(gpu::Device& device, const BoxShell& solvedShell,
+                            const PuzzleGeometry& geometry, SpacePulse pulse = {});
 
     // Puts the blocks' squares where the shell holds the blocks, copies them all to the side
-    // buffers and orders them (at the start of play); false when a buffer cannot take them.
-    bool UploadPosition(const BoxShell& shell, const PuzzleGeometry& geometry);
+    // buffers and orders them (at the start of play); refused with lockVertexBufferMessage when a
+    // buffer cannot take them.
+    Outcome<> UploadPosition(const BoxShell& shell, const PuzzleGeometry& geometry);
     // Shows the slides the model has made, in the order it made them: each moved block's squares
     // and the space's change places, in the buffers and in the order. A failure only shows next
     // frame.

@@ -124,7 +124,7 @@ Skin LoadSkin(const std::filesystem::path& folder, int width, int height) {
         parameters = DefaultSkinParameters();
         const auto* raw = reinterpret_cast<const std::uint8_t*>(&parameters);
         // Failing to write the file back is no reason to stop the game.
-        WriteFileReplacing(path, raw, sizeof parameters);
+        static_cast<void>(WriteFileReplacing(path, raw, sizeof parameters));
     }
     return DeriveSkin(parameters, width, height);
 }

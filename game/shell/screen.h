@@ -3,6 +3,8 @@
 #include "game/puzzle/commands.h"
 #include "game/shell/pointer.h"
 
+#include <string>
+
 namespace kradin {
 
 struct ShellContext;
@@ -65,6 +67,8 @@ public:
     // Whether the screen takes Undo and Redo; every other screen hears None for them, so that
     // Ctrl+Z does there what it always did: nothing.
     virtual bool UndoesMoves() const { return false; }
+    // Takes the text to show the player; only the message screen shows one.
+    virtual void ShowMessage(std::string) {}
 
 protected:
     bool BeginFrame();

@@ -18,6 +18,11 @@ int ScreenStack::Push(ScreenId id) {
     return top_;
 }
 
+int ScreenStack::PushMessage(std::string message) {
+    screen(ScreenId::Message).ShowMessage(std::move(message));
+    return Push(ScreenId::Message);
+}
+
 ScreenId ScreenStack::Pop() {
     if (IsEmpty()) {
         return ScreenId::None;

@@ -21,6 +21,8 @@ public:
 
     // A push onto a full stack is ignored. Returns the resulting top index.
     int Push(ScreenId id);
+    // Pushes the message screen, showing `message`, as Push does.
+    int PushMessage(std::string message);
     // The id taken off, or None when the stack was empty.
     ScreenId Pop();
     ScreenId TopScreen() const;

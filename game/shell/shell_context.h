@@ -19,9 +19,8 @@ class Interface;
 class SoundSystem;
 
 // What every screen stands on for the whole run, owned by the program and handed to the
-// screens: the settings, the clock, the key being captured, the message to show, and the window,
-// display, sound and game controllers, which exist only once start-up has made them (screens are
-// built before).
+// screens: the settings, the clock, the key being captured, and the window, display, sound and
+// game controllers, which exist only once start-up has made them (screens are built before).
 struct ShellContext {
     std::filesystem::path gameFolder = ".";
     GameConfig config{};
@@ -32,8 +31,6 @@ struct ShellContext {
     KeyPress lastKeyMessage;
     // While set, the help is drawn over every frame and the next key only closes it.
     bool helpShown = false;
-    // What the message screen shows; set by whoever pushes it.
-    std::string messageText;
     FrameClock clock;
     // The run-time library's generator, shared as the original's was: it picks each puzzle's
     // space block and shuffles.

@@ -50,7 +50,7 @@ void SoundSystem::Start(const std::filesystem::path& gameFolder) {
     for (int effect = 0; effect < soundEffectCount; ++effect) {
         WavSamples wav = LoadWav(gameFolder / effectFiles[effect]);
         if (!wav) {
-            ShowError(wav.error());
+            ShowError(wav.message());
             continue;
         }
         output_.SetBuffer(effect, std::move(*wav));

@@ -73,12 +73,12 @@ std::vector<std::int16_t> LittleEndianSamples(const std::vector<unsigned char>& 
 WavSamples LoadWav(const std::filesystem::path& path) {
     std::ifstream file(path, std::ios::binary);
     if (!file) {
-        return Failure(missingWavMessage);
+        return Failure{Fault::CannotOpen, missingWavMessage};
     }
     Header header{};
     file.read(reinterpret_cast<char*>(header.data()), headerSize);
     if (static_cast<std::size_t>(file.gcount()) != headerSize || !HasCanonicalTags(header)) {
-        return Failure(improperWavMessage);
+        return Failure{Fault::Damaged, improperWavMessage};
     }
     return LittleEndianSamples(ReadData(file, DataSize(header)));
 }

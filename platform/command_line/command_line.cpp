@@ -20,6 +20,25 @@ bool IsOption(const std::string& word) {
     return word.size() > 1 && word[0] == '-';
 }
 
+// A refusal in the words every program uses: "unknown option --bogus".
+std::string DescribeRefusal(const WordRefusal& refusal) {
+    switch (refusal.fault) {
+    case WordFault::UnknownOption:
+        return "unknown option " + refusal.word;
+    case WordFault::GivenTwice:
+        return refusal.word + " is given twice";
+    case WordFault::NeedsValue:
+        return refusal.word + " needs a value (" + refusal.valueName + ")";
+    case WordFault::FlagGivenValue:
+        return refusal.word + " takes no value";
+    case WordFault::TooFewOperands:
+        return "an argument is missing";
+    case WordFault::TooManyOperands:
+        return "unexpected argument " + refusal.word;
+    }
+    return "";
+}
+
 } // namespace
 
 std::optional<std::string> ParsedCommandLine::Value(const std::string& name) const {
@@ -34,7 +53,8 @@ Result<ParsedCommandLine, WordRefusal> ReadWords(const std::vector<std::string>&
                                                  const WordRules& rules) {
     const auto refuse = [](WordFault fault, const std::string& word,
                            const char* valueName = nullptr) {
-        return Failure(WordRefusal{fault, word, valueName});
+        const WordRefusal refusal{fault, word, valueName};
+        return Failure{refusal, DescribeRefusal(refusal)};
     };
     ParsedCommandLine parsed;
     bool optionsEnded = !rules.readsOptions;
@@ -80,30 +100,12 @@ Result<ParsedCommandLine, WordRefusal> ReadWords(const std::vector<std::string>&
     return parsed;
 }
 
-std::string DescribeRefusal(const WordRefusal& refusal) {
-    switch (refusal.fault) {
-    case WordFault::UnknownOption:
-        return "unknown option " + refusal.word;
-    case WordFault::GivenTwice:
-        return refusal.word + " is given twice";
-    case WordFault::NeedsValue:
-        return refusal.word + " needs a value (" + refusal.valueName + ")";
-    case WordFault::FlagGivenValue:
-        return refusal.word + " takes no value";
-    case WordFault::TooFewOperands:
-        return "an argument is missing";
-    case WordFault::TooManyOperands:
-        return "unexpected argument " + refusal.word;
-    }
-    return "";
-}
-
 Result<ParsedCommandLine> ParseCommandLine(const std::vector<std::string>& args,
                                            const ProgramCommandLine& program) {
     Result<ParsedCommandLine, WordRefusal> parsed =
         ReadWords(args, {.options = program.options, .maxOperands = program.maxOperands});
     if (!parsed) {
-        return Failure(DescribeRefusal(parsed.error()));
+        return Failure{Fault::Refused, parsed.message()};
     }
     return std::move(*parsed);
 }
@@ -165,20 +167,25 @@ int ReportUsageError(const ProgramCommandLine& program, const std::string& error
     return usageExitCode;
 }
 
-Result<ParsedCommandLine, int> AnswerCommandLine(const std::vector<std::string>& args,
-                                                 const ProgramCommandLine& program,
-                                                 std::ostream& out, std::ostream& err) {
+int ExitCodeOf(CommandLineEnd end) {
+    return end == CommandLineEnd::Refused ? usageExitCode : 0;
+}
+
+Result<ParsedCommandLine, CommandLineEnd> AnswerCommandLine(const std::vector<std::string>& args,
+                                                            const ProgramCommandLine& program,
+                                                            std::ostream& out, std::ostream& err) {
     Result<ParsedCommandLine> parsed = ParseCommandLine(args, program);
     if (!parsed) {
-        return Failure(ReportUsageError(program, parsed.error(), err));
+        ReportUsageError(program, parsed.message(), err);
+        return Failure{CommandLineEnd::Refused, parsed.message()};
     }
     if (parsed->Has(helpOption.name)) {
         out << UsageText(program);
-        return Failure(0);
+        return Failure{CommandLineEnd::Answered, std::string()};
     }
     if (parsed->Has(versionOption.name)) {
         out << VersionText(program.program);
-        return Failure(0);
+        return Failure{CommandLineEnd::Answered, std::string()};
     }
     return std::move(*parsed);
 }

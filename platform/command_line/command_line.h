@@ -67,7 +67,7 @@ enum class WordFault {
     TooManyOperands,
 };
 
-// Why a line of words was refused, for the caller to put in its own words.
+// Why a line of words was refused, for a caller that puts it in its own words.
 struct WordRefusal {
     WordFault fault = WordFault::UnknownOption;
     std::string word;                // the option, or the first operand too many
@@ -76,16 +76,14 @@ struct WordRefusal {
 
 // Reads words: options as "--name value" or "--name=value", the rest operands. An option's
 // value may start with a dash. Refuses an unknown option, one given twice, a value missing or
-// given to a flag, then fewer or more operands than the rules take.
+// given to a flag, then fewer or more operands than the rules take. A refusal's message is in
+// the words every program uses: "unknown option --bogus".
 Result<ParsedCommandLine, WordRefusal> ReadWords(const std::vector<std::string>& args,
                                                  const WordRules& rules);
 
-// A refusal in the words every program uses: "unknown option --bogus".
-std::string DescribeRefusal(const WordRefusal& refusal);
-
 // Reads the words after the program's name as ReadWords does with the program's options and at
 // most its operands, the other rules as they default ("--" ends the options), and gives why a
-// line is refused as DescribeRefusal says it.
+// line is refused in the words ReadWords gives.
 Result<ParsedCommandLine> ParseCommandLine(const std::vector<std::string>& args,
                                            const ProgramCommandLine& program);
 
@@ -118,10 +116,12 @@ int ReportUsageError(const ProgramCommandLine& program, const std::string& error
                      std::ostream& err);
 
 // Parses the command line and answers --help and --version, or a command line that is not one,
-// the same way in every program. Gives the parsed line when the program goes on, or the exit
-// code when it has already answered.
-Result<ParsedCommandLine, int> AnswerCommandLine(const std::vector<std::string>& args,
-                                                 const ProgramCommandLine& program,
-                                                 std::ostream& out, std::ostream& err);
+// the same way in every program. Gives the parsed line when the program goes on, or how it has
+// already answered, whose exit code ExitCodeOf gives.
+enum class CommandLineEnd { Answered, Refused };
+int ExitCodeOf(CommandLineEnd end);
+Result<ParsedCommandLine, CommandLineEnd> AnswerCommandLine(const std::vector<std::string>& args,
+                                                            const ProgramCommandLine& program,
+                                                            std::ostream& out, std::ostream& err);
 
 } // namespace kradin

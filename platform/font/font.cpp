@@ -84,8 +84,7 @@ struct Font::Face {
         }
     }
 
-    static std::unique_ptr<Face> Open(const std::filesystem::path& file, int height,
-                                      std::string& error);
+    static Result<std::unique_ptr<Face>> Open(const std::filesystem::path& file, int height);
 
     bool SetHeight(int logicalHeight) {
         const CellUnits units = MeasureCellUnits(face);
@@ -139,24 +138,22 @@ struct Font::Face {
     }
 };
 
-std::unique_ptr<Font::Face> Font::Face::Open(const std::filesystem::path& file, int height,
-                                             std::string& error) {
+Result<std::unique_ptr<Font::Face>> Font::Face::Open(const std::filesystem::path& file,
+                                                     int height) {
     auto face = std::make_unique<Face>();
     if (FT_Init_FreeType(&face->library) != 0) {
-        error = "FreeType cannot start";
-        return nullptr;
+        return Failure{Fault::Unavailable, "FreeType cannot start"};
     }
     if (FT_New_Face(face->library, file.c_str(), 0, &face->face) != 0) {
-        error = "cannot open " + file.string();
-        return nullptr;
+        return Failure{Fault::CannotOpen, "cannot open " + file.string()};
     }
     if (!FT_IS_SCALABLE(face->face) || FT_Select_Charmap(face->face, FT_ENCODING_UNICODE) != 0) {
-        error = file.string() + " is not a scalable face with a Unicode character map";
-        return nullptr;
+        return Failure{Fault::Damaged,
+                       file.string() + " is not a scalable face with a Unicode character map"};
     }
     if (!face->SetHeight(height)) {
-        error = "cannot size " + file.string() + " to " + std::to_string(height) + " pixels";
-        return nullptr;
+        return Failure{Fault::Refused, "cannot size " + file.string() + " to " +
+                                           std::to_string(height) + " pixels"};
     }
     face->family = face->face->family_name != nullptr ? face->face->family_name : "";
     face->atlas = GlyphAtlas(AtlasWidthFor(face->height));
@@ -166,19 +163,19 @@ std::unique_ptr<Font::Face> Font::Face::Open(const std::filesystem::path& file, 
 FontResult Font::Load(const std::filesystem::path& faceFile,
                       const std::filesystem::path& substituteFile, int height) {
     if (height == 0) {
-        return Failure("Cannot load a font of height 0");
+        return Failure{Fault::Refused, "Cannot load a font of height 0"};
     }
-    std::string faceError;
-    std::unique_ptr<Face> face = Face::Open(faceFile, height, faceError);
-    if (face == nullptr) {
-        std::string substituteError;
-        face = Face::Open(substituteFile, height, substituteError);
-        if (face == nullptr) {
-            return Failure("Cannot load a font: " + faceError + "; " + substituteError);
+    Result<std::unique_ptr<Face>> face = Face::Open(faceFile, height);
+    if (!face) {
+        Result<std::unique_ptr<Face>> substitute = Face::Open(substituteFile, height);
+        if (!substitute) {
+            return Failure{substitute.kind(),
+                           "Cannot load a font: " + face.message() + "; " + substitute.message()};
         }
-        face->substitute = true;
+        (*substitute)->substitute = true;
+        face = std::move(substitute);
     }
-    Font font(std::move(face));
+    Font font(std::move(*face));
     for (int code = FirstPrintable; code <= LastPrintable; ++code) {
         font.GlyphFor(static_cast<unsigned char>(code));
     }

@@ -76,7 +76,7 @@ void main() {
 }
 )";
 
-GLuint CompileShader(GLenum type, const char* source, std::string& error) {
+Result<GLuint> CompileShader(GLenum type, const char* source) {
     const GLuint shader = glCreateShader(type);
     glShaderSource(shader, 1, &source, nullptr);
     glCompileShader(shader);
@@ -85,33 +85,34 @@ GLuint CompileShader(GLenum type, const char* source, std::string& error) {
     if (ok != GL_TRUE) {
         char log[1024] = {};
         glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-        error = std::string("shader: ") + log;
         glDeleteShader(shader);
-        return 0;
+        return Failure{Fault::Unavailable, std::string("shader: ") + log};
     }
     return shader;
 }
 
-GLuint LinkProgram(std::string& error) {
-    const GLuint vertex = CompileShader(GL_VERTEX_SHADER, vertexShaderSource, error);
-    const GLuint fragment = CompileShader(GL_FRAGMENT_SHADER, fragmentShaderSource, error);
-    if (vertex == 0 || fragment == 0) {
-        return 0;
+Result<GLuint> LinkProgram() {
+    const Result<GLuint> vertex = CompileShader(GL_VERTEX_SHADER, vertexShaderSource);
+    const Result<GLuint> fragment = CompileShader(GL_FRAGMENT_SHADER, fragmentShaderSource);
+    if (!fragment) {
+        return fragment.failure();
+    }
+    if (!vertex) {
+        return vertex.failure();
     }
     const GLuint program = glCreateProgram();
-    glAttachShader(program, vertex);
-    glAttachShader(program, fragment);
+    glAttachShader(program, *vertex);
+    glAttachShader(program, *fragment);
     glLinkProgram(program);
-    glDeleteShader(vertex);
-    glDeleteShader(fragment);
+    glDeleteShader(*vertex);
+    glDeleteShader(*fragment);
     GLint ok = GL_FALSE;
     glGetProgramiv(program, GL_LINK_STATUS, &ok);
     if (ok != GL_TRUE) {
         char log[1024] = {};
         glGetProgramInfoLog(program, sizeof log, nullptr, log);
-        error = std::string("program: ") + log;
         glDeleteProgram(program);
-        return 0;
+        return Failure{Fault::Unavailable, std::string("program: ") + log};
     }
     return program;
 }
@@ -215,9 +216,8 @@ Result<std::unique_ptr<Device>> Device::Create(GameWindow& window) {
     device->window_ = &window;
     device->width_ = window.width();
     device->height_ = window.height();
-    std::string error;
-    if (!device->Initialise(error)) {
-        return Failure(error);
+    if (Outcome<> initialised = device->Initialise(); !initialised) {
+        return initialised.failure();
     }
     return device;
 }
@@ -226,9 +226,8 @@ Result<std::unique_ptr<Device>> Device::CreateForCurrentContext(int width, int h
     std::unique_ptr<Device> device(new Device());
     device->width_ = width;
     device->height_ = height;
-    std::string error;
-    if (!device->Initialise(error)) {
-        return Failure(error);
+    if (Outcome<> initialised = device->Initialise(); !initialised) {
+        return initialised.failure();
     }
     return device;
 }
@@ -242,11 +241,12 @@ void Device::Resize(int width, int height) {
     SetViewport({0, 0, width_, height_, 0.0f, 1.0f});
 }
 
-bool Device::Initialise(std::string& error) {
-    program_ = LinkProgram(error);
-    if (program_ == 0) {
-        return false;
+Outcome<> Device::Initialise() {
+    const Result<GLuint> program = LinkProgram();
+    if (!program) {
+        return program.failure();
     }
+    program_ = *program;
     uniforms_.worldViewProjection = glGetUniformLocation(program_, "uWorldViewProjection");
     uniforms_.pretransformed = glGetUniformLocation(program_, "uPretransformed");
     uniforms_.viewport = glGetUniformLocation(program_, "uViewport");
@@ -263,8 +263,10 @@ bool Device::Initialise(std::string& error) {
         const GameWindow::Placement placement = window_->BackBufferPlacement();
         direct_ = placement.drawableWidth == width_ && placement.drawableHeight == height_;
     }
-    if (!direct_ && !MakePrivateBuffer(error)) {
-        return false;
+    if (!direct_) {
+        if (Outcome<> made = MakePrivateBuffer(); !made) {
+            return made;
+        }
     }
 
     glGenBuffers(1, &streamBuffer_);
@@ -285,10 +287,13 @@ bool Device::Initialise(std::string& error) {
     SetZEnable(true);
     SetCullCounterClockwise(true);
     SetAlphaBlendEnable(false);
-    return glGetError() == GL_NO_ERROR || (error = "OpenGL reported an error", false);
+    if (glGetError() != GL_NO_ERROR) {
+        return Failure{Fault::Unavailable, "OpenGL reported an error"};
+    }
+    return Done{};
 }
 
-bool Device::MakePrivateBuffer(std::string& error) {
+Outcome<> Device::MakePrivateBuffer() {
     // The colour is a texture, so that presenting draws it into the window as a textured
     // rectangle with the one program every frame uses: a scaled blit would make the driver
     // build a second pipeline when the first frame is shown, which costs more than that frame.
@@ -308,10 +313,9 @@ bool Device::MakePrivateBuffer(std::string& error) {
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colourTexture_, 0);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthBuffer_);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-        error = "the back buffer cannot be made";
-        return false;
+        return Failure{Fault::Unavailable, "the back buffer cannot be made"};
     }
-    return true;
+    return Done{};
 }
 
 Device::~Device() {

@@ -191,8 +191,8 @@ public:
 
 private:
     Device() = default;
-    bool Initialise(std::string& error);
-    bool MakePrivateBuffer(std::string& error);
+    Outcome<> Initialise();
+    Outcome<> MakePrivateBuffer();
     // Draws the private buffer into the window, scaled into its placement, with black bars.
     void DrawPrivateBufferInWindow();
     // A whole picture no larger than the driver's textures; a larger one would leave an empty

@@ -76,12 +76,14 @@ std::uint32_t Le32(Bytes data, std::size_t at) {
     return Le16(data, at) | Le16(data, at + 2) << 16;
 }
 
-Failure<std::string> HeaderFailure(const std::string& reason) {
-    return Failure("unreadable image header: " + reason);
+const char* const headerCutShortReason = "the BMP header is cut short";
+
+Failure<> HeaderFailure(const std::string& reason) {
+    return Failure{Fault::Damaged, unreadableHeaderPrefix + reason};
 }
 
-std::string DataError(const std::string& reason) {
-    return cannotDecodePrefix + reason;
+Failure<> DataError(const std::string& reason) {
+    return Failure{Fault::Damaged, cannotDecodePrefix + reason};
 }
 
 std::uint64_t RowStride(const BmpLayout& layout) {
@@ -176,7 +178,7 @@ void PlacePalette(std::size_t headerEnd, std::uint32_t headerSize, std::uint32_t
 
 LayoutResult ReadLayout(Bytes data) {
     if (data.size() < InfoHeaderAt + 4) {
-        return HeaderFailure("the BMP header is cut short");
+        return HeaderFailure(headerCutShortReason);
     }
     const std::uint32_t headerSize = Le32(data, InfoHeaderAt);
     const auto kind =
@@ -187,7 +189,7 @@ LayoutResult ReadLayout(Bytes data) {
                              " bytes is of no known kind");
     }
     if (data.size() < InfoHeaderAt + headerSize) {
-        return HeaderFailure("the BMP header is cut short");
+        return HeaderFailure(headerCutShortReason);
     }
 
     BmpLayout layout;
@@ -204,8 +206,8 @@ LayoutResult ReadLayout(Bytes data) {
     }
     layout.topDown = height < 0;
     layout.height = height < 0 ? -height : height;
-    if (auto refusal = PictureSizeRefusal(layout.width, layout.height)) {
-        return Failure(std::move(*refusal));
+    if (Outcome<> allowed = CheckPictureSize(layout.width, layout.height); !allowed) {
+        return allowed.failure();
     }
 
     const std::uint32_t compression = headerSize >= 20 ? Le32(data, CompressionAt) : BiRgb;
@@ -221,7 +223,7 @@ LayoutResult ReadLayout(Bytes data) {
     if (layout.packing == Packing::BitFields) {
         const Result<std::size_t> masksEnd = ReadMasks(data, headerSize, compression, layout);
         if (!masksEnd) {
-            return Failure(masksEnd.error());
+            return masksEnd.failure();
         }
         headerEnd = *masksEnd;
     } else {
@@ -236,7 +238,7 @@ LayoutResult ReadLayout(Bytes data) {
         return HeaderFailure("a BMP colour mask has gaps between its bits");
     }
     if (layout.pixelsAt > data.size()) {
-        return Failure(DataError("the BMP pixel data lies beyond the end of the file"));
+        return DataError("the BMP pixel data lies beyond the end of the file");
     }
     if (layout.bitsPerPixel <= 8) {
         const std::uint32_t coloursUsed = headerSize >= 36 ? Le32(data, ColoursUsedAt) : 0;
@@ -325,7 +327,7 @@ void DecodeMaskedRow(const std::uint8_t* row, const BmpLayout& layout,
 }
 
 // Rows are padded to whole double words; the last may lack its padding.
-std::optional<std::string> CheckPlainRowsPresent(Bytes data, const BmpLayout& layout) {
+Outcome<> CheckPlainRowsPresent(Bytes data, const BmpLayout& layout) {
     const std::uint64_t lastRowBytes =
         (static_cast<std::uint64_t>(layout.width) * layout.bitsPerPixel + 7) / 8;
     const std::uint64_t needed =
@@ -333,7 +335,7 @@ std::optional<std::string> CheckPlainRowsPresent(Bytes data, const BmpLayout& la
     if (data.size() - layout.pixelsAt < needed) {
         return DataError(dataEndsEarlyReason);
     }
-    return std::nullopt;
+    return Done{};
 }
 
 void DecodePlainRows(Bytes data, const BmpLayout& layout, const std::vector<Rgba>& palette,
@@ -406,9 +408,8 @@ unsigned Nibble(std::uint8_t byte, std::size_t i) {
 // A stream of two-byte codes: a count and a colour index (two alternating indices at 4 bits), or
 // zero and an escape: end of line, end of picture, a move right and some rows on, or a count of
 // indices stored as they are, padded to a whole 16-bit word.
-std::optional<std::string> DecodeRunLength(Bytes data, const BmpLayout& layout,
-                                           RunLengthCanvas& canvas) {
-    const std::string outside = DataError("the BMP run-length data runs outside the picture");
+Outcome<> DecodeRunLength(Bytes data, const BmpLayout& layout, RunLengthCanvas& canvas) {
+    const Failure<> outside = DataError("the BMP run-length data runs outside the picture");
     const bool nibbles = layout.packing == Packing::Rle4;
     std::size_t at = layout.pixelsAt;
     while (data.size() - at >= 2) {
@@ -425,7 +426,7 @@ std::optional<std::string> DecodeRunLength(Bytes data, const BmpLayout& layout,
         } else if (code == EndOfLine) {
             canvas.EndLine();
         } else if (code == EndOfBitmap) {
-            return std::nullopt;
+            return Done{};
         } else if (code == Delta) {
             if (data.size() - at < 2) {
                 break;
@@ -449,7 +450,7 @@ std::optional<std::string> DecodeRunLength(Bytes data, const BmpLayout& layout,
     }
     // Some writers stop after the last row without the end-of-picture code.
     if (canvas.PastLastRow()) {
-        return std::nullopt;
+        return Done{};
     }
     return DataError("the BMP run-length data ends before the picture does");
 }
@@ -499,8 +500,7 @@ bool IsRunLength(const BmpLayout& layout) {
 
 // The pixel data is checked whole before the picture is made, so that a damaged file is refused
 // before anything of the size its header claims is allocated.
-std::optional<std::string> CheckPixelData(Bytes data, const BmpLayout& layout,
-                                          const std::vector<Rgba>& palette) {
+Outcome<> CheckPixelData(Bytes data, const BmpLayout& layout, const std::vector<Rgba>& palette) {
     if (IsRunLength(layout)) {
         RunLengthCanvas streamOnly(nullptr, layout, palette);
         return DecodeRunLength(data, layout, streamOnly);
@@ -513,7 +513,7 @@ std::optional<std::string> CheckPixelData(Bytes data, const BmpLayout& layout,
 Result<BmpSize> ReadBmpSize(std::span<const std::uint8_t> data) {
     const LayoutResult layout = ReadLayout(data);
     if (!layout) {
-        return Failure(layout.error());
+        return layout.failure();
     }
     return BmpSize{layout->width, layout->height};
 }
@@ -521,11 +521,11 @@ Result<BmpSize> ReadBmpSize(std::span<const std::uint8_t> data) {
 PictureResult DecodeBmp(std::span<const std::uint8_t> data) {
     const LayoutResult layout = ReadLayout(data);
     if (!layout) {
-        return Failure(layout.error());
+        return layout.failure();
     }
     const std::vector<Rgba> palette = ReadPalette(data, *layout);
-    if (auto error = CheckPixelData(data, *layout, palette)) {
-        return Failure(std::move(*error));
+    if (Outcome<> checked = CheckPixelData(data, *layout, palette); !checked) {
+        return checked.failure();
     }
 
     Picture picture;
@@ -535,7 +535,7 @@ PictureResult DecodeBmp(std::span<const std::uint8_t> data) {
     if (IsRunLength(*layout)) {
         FillWith(picture, palette[0]);
         RunLengthCanvas canvas(&picture, *layout, palette);
-        DecodeRunLength(data, *layout, canvas); // checked whole before, so it succeeds
+        static_cast<void>(DecodeRunLength(data, *layout, canvas)); // checked whole before
     } else {
         DecodePlainRows(data, *layout, palette, picture);
         SettleAlpha(*layout, picture);

@@ -19,6 +19,13 @@
 namespace kradin {
 namespace {
 
+const Failure<> noImageData{Fault::Damaged, "no image data"};
+const Failure<> outOfMemory{Fault::Unavailable, "out of memory while decoding an image"};
+
+Failure<> OutOfMemoryReading(const std::filesystem::path& path) {
+    return Failure{Fault::Unavailable, "out of memory while reading " + path.string()};
+}
+
 enum class ImageFormat { Unknown, Bmp, Gif, Jpeg, Png };
 
 // stb would also take TGA, PSD, HDR and others, and its TGA test passes on much random data, so
@@ -66,13 +73,13 @@ std::string SideRefusal(const ImageSize& size, std::int64_t maxSide) {
 Result<ImageSize> ReadHeaderSize(ImageFormat format, std::span<const std::uint8_t> data) {
     if (format == ImageFormat::Bmp) {
         const Result<BmpSize> bmp = ReadBmpSize(data);
-        return bmp ? Result<ImageSize>(ImageSize{bmp->width, bmp->height}) : Failure(bmp.error());
+        return bmp ? Result<ImageSize>(ImageSize{bmp->width, bmp->height}) : bmp.failure();
     }
     int x = 0;
     int y = 0;
     int channels = 0;
     if (stbi_info_from_memory(data.data(), static_cast<int>(data.size()), &x, &y, &channels) == 0) {
-        return Failure("unreadable image header: " + StbReason());
+        return Failure{Fault::Damaged, unreadableHeaderPrefix + StbReason()};
     }
     // stb hands 32-bit unsigned header fields back through int.
     return ImageSize{static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y)};
@@ -80,20 +87,20 @@ Result<ImageSize> ReadHeaderSize(ImageFormat format, std::span<const std::uint8_
 
 // Reads the size from the header alone, so that an oversized picture is refused before anything
 // is allocated for its pixels.
-std::optional<std::string> CheckHeader(ImageFormat format, std::span<const std::uint8_t> data,
-                                       std::int64_t maxSide, ImageSize& size) {
+Outcome<> CheckHeader(ImageFormat format, std::span<const std::uint8_t> data, std::int64_t maxSide,
+                      ImageSize& size) {
     const Result<ImageSize> read = ReadHeaderSize(format, data);
     if (!read) {
-        return read.error();
+        return read.failure();
     }
-    if (auto refusal = PictureSizeRefusal(read->width, read->height)) {
-        return refusal;
+    if (Outcome<> allowed = CheckPictureSize(read->width, read->height); !allowed) {
+        return allowed;
     }
     if (read->width > maxSide || read->height > maxSide) {
-        return SideRefusal(*read, maxSide);
+        return Failure{Fault::Refused, SideRefusal(*read, maxSide)};
     }
     size = *read;
-    return std::nullopt;
+    return Done{};
 }
 
 bool AnyTransparentPixel(const std::vector<std::uint8_t>& rgba) {
@@ -115,17 +122,18 @@ struct StbFree {
 PictureResult Decode(std::span<const std::uint8_t> data, std::int64_t maxSide,
                      std::optional<JpegScaleTarget> target, ImageSize& size) {
     if (data.empty()) {
-        return Failure("no image data");
+        return noImageData;
     }
     if (data.size() > static_cast<std::size_t>(INT_MAX)) {
-        return Failure("image data of " + std::to_string(data.size()) + " bytes is too large");
+        return Failure{Fault::Refused,
+                       "image data of " + std::to_string(data.size()) + " bytes is too large"};
     }
     const ImageFormat format = SniffFormat(data);
     if (format == ImageFormat::Unknown) {
-        return Failure("not a BMP, GIF, JPEG or PNG image");
+        return Failure{Fault::Damaged, "not a BMP, GIF, JPEG or PNG image"};
     }
-    if (auto error = CheckHeader(format, data, maxSide, size)) {
-        return Failure(std::move(*error));
+    if (Outcome<> checked = CheckHeader(format, data, maxSide, size); !checked) {
+        return checked.failure();
     }
     if (format == ImageFormat::Bmp) {
         return DecodeBmp(data);
@@ -144,7 +152,7 @@ PictureResult Decode(std::span<const std::uint8_t> data, std::int64_t maxSide,
     const std::unique_ptr<stbi_uc, StbFree> decoded(stbi_load_from_memory(
         data.data(), static_cast<int>(data.size()), &width, &height, &channels, 4));
     if (!decoded) {
-        return Failure(cannotDecodePrefix + StbReason());
+        return Failure{Fault::Damaged, cannotDecodePrefix + StbReason()};
     }
 
     Picture picture;
@@ -160,23 +168,24 @@ PictureResult Decode(std::span<const std::uint8_t> data, std::int64_t maxSide,
 Result<std::vector<std::uint8_t>> ReadImageFile(const std::filesystem::path& path) {
     std::error_code error;
     if (!std::filesystem::is_regular_file(path, error)) {
-        return Failure("not a readable file: " + path.string());
+        return Failure{Fault::CannotOpen, "not a readable file: " + path.string()};
     }
     const std::uintmax_t size = std::filesystem::file_size(path, error);
     if (error) {
-        return Failure("cannot read the size of " + path.string() + ": " + error.message());
+        return Failure{Fault::CannotRead,
+                       "cannot read the size of " + path.string() + ": " + error.message()};
     }
     if (size > static_cast<std::uintmax_t>(INT_MAX)) {
-        return Failure("image file " + path.string() + " is too large");
+        return Failure{Fault::Refused, "image file " + path.string() + " is too large"};
     }
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
     std::ifstream file(path, std::ios::binary);
     if (!file) {
-        return Failure("cannot open " + path.string());
+        return Failure{Fault::CannotOpen, "cannot open " + path.string()};
     }
     file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     if (file.gcount() != static_cast<std::streamsize>(bytes.size())) {
-        return Failure("cannot read " + path.string());
+        return Failure{Fault::CannotRead, "cannot read " + path.string()};
     }
     return bytes;
 }
@@ -190,8 +199,8 @@ PictureResult DecodeWhole(std::span<const std::uint8_t> data, std::int64_t maxSi
 // even when it already has the target size, so that every fitted picture has the same levels.
 PictureResult DecodeFitted(std::span<const std::uint8_t> data, int width, int height) {
     if (!IsAllowedPictureSize(width, height)) {
-        return Failure("cannot fit a picture to " + std::to_string(width) + " x " +
-                       std::to_string(height) + " pixels");
+        return Failure{Fault::Refused, "cannot fit a picture to " + std::to_string(width) + " x " +
+                                           std::to_string(height) + " pixels"};
     }
     ImageSize size;
     PictureResult decoded = Decode(data, anySide, JpegScaleTarget{width, height}, size);
@@ -205,34 +214,33 @@ PictureResult DecodeFitted(std::span<const std::uint8_t> data, int width, int he
     }
     Picture fitted = FitPictureToSize(*decoded, width, height);
     if (fitted.width != width || fitted.height != height) {
-        return Failure("cannot fit the picture to " + std::to_string(width) + " x " +
-                       std::to_string(height) + " pixels");
+        return Failure{Fault::Refused, "cannot fit the picture to " + std::to_string(width) +
+                                           " x " + std::to_string(height) + " pixels"};
     }
     return fitted;
 }
 
-const char* const outOfMemoryMessage = "out of memory while decoding an image";
-
 } // namespace
 
-std::optional<std::string> PictureSizeRefusal(std::int64_t width, std::int64_t height) {
+Outcome<> CheckPictureSize(std::int64_t width, std::int64_t height) {
     if (width == 0 || height == 0) {
-        return "picture has zero size (" + std::to_string(width) + " x " + std::to_string(height) +
-               " pixels)";
+        return Failure{Fault::Refused, "picture has zero size (" + std::to_string(width) + " x " +
+                                           std::to_string(height) + " pixels)"};
     }
     if (!IsAllowedPictureSize(width, height)) {
-        return "picture of " + std::to_string(width) + " x " + std::to_string(height) +
-               " pixels is larger than the limit of " + std::to_string(MaxPictureArea / 1'000'000) +
-               " megapixels";
+        return Failure{Fault::Refused,
+                       "picture of " + std::to_string(width) + " x " + std::to_string(height) +
+                           " pixels is larger than the limit of " +
+                           std::to_string(MaxPictureArea / 1'000'000) + " megapixels"};
     }
-    return std::nullopt;
+    return Done{};
 }
 
 PictureResult DecodePicture(std::span<const std::uint8_t> data) {
     try {
         return DecodeWhole(data);
     } catch (const std::bad_alloc&) {
-        return Failure(outOfMemoryMessage);
+        return outOfMemory;
     }
 }
 
@@ -240,13 +248,13 @@ PictureResult DecodePictureAtMost(std::span<const std::uint8_t> data, int maxSid
     try {
         return DecodeWhole(data, maxSide);
     } catch (const std::bad_alloc&) {
-        return Failure(outOfMemoryMessage);
+        return outOfMemory;
     }
 }
 
 PictureResult DecodePicture(const void* data, std::size_t size) {
     if (data == nullptr) {
-        return Failure("no image data");
+        return noImageData;
     }
     return DecodePicture(std::span(static_cast<const std::uint8_t*>(data), size));
 }
@@ -254,9 +262,9 @@ PictureResult DecodePicture(const void* data, std::size_t size) {
 PictureResult DecodePictureFile(const std::filesystem::path& path) {
     try {
         const auto bytes = ReadImageFile(path);
-        return bytes ? DecodeWhole(*bytes) : Failure(bytes.error());
+        return bytes ? DecodeWhole(*bytes) : bytes.failure();
     } catch (const std::bad_alloc&) {
-        return Failure("out of memory while reading " + path.string());
+        return OutOfMemoryReading(path);
     }
 }
 
@@ -264,16 +272,16 @@ PictureResult DecodePictureToSize(std::span<const std::uint8_t> data, int width,
     try {
         return DecodeFitted(data, width, height);
     } catch (const std::bad_alloc&) {
-        return Failure(outOfMemoryMessage);
+        return outOfMemory;
     }
 }
 
 PictureResult DecodePictureFileToSize(const std::filesystem::path& path, int width, int height) {
     try {
         const auto bytes = ReadImageFile(path);
-        return bytes ? DecodeFitted(*bytes, width, height) : Failure(bytes.error());
+        return bytes ? DecodeFitted(*bytes, width, height) : bytes.failure();
     } catch (const std::bad_alloc&) {
-        return Failure("out of memory while reading " + path.string());
+        return OutOfMemoryReading(path);
     }
 }
 

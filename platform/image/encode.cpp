@@ -10,6 +10,8 @@
 namespace kradin {
 namespace {
 
+const Failure<> cannotStartEncoder{Fault::Unavailable, "cannot start the PNG encoder"};
+
 // What the libpng callbacks share with the caller. The message is copied into a fixed buffer so
 // that nothing in the callbacks can throw.
 struct PngSink {
@@ -73,11 +75,12 @@ bool WriteRows(png_structp png, png_infop info, const Picture& picture) {
 
 PngResult EncodePng(const Picture& picture) {
     if (picture.width <= 0 || picture.height <= 0) {
-        return Failure("cannot encode a picture of no pixels");
+        return Failure{Fault::Refused, "cannot encode a picture of no pixels"};
     }
     if (picture.pixels.size() != static_cast<std::size_t>(picture.width) * picture.height * 4) {
-        return Failure("picture pixels do not match its size of " + std::to_string(picture.width) +
-                       " x " + std::to_string(picture.height));
+        return Failure{Fault::Refused, "picture pixels do not match its size of " +
+                                           std::to_string(picture.width) + " x " +
+                                           std::to_string(picture.height)};
     }
 
     std::vector<std::uint8_t> bytes;
@@ -85,18 +88,18 @@ PngResult EncodePng(const Picture& picture) {
     png_structp png =
         png_create_write_struct(PNG_LIBPNG_VER_STRING, &sink, OnPngError, OnPngWarning);
     if (png == nullptr) {
-        return Failure("cannot start the PNG encoder");
+        return cannotStartEncoder;
     }
     png_infop info = png_create_info_struct(png);
     if (info == nullptr) {
         png_destroy_write_struct(&png, nullptr);
-        return Failure("cannot start the PNG encoder");
+        return cannotStartEncoder;
     }
     png_set_write_fn(png, &sink, OnPngWrite, OnPngFlush);
     const bool written = WriteRows(png, info, picture);
     png_destroy_write_struct(&png, &info);
     if (!written) {
-        return Failure(std::string("PNG encoding failed: ") + sink.error);
+        return Failure{Fault::Unavailable, std::string("PNG encoding failed: ") + sink.error};
     }
     return bytes;
 }

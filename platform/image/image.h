@@ -33,9 +33,8 @@ constexpr bool IsAllowedPictureSize(std::int64_t width, std::int64_t height) {
            width * height <= MaxPictureArea;
 }
 
-// Why a picture of the given size, as its header claims it, is refused (none or too many
-// pixels), or nothing when it is allowed.
-std::optional<std::string> PictureSizeRefusal(std::int64_t width, std::int64_t height);
+// Refuses a picture of the given size, as its header claims it, with none or too many pixels.
+Outcome<> CheckPictureSize(std::int64_t width, std::int64_t height);
 
 using PictureResult = Result<Picture>;
 using PngResult = Result<std::vector<std::uint8_t>>;

@@ -176,14 +176,17 @@ PictureResult DecodeJpeg(std::span<const std::uint8_t> data,
     errors.manager.error_exit = OnJpegError;
     errors.manager.emit_message = OnJpegMessage;
     errors.progress.progress_monitor = OnJpegProgress;
-    const auto failure = [&] { return Failure(cannotDecodePrefix + std::string(errors.message)); };
+    const auto failure = [&] {
+        return Failure{Fault::Damaged, cannotDecodePrefix + std::string(errors.message)};
+    };
 
     if (!ReadHeader(decompress, errors, data)) {
         return failure();
     }
     if (!IsAllowedPictureSize(decompress.image_width, decompress.image_height)) {
-        return Failure("picture of " + std::to_string(decompress.image_width) + " x " +
-                       std::to_string(decompress.image_height) + " pixels is too large");
+        return Failure{Fault::Refused, "picture of " + std::to_string(decompress.image_width) +
+                                           " x " + std::to_string(decompress.image_height) +
+                                           " pixels is too large"};
     }
     const int orientation = StoredOrientation(decompress);
     if (!StartDecompress(decompress, errors, target, orientation)) {

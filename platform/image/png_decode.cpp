@@ -111,7 +111,7 @@ private:
 };
 
 PictureResult Refusal(const PngSource& source) {
-    return Failure(cannotDecodePrefix + std::string(source.error));
+    return Failure{Fault::Damaged, cannotDecodePrefix + std::string(source.error)};
 }
 
 } // namespace
@@ -126,8 +126,8 @@ PictureResult DecodePng(std::span<const std::uint8_t> data) {
     if (!ReadHeader(reader.png(), reader.info(), header)) {
         return Refusal(source);
     }
-    if (auto refusal = PictureSizeRefusal(header.width, header.height)) {
-        return Failure(std::move(*refusal));
+    if (Outcome<> allowed = CheckPictureSize(header.width, header.height); !allowed) {
+        return allowed.failure();
     }
     Picture picture;
     picture.width = static_cast<int>(header.width);

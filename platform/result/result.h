@@ -6,19 +6,26 @@
 
 namespace kradin {
 
-// The error half of a Result: returned where a function cannot make its value.
-template <typename Error> struct Failure {
-    explicit Failure(Error reason) : error(std::move(reason)) {}
-    Error error;
-};
-Failure(const char*)->Failure<std::string>;
+// What went wrong, for the callers and tests that choose by it. A module whose callers tell more
+// kinds apart names them in an enum of its own (PuzzleReadError, SavedGameError, ...).
+enum class Fault { CannotOpen, CannotRead, CannotWrite, Damaged, Refused, Unavailable };
 
-// A value, or why there is none. Whatever reads or makes something returns one; an action that
-// changes something returns bool and puts its reason into the message its caller shows.
-template <typename T, typename Error = std::string> class [[nodiscard]] Result {
+// Why there is no value: its kind, and the message for the player (or author, or terminal),
+// written once by the layer that knows what failed.
+template <typename Kind = Fault> struct Failure {
+    Kind kind{};
+    std::string message;
+};
+// Failure{kind, message} takes its Kind from the kind, with compilers that deduce no aggregate's
+// arguments by themselves (clang before 17).
+template <typename Kind, typename Message> Failure(Kind, Message) -> Failure<Kind>;
+
+// A value or its failure. Whatever reads or makes something returns one, and an action returns
+// an Outcome; [[nodiscard]] keeps any caller from dropping either.
+template <typename T, typename Kind = Fault> class [[nodiscard]] Result {
 public:
     Result(T value) : value_(std::move(value)) {}
-    template <typename E> Result(Failure<E> failure) : error_(std::move(failure.error)) {}
+    Result(Failure<Kind> failure) : failure_(std::move(failure)) {}
 
     bool ok() const { return value_.has_value(); }
     explicit operator bool() const { return ok(); }
@@ -33,11 +40,17 @@ public:
     std::optional<T> ToOptional() && { return std::move(value_); }
 
     // Why there is no value; meaningless on success.
-    const Error& error() const { return error_; }
+    const Failure<Kind>& failure() const { return failure_; }
+    Kind kind() const { return failure_.kind; }
+    const std::string& message() const { return failure_.message; }
 
 private:
     std::optional<T> value_;
-    Error error_{};
+    Failure<Kind> failure_;
 };
+
+// What an action returns: done, or why not.
+struct Done {};
+template <typename Kind = Fault> using Outcome = Result<Done, Kind>;
 
 } // namespace kradin

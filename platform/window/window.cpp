@@ -87,8 +87,8 @@ bool StartVideo() {
 Result<std::unique_ptr<GameWindow>> GameWindow::Create(const WindowSettings& settings) {
     KeepToShownVideoDrivers();
     if (!StartVideo()) {
-        return Failure("no display to show the window on (" + DisplaysLookedFor() +
-                       "): " + SDL_GetError());
+        return Failure{Fault::Unavailable, "no display to show the window on (" +
+                                               DisplaysLookedFor() + "): " + SDL_GetError()};
     }
     RequestCoreContext();
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN;
@@ -106,12 +106,12 @@ Result<std::unique_ptr<GameWindow>> GameWindow::Create(const WindowSettings& set
     }
     window->window_ = SDL_CreateWindow(settings.title, area.x, area.y, area.w, area.h, flags);
     if (window->window_ == nullptr) {
-        return Failure(SDL_GetError());
+        return Failure{Fault::Unavailable, SDL_GetError()};
     }
     SetIcon(window->window_, settings.icon);
     window->glContext_ = SDL_GL_CreateContext(window->window_);
     if (window->glContext_ == nullptr) {
-        return Failure(SDL_GetError());
+        return Failure{Fault::Unavailable, SDL_GetError()};
     }
     SDL_GL_MakeCurrent(window->window_, window->glContext_);
     // Some servers refuse to change the swap interval; the game runs either way.

@@ -201,7 +201,7 @@ TEST(AssetsGenerator, WritesTheSameEffectsSkinAndLogoAtEveryRun) {
     ExpectPlayableEffect(first / "Sounds" / "puzzle-win.wav", 2.0);
 
     const PictureResult skin = DecodePictureFile(first / "skin.png");
-    ASSERT_TRUE(skin) << skin.error();
+    ASSERT_TRUE(skin) << skin.message();
     EXPECT_EQ(skin->width, 1024);
     EXPECT_EQ(skin->height, 1024);
     EXPECT_TRUE(skin->hasAlpha);
@@ -212,7 +212,7 @@ TEST(AssetsGenerator, WritesTheSameEffectsSkinAndLogoAtEveryRun) {
     EXPECT_TRUE(RegionPixels(*skin, atlasRegions[4]) == RegionPixels(*skin, atlasRegions[1]));
 
     const PictureResult logo = DecodePictureFile(first / "logo.png");
-    ASSERT_TRUE(logo) << logo.error();
+    ASSERT_TRUE(logo) << logo.message();
     EXPECT_EQ(logo->width, 6 * logo->height);
     EXPECT_TRUE(logo->hasAlpha);
     EXPECT_FALSE(HasPureWhite(*logo));

@@ -124,7 +124,7 @@ TEST(PuzzleTool, PackWritesAPuzzleTheGameCanPlay) {
     EXPECT_EQ(check.exitCode, toolSuccess) << check.out;
 
     const PuzzleReadResult read = ReadPuzzleForGame(folder / "made.kdp");
-    ASSERT_TRUE(read.ok()) << read.error().message;
+    ASSERT_TRUE(read.ok()) << read.message();
     const PuzzleInfo info = InfoFromHeader(read->header);
     EXPECT_EQ(info.versionNumber, 2);
     EXPECT_FALSE(info.compatible);
@@ -273,7 +273,7 @@ TEST(PuzzleTool, PackTakesAPanoramaOfAnyShapeUpToTheAreaLimit) {
     const ToolRun pack = RunTool(args);
     ASSERT_EQ(pack.exitCode, toolSuccess) << pack.err;
     const PuzzleReadResult read = ReadPuzzleForGame(folder / "wide.kdp");
-    ASSERT_TRUE(read.ok()) << read.error().message;
+    ASSERT_TRUE(read.ok()) << read.message();
     const PictureResult front = DecodePicture(read->sidePictures[0]);
     ASSERT_TRUE(front);
     EXPECT_EQ(front->width, 512);
@@ -305,7 +305,7 @@ TEST(PuzzleTool, PackTakesARunLengthCompressedBmp) {
     ASSERT_EQ(pack.exitCode, toolSuccess) << pack.err;
 
     const PuzzleReadResult read = ReadPuzzleForGame(folder / "old.kdp");
-    ASSERT_TRUE(read.ok()) << read.error().message;
+    ASSERT_TRUE(read.ok()) << read.message();
     const PictureResult front = DecodePicture(read->sidePictures[0]);
     ASSERT_TRUE(front);
     std::vector<std::uint8_t> expected;
@@ -330,7 +330,7 @@ TEST(PuzzleTool, PackTurnsAPhotographUprightAsItsExifSays) {
     ASSERT_EQ(pack.exitCode, toolSuccess) << pack.err;
 
     const PuzzleReadResult read = ReadPuzzleForGame(folder / "photo.kdp");
-    ASSERT_TRUE(read.ok()) << read.error().message;
+    ASSERT_TRUE(read.ok()) << read.message();
     const PictureResult front = DecodePicture(read->sidePictures[0]);
     ASSERT_TRUE(front);
     ASSERT_EQ(front->width, 128);
@@ -617,7 +617,7 @@ TEST(PuzzleTool, ThumbnailDrawsAPuzzleOfEitherFormAtTheAskedSize) {
         ASSERT_EQ(run.exitCode, toolSuccess) << run.err;
         EXPECT_EQ(run.out + run.err, "");
         const PictureResult thumbnail = DecodedFile(out);
-        ASSERT_TRUE(thumbnail) << thumbnail.error();
+        ASSERT_TRUE(thumbnail) << thumbnail.message();
         EXPECT_EQ(thumbnail->width, c.pixels);
         EXPECT_EQ(thumbnail->height, c.pixels);
         EXPECT_TRUE(thumbnail->hasAlpha);
@@ -682,8 +682,8 @@ TEST(PuzzleTool, RecordsLargerThanASideMayBeAreRefusedBeforeTheyAreDecoded) {
     info.width = info.height = info.depth = 2;
     info.puzzleId = std::string(32, '7');
     const std::string puzzle = (folder / "huge.kdp").string();
-    std::string error;
-    ASSERT_TRUE(WritePuzzleFile(puzzle, info, records, error)) << error;
+    const Outcome<> written = WritePuzzleFile(puzzle, info, records);
+    ASSERT_TRUE(written) << written.message();
     const std::string refusal = "picture of 10000 x 10000 pixels is larger than 2048 pixels a side";
 
     struct Case {

@@ -54,10 +54,10 @@ TEST(CommandLine, ParsesOptionsAndOperandsAndRefusesWhatTheProgramDoesNotTake) {
         const Result<ParsedCommandLine> parsed = ParseCommandLine(test.args, program);
         if (!test.problem.empty()) {
             ASSERT_FALSE(parsed);
-            EXPECT_EQ(parsed.error(), test.problem);
+            EXPECT_EQ(parsed.message(), test.problem);
             continue;
         }
-        ASSERT_TRUE(parsed) << parsed.error();
+        ASSERT_TRUE(parsed) << parsed.message();
         EXPECT_EQ(parsed->options, test.options);
         EXPECT_EQ(parsed->operands, test.operands);
     }
@@ -143,15 +143,15 @@ TEST(CommandLine, ReadsASubcommandsWordsByItsOwnRules) {
         const auto parsed = ReadWords(test.args, test.rules);
         if (test.refusal) {
             ASSERT_FALSE(parsed);
-            EXPECT_EQ(parsed.error().fault, test.refusal->fault);
-            EXPECT_EQ(parsed.error().word, test.refusal->word);
-            EXPECT_STREQ(parsed.error().valueName, test.refusal->valueName);
+            EXPECT_EQ(parsed.kind().fault, test.refusal->fault);
+            EXPECT_EQ(parsed.kind().word, test.refusal->word);
+            EXPECT_STREQ(parsed.kind().valueName, test.refusal->valueName);
             if (!test.described.empty()) {
-                EXPECT_EQ(DescribeRefusal(parsed.error()), test.described);
+                EXPECT_EQ(parsed.message(), test.described);
             }
             continue;
         }
-        ASSERT_TRUE(parsed) << DescribeRefusal(parsed.error());
+        ASSERT_TRUE(parsed) << parsed.message();
         EXPECT_EQ(parsed->options, test.options);
         EXPECT_EQ(parsed->operands, test.operands);
     }
@@ -200,7 +200,7 @@ Answer AnswerFor(const std::vector<std::string>& args) {
     std::ostringstream out;
     std::ostringstream err;
     const auto parsed = AnswerCommandLine(args, program, out, err);
-    return {parsed ? -1 : parsed.error(), out.str(), err.str()};
+    return {parsed ? -1 : ExitCodeOf(parsed.kind()), out.str(), err.str()};
 }
 
 TEST(CommandLine, AnswersHelpVersionAndMistakesBeforeTheProgramStarts) {

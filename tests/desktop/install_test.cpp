@@ -110,7 +110,7 @@ TEST(Install, TheMetainfoScreenshotsAreTheKeptPicturesAtTheSizesItGives) {
         SCOPED_TRACE(name);
         const PictureResult picture =
             DecodePictureFile(sourceFolder / "data" / "screenshots" / name);
-        ASSERT_TRUE(picture) << picture.error();
+        ASSERT_TRUE(picture) << picture.message();
         EXPECT_EQ(picture->width, std::stoi((*at)[1].str()));
         EXPECT_EQ(picture->height, std::stoi((*at)[2].str()));
     }
@@ -203,7 +203,7 @@ TEST(Install, TheIconsAreTheWindowsIconAtEverySize) {
         const std::string folder = std::to_string(size) + "x" + std::to_string(size);
         const PictureResult icon =
             DecodePictureFile(hicolor / folder / "apps" / (std::string(appId) + ".png"));
-        ASSERT_TRUE(icon) << icon.error();
+        ASSERT_TRUE(icon) << icon.message();
         EXPECT_EQ(icon->width, size);
         EXPECT_EQ(icon->height, size);
         EXPECT_TRUE(icon->pixels == AppIcon(size).pixels);
@@ -219,7 +219,7 @@ TEST(Install, ThePuzzleFileHasItsIconAtEverySize) {
         const std::string folder = std::to_string(size) + "x" + std::to_string(size);
         const PictureResult icon =
             DecodePictureFile(hicolor / folder / "mimetypes" / (puzzleIcon + ".png"));
-        ASSERT_TRUE(icon) << icon.error();
+        ASSERT_TRUE(icon) << icon.message();
         EXPECT_TRUE(icon->pixels == PuzzleFileIcon(size).pixels);
     }
     EXPECT_EQ(TextOf(hicolor / "scalable" / "mimetypes" / (puzzleIcon + ".svg")),
@@ -254,7 +254,7 @@ TEST(Install, TheThumbnailerNamesTheInstalledProgramAndDrawsWithoutItOnPath) {
     const CommandRun drawn = RunShell(command(bundled, scratch / "good.png"));
     ASSERT_EQ(drawn.exitCode, 0) << drawn.output;
     const PictureResult thumbnail = DecodePictureFile(scratch / "good.png");
-    ASSERT_TRUE(thumbnail) << thumbnail.error();
+    ASSERT_TRUE(thumbnail) << thumbnail.message();
     EXPECT_EQ(thumbnail->width, 128);
     EXPECT_EQ(thumbnail->height, 128);
 

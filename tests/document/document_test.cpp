@@ -171,17 +171,16 @@ TEST(PuzzleDocument, PictureThatIsRefusedLeavesTheSideAsItWas) {
         SCOPED_TRACE(c.file);
         PuzzleDocument document = WorkInProgress();
         const PuzzleDocument before = document;
-        std::string message;
-        EXPECT_FALSE(LoadSidePicture(document, SideFront, folder / c.file, message));
-        EXPECT_EQ(message.substr(0, std::string(c.message).size()), c.message);
+        const Outcome<> loaded = LoadSidePicture(document, SideFront, folder / c.file);
+        EXPECT_FALSE(loaded);
+        EXPECT_EQ(loaded.message().substr(0, std::string(c.message).size()), c.message);
         ASSERT_TRUE(document.pictures[0].has_value());
         EXPECT_EQ(document.pictures[0]->pixels, before.pictures[0]->pixels);
         EXPECT_EQ(PictureCount(document), SideCount);
     }
 
     PuzzleDocument document = WorkInProgress();
-    std::string message;
-    ASSERT_TRUE(LoadSidePicture(document, SideFront, image, message));
+    ASSERT_TRUE(LoadSidePicture(document, SideFront, image));
     EXPECT_EQ(document.pictures[0]->width, 1000); // kept at its own size until saved
     EXPECT_EQ(document.pictures[0]->height, 500);
 }
@@ -197,20 +196,22 @@ TEST(PuzzleDocument, SidesWhosePicturesCannotBeReadAreNamedWhenThePuzzleOpens) {
             test::PngOf(pictures[static_cast<std::size_t>(side)]);
     }
     const auto path = folder / "damaged.kdp";
-    std::string error;
-    ASSERT_TRUE(WritePuzzleFile(path, NewPuzzleInfo(), records, error)) << error;
+    Outcome<> written = WritePuzzleFile(path, NewPuzzleInfo(), records);
+    ASSERT_TRUE(written) << written.message();
 
     PuzzleDocument document = WorkInProgress();
-    std::string message = "left over";
-    ASSERT_TRUE(ReadLegacyPuzzleDocument(document, path, message));
-    EXPECT_EQ(message, "");
+    OpenedDocument opened = ReadLegacyPuzzleDocument(document, path);
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(*opened, "");
 
     Bytes cut = records[SideBack];
     cut.resize(cut.size() / 2);
     records[SideBack] = cut;
-    ASSERT_TRUE(WritePuzzleFile(path, NewPuzzleInfo(), records, error)) << error;
-    ASSERT_TRUE(ReadLegacyPuzzleDocument(document, path, message));
-    EXPECT_EQ(message, "Error: Cannot read the picture of the Back side!\n"
+    written = WritePuzzleFile(path, NewPuzzleInfo(), records);
+    ASSERT_TRUE(written) << written.message();
+    opened = ReadLegacyPuzzleDocument(document, path);
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(*opened, "Error: Cannot read the picture of the Back side!\n"
                        "Back: cannot decode image: image data ends early");
     EXPECT_FALSE(document.pictures[SideBack].has_value());
     EXPECT_EQ(PictureCount(document), SideCount - 1);
@@ -241,9 +242,9 @@ TEST(PuzzleDocument, FileThatCannotBeReadChangesNothing) {
         SCOPED_TRACE(name);
         PuzzleDocument document = WorkInProgress();
         const PuzzleDocument before = document;
-        std::string message;
-        EXPECT_FALSE(ReadLegacyPuzzleDocument(document, folder / name, message));
-        EXPECT_EQ(message, "Error: Cannot open puzzle file!");
+        const OpenedDocument opened = ReadLegacyPuzzleDocument(document, folder / name);
+        EXPECT_FALSE(opened);
+        EXPECT_EQ(opened.message(), "Error: Cannot open puzzle file!");
         EXPECT_EQ(HeaderBytes(document.info), HeaderBytes(before.info));
         EXPECT_EQ(PictureCount(document), SideCount);
         EXPECT_EQ(document.fileName, before.fileName);
@@ -272,8 +273,8 @@ TEST(PuzzleDocument, VersionRuleHoldsForBothForms) {
                          (c.compatible ? " compatible" : ""));
             PuzzleDocument document = WorkInProgress();
             const PuzzleDocument before = document;
-            std::string message;
-            ASSERT_EQ(ReadLegacyPuzzleDocument(document, path, message), c.opens);
+            const OpenedDocument opened = ReadLegacyPuzzleDocument(document, path);
+            ASSERT_EQ(opened.ok(), c.opens);
             if (c.opens) {
                 EXPECT_EQ(document.info.name, "Stored");
                 EXPECT_EQ(document.info.versionNumber, c.versionNumber);
@@ -282,8 +283,8 @@ TEST(PuzzleDocument, VersionRuleHoldsForBothForms) {
                 continue;
             }
             // Refused: the author's work is kept whole, pictures included.
-            EXPECT_EQ(message, "Error: Puzzle file was created with a newer version of the "
-                               "editor and cannot be edited!");
+            EXPECT_EQ(opened.message(), "Error: Puzzle file was created with a newer version of "
+                                        "the editor and cannot be edited!");
             EXPECT_EQ(PictureCount(document), SideCount);
             for (int side = 0; side < SideCount; ++side) {
                 EXPECT_EQ(document.pictures[side]->pixels, before.pictures[side]->pixels) << side;
@@ -307,17 +308,17 @@ TEST(PuzzleDocument, ResolutionsOutsideTheAuthorsRangeAreClampedAtOpen) {
     for (const auto& path : {flat, legacy}) {
         SCOPED_TRACE(path.filename().string());
         PuzzleDocument document = WorkInProgress();
-        std::string message;
-        ASSERT_TRUE(ReadLegacyPuzzleDocument(document, path, message)) << message;
+        const OpenedDocument opened = ReadLegacyPuzzleDocument(document, path);
+        ASSERT_TRUE(opened) << opened.message();
         EXPECT_EQ(document.info.resolutionWidth, 1024);
         EXPECT_EQ(document.info.resolutionHeight, 128);
         EXPECT_EQ(document.info.resolutionDepth, 300);
 
         // And the puzzle saves, fitted to the clamped sizes.
         SeededEntropy entropy(1);
-        ASSERT_TRUE(
-            WritePuzzleDocument(document, folder / "saved.kdp", NewPuzzleId(0, entropy), message))
-            << message;
+        const Outcome<> saved =
+            WritePuzzleDocument(document, folder / "saved.kdp", NewPuzzleId(0, entropy));
+        ASSERT_TRUE(saved) << saved.message();
         EXPECT_EQ(document.pictures[SideFront]->width, 1024);
         EXPECT_EQ(document.pictures[SideFront]->height, 128);
     }
@@ -331,10 +332,10 @@ TEST(PuzzleDocument, SideThatCannotBeFittedStopsTheSaveAndKeepsEveryPicture) {
     document.info.compatible = true;
     const PuzzleDocument before = document;
     SeededEntropy entropy(1);
-    std::string message;
-    EXPECT_FALSE(
-        WritePuzzleDocument(document, folder / "cube.kdp", NewPuzzleId(0, entropy), message));
-    EXPECT_EQ(message, "Error: Cannot fit the Right picture to 200000 x 512 pixels!");
+    const Outcome<> saved =
+        WritePuzzleDocument(document, folder / "cube.kdp", NewPuzzleId(0, entropy));
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(saved.message(), "Error: Cannot fit the Right picture to 200000 x 512 pixels!");
     for (int side = 0; side < SideCount; ++side) {
         ASSERT_TRUE(document.pictures[side].has_value()) << side;
         EXPECT_EQ(document.pictures[side]->width, before.pictures[side]->width) << side;
@@ -390,10 +391,10 @@ TEST(PuzzleDocument, ContentIdentityFollowsWhatIsStoredAndNothingElse) {
 TEST(PuzzleDocument, AnIdentityThatCannotBeMadeStopsTheSave) {
     ScratchFolder folder;
     PuzzleDocument document = WorkInProgress();
-    std::string message;
     const PuzzleIdMaker none = [](const PuzzleDocument&) { return std::optional<std::string>(); };
-    EXPECT_FALSE(WritePuzzleDocument(document, folder / "cube.kdp", none, message));
-    EXPECT_EQ(message, "Error: Cannot make a puzzle identity!");
+    const Outcome<> saved = WritePuzzleDocument(document, folder / "cube.kdp", none);
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(saved.message(), "Error: Cannot make a puzzle identity!");
     EXPECT_EQ(document.info.puzzleId, "12345");
     EXPECT_EQ(document.fileName, "before.kdp");
     EXPECT_FALSE(std::filesystem::exists(folder / "cube.kdp"));
@@ -418,9 +419,9 @@ TEST(PuzzleDocument, LegacyStorageOpensWithItsPicturesAtTheirStoredSizes) {
     test::WriteCompoundFile(path, streams);
 
     PuzzleDocument document = WorkInProgress();
-    std::string message;
-    ASSERT_TRUE(ReadLegacyPuzzleDocument(document, path, message));
-    EXPECT_EQ(message, "Error: Cannot read the pictures of the Left and Bottom sides!\n"
+    const OpenedDocument opened = ReadLegacyPuzzleDocument(document, path);
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(*opened, "Error: Cannot read the pictures of the Left and Bottom sides!\n"
                        "Left: not a BMP, GIF, JPEG or PNG image\n"
                        "Bottom: no image data");
     EXPECT_EQ(HeaderBytes(document.info), HeaderBytes(stored));
@@ -455,8 +456,8 @@ TEST(PuzzleDocument, ARecordLargerThanASideMayBeOpensAsASideWithoutAPicture) {
     }
     records[2] = huge;
     const auto flat = folder / "flat.kdp";
-    std::string error;
-    ASSERT_TRUE(WritePuzzleFile(flat, stored, records, error)) << error;
+    const Outcome<> written = WritePuzzleFile(flat, stored, records);
+    ASSERT_TRUE(written) << written.message();
     auto streams = test::LegacyStreams(stored, pictures);
     streams[3].second = huge; // side2
     const auto legacy = folder / "legacy.kdp";
@@ -466,10 +467,9 @@ TEST(PuzzleDocument, ARecordLargerThanASideMayBeOpensAsASideWithoutAPicture) {
     for (const bool isLegacy : {false, true}) {
         SCOPED_TRACE(isLegacy ? "legacy" : "flat");
         PuzzleDocument document;
-        std::string message;
-        ASSERT_TRUE(isLegacy ? ReadLegacyPuzzleDocument(document, legacy, message)
-                             : ReadPuzzleDocument(document, flat, message))
-            << message;
+        const OpenedDocument opened = isLegacy ? ReadLegacyPuzzleDocument(document, legacy)
+                                               : ReadPuzzleDocument(document, flat);
+        ASSERT_TRUE(opened) << opened.message();
         EXPECT_EQ(PictureCount(document), 5);
         EXPECT_FALSE(document.pictures[2].has_value());
     }

@@ -105,8 +105,7 @@ void WriteSamplePuzzle(const std::filesystem::path& path, const std::string& nam
     info.name = name;
     info.puzzleId = std::string(32, '1');
     info.resolutionWidth = info.resolutionHeight = info.resolutionDepth = 128;
-    std::string error;
-    WritePuzzleFile(path, info, sides, error);
+    static_cast<void>(WritePuzzleFile(path, info, sides));
 }
 
 const std::filesystem::path& BundledGameFolder() {

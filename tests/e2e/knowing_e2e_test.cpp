@@ -58,8 +58,8 @@ TEST_F(KnowingEndToEnd, F1ShowsTheHelpWithTheReboundKeyByItsNameAndAnyKeyClosesI
     GameConfig config = LoadConfig(folder / "config.ini");
     ControlsBlock controls = config.controls;
     controls.keys[0] = {pageUpKey, "Page Up"};
-    std::string message;
-    ASSERT_TRUE(SaveConfig(folder / "config.ini", config, controls, message));
+    const Outcome<> saved = SaveConfig(folder / "config.ini", config, controls);
+    ASSERT_TRUE(saved) << saved.message();
     WritePreferences(folder.path(), "help = on\n");
 
     const Skin skin = LoadSkin(folder.path(), 800, 600);
@@ -123,8 +123,8 @@ void WritePuzzleWithFront(const std::filesystem::path& path, std::uint32_t front
     info.description = "A box whose front changes colour";
     info.puzzleId = std::string(32, '2');
     info.resolutionWidth = info.resolutionHeight = info.resolutionDepth = 96;
-    std::string error;
-    ASSERT_TRUE(WritePuzzleFile(path, info, sides, error)) << error;
+    const Outcome<> written = WritePuzzleFile(path, info, sides);
+    ASSERT_TRUE(written) << written.message();
 }
 
 // Pixels near the colour in the right column's two rows below the name, where the preview is.

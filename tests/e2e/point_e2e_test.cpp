@@ -91,10 +91,9 @@ struct PlayModel {
 void MakePointingFolder(const std::filesystem::path& folder, const PlayModel& model) {
     MakeGameFolder(folder, {});
     std::ofstream(folder / preferencesFileName) << "mouse = point\n";
-    std::string message;
-    ASSERT_TRUE(WriteSavedGame(folder / "Saves" / "puzzle0.sve", model.header, model.shell,
-                               model.moves, 0.0f, message))
-        << message;
+    const Outcome<> saved = WriteSavedGame(folder / "Saves" / "puzzle0.sve", model.header,
+                                           model.shell, model.moves, 0.0f);
+    ASSERT_TRUE(saved) << saved.message();
 }
 
 // The moves and the position of the saved game, next to the model's.
@@ -102,9 +101,9 @@ void ExpectSavedAsModel(const std::filesystem::path& folder, const PlayModel& mo
     PuzzleHeader header = model.header;
     BoxShell shell = model.shell;
     SavedGame saved;
-    std::string message;
-    ASSERT_TRUE(ReadSavedGame(folder / "Saves" / "puzzle0.sve", header, shell, saved, message))
-        << message;
+    const Outcome<SavedGameError> read =
+        ReadSavedGame(folder / "Saves" / "puzzle0.sve", header, shell, saved);
+    ASSERT_TRUE(read) << read.message();
     std::vector<std::int32_t> expected;
     model.shell.Serialize(expected);
     EXPECT_EQ(saved.moveCount, model.moves);

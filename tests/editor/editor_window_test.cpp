@@ -32,9 +32,9 @@ using EditorWindow = EditorWindowTest;
 // The picture stored for a side in a saved puzzle file.
 Picture StoredPicture(const std::filesystem::path& path, PuzzleSide side) {
     PuzzleReadResult read = ReadPuzzleForEditor(path);
-    EXPECT_TRUE(read.ok()) << read.error().message;
+    EXPECT_TRUE(read.ok()) << read.message();
     PictureResult decoded = DecodePicture(read->sidePictures[static_cast<std::size_t>(side)]);
-    EXPECT_TRUE(decoded) << decoded.error();
+    EXPECT_TRUE(decoded) << decoded.message();
     return decoded ? *decoded : Picture{};
 }
 
@@ -409,8 +409,8 @@ TEST_F(EditorWindow, PuzzleOpensNamingTheSideWhosePictureCannotBeRead) {
     records[SideBack].resize(records[SideBack].size() / 2);
     PuzzleInfo stored = NewPuzzleInfo();
     stored.width = 3;
-    std::string error;
-    ASSERT_TRUE(WritePuzzleFile(folder / "damaged.kdp", stored, records, error)) << error;
+    const Outcome<> written = WritePuzzleFile(folder / "damaged.kdp", stored, records);
+    ASSERT_TRUE(written) << written.message();
 
     StartEditor();
     answers_.push_back(folder / "damaged.kdp");
@@ -516,7 +516,7 @@ TEST_F(EditorWindow, LegacyStorageIsOpenedAndSavedInTheFlatForm) {
     PressKey('S', wxMOD_CONTROL);
     ASSERT_TRUE(messages_.empty()) << messages_[0].text;
     PuzzleReadResult read = ReadPuzzleForGame(path);
-    ASSERT_TRUE(read.ok()) << read.error().message;
+    ASSERT_TRUE(read.ok()) << read.message();
     EXPECT_EQ(InfoFromHeader(read->header).name, "Old Box");
     const Picture right = StoredPicture(path, SideRight);
     EXPECT_EQ(right.width, 192);

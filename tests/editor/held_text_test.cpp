@@ -12,7 +12,7 @@ TEST(EditorText, PuzzleTextsAreWesternCodePageBytes) {
     const wxString shown = L"Café €5 \u201Cq\u201D";
     EXPECT_EQ(DisplayText(stored), shown);
     const Result<std::string> held = HeldText(shown);
-    ASSERT_TRUE(held) << held.error();
+    ASSERT_TRUE(held) << held.message();
     EXPECT_EQ(*held, stored);
 }
 
@@ -21,12 +21,13 @@ TEST(EditorText, PuzzleTextsAreWesternCodePageBytes) {
 TEST(EditorText, ACharacterTheCodePageCannotHoldIsRefusedByName) {
     const Result<std::string> held = HeldText(L"x\u0101\u4E2D");
     ASSERT_FALSE(held);
-    EXPECT_EQ(held.error(), "the character \"\u0101\" (U+0101) is not one of the Western code page "
-                            "(Windows-1252) that puzzle texts are stored in");
+    EXPECT_EQ(held.message(),
+              "the character \"\u0101\" (U+0101) is not one of the Western code page "
+              "(Windows-1252) that puzzle texts are stored in");
     const Result<std::string> beyondTheBasicPlane = HeldText(wxString::FromUTF8("\U0001F600"));
     ASSERT_FALSE(beyondTheBasicPlane);
-    EXPECT_NE(beyondTheBasicPlane.error().find("(U+1F600)"), std::string::npos)
-        << beyondTheBasicPlane.error();
+    EXPECT_NE(beyondTheBasicPlane.message().find("(U+1F600)"), std::string::npos)
+        << beyondTheBasicPlane.message();
 }
 
 } // namespace

@@ -14,7 +14,7 @@ inline const std::filesystem::path TitleFace = KRADIN_TITLE_FACE;
 inline Font LoadFace(const std::filesystem::path& file, int height) {
     FontResult result = Font::Load(file, SubstituteFacePath, height);
     if (!result) {
-        throw std::runtime_error(result.error());
+        throw std::runtime_error(result.message());
     }
     return std::move(*result);
 }

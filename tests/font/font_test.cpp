@@ -15,7 +15,7 @@ using test::TitleFace;
 
 TEST(FontLoad, OpensTheTitleFace) {
     const FontResult result = Font::Load(TitleFace, SubstituteFacePath, 30);
-    ASSERT_TRUE(result) << result.error();
+    ASSERT_TRUE(result) << result.message();
     EXPECT_EQ(result->FamilyName(), "League Spartan");
     EXPECT_FALSE(result->IsSubstitute());
 }
@@ -25,7 +25,7 @@ TEST(FontLoad, SubstitutesAFaceForAnUnusableTitleFile) {
     test::WriteBytes(folder / "k-title.ttf", {'n', 'o', 't', ' ', 'a', ' ', 'f', 'o', 'n', 't'});
     for (const auto& file : {folder / "missing.ttf", folder / "k-title.ttf"}) {
         const FontResult result = Font::Load(file, SubstituteFacePath, 30);
-        ASSERT_TRUE(result) << file << ": " << result.error();
+        ASSERT_TRUE(result) << file << ": " << result.message();
         EXPECT_EQ(result->FamilyName(), "DejaVu Sans") << file;
         EXPECT_TRUE(result->IsSubstitute()) << file;
     }
@@ -34,8 +34,9 @@ TEST(FontLoad, SubstitutesAFaceForAnUnusableTitleFile) {
 TEST(FontLoad, FailsWhenNeitherFaceLoads) {
     const FontResult result = Font::Load("/nowhere/k-title.ttf", "/nowhere/substitute.ttf", 30);
     EXPECT_FALSE(result);
-    EXPECT_NE(result.error().find("/nowhere/k-title.ttf"), std::string::npos) << result.error();
-    EXPECT_NE(result.error().find("/nowhere/substitute.ttf"), std::string::npos) << result.error();
+    EXPECT_NE(result.message().find("/nowhere/k-title.ttf"), std::string::npos) << result.message();
+    EXPECT_NE(result.message().find("/nowhere/substitute.ttf"), std::string::npos)
+        << result.message();
 
     EXPECT_FALSE(Font::Load(TitleFace, SubstituteFacePath, 0));
 }

@@ -79,29 +79,29 @@ TEST(ConfigFile, EveryByteOfASoundFileIsKept) {
 TEST(ConfigFile, SavingOneBlockRewritesTheOthersAsHeld) {
     struct Case {
         const char* block;
-        std::function<bool(const std::filesystem::path&, GameConfig&, std::string&)> save;
+        std::function<Outcome<>(const std::filesystem::path&, GameConfig&)> save;
         std::size_t begin, end; // the bytes the edit changes
     };
     const Case cases[] = {
         {"options",
-         [](const auto& path, GameConfig& config, std::string& message) {
+         [](const auto& path, GameConfig& config) {
              OptionsBlock edited = config.options;
              edited.moveSpace = 0;
-             return SaveConfig(path, config, edited, message);
+             return SaveConfig(path, config, edited);
          },
          2, 3},
         {"controls",
-         [](const auto& path, GameConfig& config, std::string& message) {
+         [](const auto& path, GameConfig& config) {
              ControlsBlock edited = config.controls;
              edited.keys[12].keyCode = 0x6D;
-             return SaveConfig(path, config, edited, message);
+             return SaveConfig(path, config, edited);
          },
          252, 253},
         {"media",
-         [](const auto& path, GameConfig& config, std::string& message) {
+         [](const auto& path, GameConfig& config) {
              MediaBlock edited = config.media;
              edited.playSound = 1;
-             return SaveConfig(path, config, edited, message);
+             return SaveConfig(path, config, edited);
          },
          276, 277},
     };
@@ -109,8 +109,8 @@ TEST(ConfigFile, SavingOneBlockRewritesTheOthersAsHeld) {
         ScratchFolder folder;
         WriteBytes(folder / "config.ini", UnusualFile());
         GameConfig config = LoadConfig(folder / "config.ini");
-        std::string message;
-        ASSERT_TRUE(c.save(folder / "config.ini", config, message)) << c.block;
+        const Outcome<> saved = c.save(folder / "config.ini", config);
+        ASSERT_TRUE(saved) << c.block;
         const auto written = ReadBytes(folder / "config.ini");
         ASSERT_EQ(written.size(), configFileSize) << c.block;
         EXPECT_EQ(written, Bytes(config)) << c.block << ": memory and file agree";
@@ -120,15 +120,14 @@ TEST(ConfigFile, SavingOneBlockRewritesTheOthersAsHeld) {
             EXPECT_EQ(written[i] != before[i], edited) << c.block << " byte " << i;
         }
         EXPECT_EQ(folder.Entries(), std::vector<std::string>{"config.ini"}) << c.block;
-        EXPECT_TRUE(message.empty());
+        EXPECT_TRUE(saved.message().empty());
     }
 }
 
 TEST(ConfigFile, FirstSaveAfterDefaultsWritesTheWholeRecord) {
     ScratchFolder folder;
     GameConfig config = LoadConfig(folder / "config.ini");
-    std::string message;
-    ASSERT_TRUE(SaveConfig(folder / "config.ini", config, config.media, message));
+    ASSERT_TRUE(SaveConfig(folder / "config.ini", config, config.media));
     EXPECT_EQ(ReadBytes(folder / "config.ini"), Bytes(DefaultConfig()));
 }
 
@@ -138,16 +137,16 @@ TEST(ConfigFile, FailedSaveLeavesFileAndMemoryAsTheyWere) {
     GameConfig config = DefaultConfig();
     OptionsBlock edited = config.options;
     edited.freeRotation = 0;
-    std::string message;
-    EXPECT_FALSE(SaveConfig(folder / "config.ini", config, edited, message));
-    EXPECT_EQ(message, "Error: Cannot open config.ini file!");
+    Outcome<> saved = SaveConfig(folder / "config.ini", config, edited);
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(saved.message(), "Error: Cannot open config.ini file!");
     EXPECT_EQ(Bytes(config), Bytes(DefaultConfig()));
     EXPECT_TRUE(std::filesystem::is_directory(folder / "config.ini"));
     EXPECT_EQ(folder.Entries(), std::vector<std::string>{"config.ini"});
 
-    message.clear();
-    EXPECT_FALSE(SaveConfig(folder / "gone" / "config.ini", config, edited, message));
-    EXPECT_EQ(message, "Error: Cannot open config.ini file!");
+    saved = SaveConfig(folder / "gone" / "config.ini", config, edited);
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(saved.message(), "Error: Cannot open config.ini file!");
 }
 
 // A full disk while the settings screens or KradinTool save: the settings on disk and in memory
@@ -159,17 +158,18 @@ TEST(ConfigFile, ASaveTheDiskRefusesKeepsTheSettingsFile) {
     WriteBytes(path, Bytes(config));
     GameConfig edited = config;
     edited.media.playSound = 1;
-    std::string message;
+    Outcome<> saved = Done{};
     {
         test::FailingWriteSteps steps(test::WriteFault{test::WriteStep::Sync, ENOSPC});
-        EXPECT_FALSE(SaveConfig(path, config, edited, message));
+        saved = SaveConfig(path, config, edited);
+        EXPECT_FALSE(saved);
     }
-    EXPECT_EQ(message, "Error: Cannot open config.ini file!");
+    EXPECT_EQ(saved.message(), "Error: Cannot open config.ini file!");
     EXPECT_EQ(ReadBytes(path), Bytes(DefaultConfig()));
     EXPECT_EQ(Bytes(config), Bytes(DefaultConfig()));
     EXPECT_EQ(folder.Entries(), std::vector<std::string>{"config.ini"});
 
-    EXPECT_TRUE(SaveConfig(path, config, edited, message));
+    EXPECT_TRUE(SaveConfig(path, config, edited));
     EXPECT_EQ(ReadBytes(path), Bytes(edited));
 }
 

@@ -20,6 +20,11 @@ namespace {
 using test::FailingWriteSteps;
 using test::WriteFault;
 using test::WriteStep;
+
+// What a write gave: nothing when it succeeded, else the kind of its failure.
+std::optional<WriteFileError> KindOf(const Outcome<WriteFileError>& written) {
+    return written ? std::nullopt : std::optional(written.kind());
+}
 using Bytes = std::vector<std::uint8_t>;
 
 constexpr WriteStep everyStep[] = {
@@ -58,20 +63,20 @@ TEST(WriteFileReplacing, AFailureAtAnyStepKeepsTheOldFileAndLeavesNoTemporary) {
                         test::WriteBytes(path, oldBytes);
                     }
                     FailingWriteSteps steps(WriteFault{step, error, occurrence});
-                    const WriteFileError result =
+                    const Outcome<WriteFileError> result =
                         WriteFileReplacing(path, newBytes.data(), newBytes.size());
                     if (!steps.injected()) {
-                        EXPECT_EQ(result, WriteFileError::None);
+                        EXPECT_TRUE(result);
                         EXPECT_EQ(occurrence > 0, IsTaken(step, hadFile))
                             << "the step is taken at least once, when it is taken";
                         break;
                     }
                     if (step == WriteStep::SyncFolder) {
-                        EXPECT_EQ(result, WriteFileError::None);
+                        EXPECT_TRUE(result);
                     } else if (FailsToOpen(step)) {
-                        EXPECT_EQ(result, WriteFileError::CannotOpen);
+                        EXPECT_EQ(KindOf(result), WriteFileError::CannotOpen);
                     } else {
-                        EXPECT_NE(result, WriteFileError::None);
+                        EXPECT_FALSE(result);
                     }
                     if (step == WriteStep::SyncFolder) {
                         EXPECT_EQ(test::ReadBytes(path), newBytes);
@@ -94,7 +99,7 @@ TEST(WriteFileReplacing, FlushesTheFileBeforeTheRenameAndTheFolderAfter) {
     const auto path = folder / "config.ini";
     test::WriteBytes(path, oldBytes);
     FailingWriteSteps steps;
-    ASSERT_EQ(WriteFileReplacing(path, newBytes.data(), newBytes.size()), WriteFileError::None);
+    ASSERT_TRUE(WriteFileReplacing(path, newBytes.data(), newBytes.size()));
     EXPECT_EQ(test::ReadBytes(path), newBytes);
 
     std::vector<WriteStep> expected = {WriteStep::OpenInPlace, WriteStep::Close,
@@ -121,7 +126,8 @@ TEST(WriteFileReplacing, AWriteKilledAtAnyStepIsClearedUpByTheNextOne) {
                     test::WriteBytes(path, oldBytes);
                 }
                 if (!test::KilledAt(WriteFault{step, 0, occurrence}, [&] {
-                        WriteFileReplacing(path, newBytes.data(), newBytes.size());
+                        static_cast<void>(
+                            WriteFileReplacing(path, newBytes.data(), newBytes.size()));
                     })) {
                     EXPECT_EQ(occurrence > 0, IsTaken(step, hadFile));
                     break;
@@ -133,8 +139,7 @@ TEST(WriteFileReplacing, AWriteKilledAtAnyStepIsClearedUpByTheNextOne) {
                 } else {
                     EXPECT_FALSE(std::filesystem::exists(path));
                 }
-                ASSERT_EQ(WriteFileReplacing(path, laterBytes.data(), laterBytes.size()),
-                          WriteFileError::None);
+                ASSERT_TRUE(WriteFileReplacing(path, laterBytes.data(), laterBytes.size()));
                 EXPECT_EQ(test::ReadBytes(path), laterBytes);
                 EXPECT_EQ(folder.Entries(), std::vector<std::string>{"scores.kds"});
             }
@@ -165,7 +170,7 @@ TEST(WriteFileReplacing, RemovesNoHiddenFileButTheLeftoversOfItsOwnWrites) {
     std::filesystem::create_symlink(folder / "scores.kds.kradin-Ab12Cd",
                                     folder / ".scores.kds.kradin-Linked");
 
-    ASSERT_EQ(WriteFileReplacing(path, newBytes.data(), newBytes.size()), WriteFileError::None);
+    ASSERT_TRUE(WriteFileReplacing(path, newBytes.data(), newBytes.size()));
     ::close(running);
     std::vector<std::string> expected = kept;
     expected.insert(expected.end(), {".scores.kds.kradin-Linked", "scores.kds"});
@@ -224,7 +229,7 @@ TEST(WriteFileReplacing, WritesTheFileALinkNames) {
                                             folder / link);
         }
         const auto path = folder / c.links.front().first;
-        ASSERT_EQ(WriteFileReplacing(path, newBytes.data(), newBytes.size()), WriteFileError::None);
+        ASSERT_TRUE(WriteFileReplacing(path, newBytes.data(), newBytes.size()));
         EXPECT_TRUE(std::filesystem::is_symlink(path));
         EXPECT_EQ(test::ReadBytes(target), newBytes);
         if (c.hadFile) {
@@ -236,7 +241,7 @@ TEST(WriteFileReplacing, WritesTheFileALinkNames) {
     test::ScratchFolder folder;
     std::filesystem::create_symlink("loop-b", folder / "loop-a");
     std::filesystem::create_symlink("loop-a", folder / "loop-b");
-    EXPECT_EQ(WriteFileReplacing(folder / "loop-a", newBytes.data(), newBytes.size()),
+    EXPECT_EQ(KindOf(WriteFileReplacing(folder / "loop-a", newBytes.data(), newBytes.size())),
               WriteFileError::CannotOpen);
     EXPECT_EQ(folder.Entries(), (std::vector<std::string>{"loop-a", "loop-b"}));
 }
@@ -279,7 +284,7 @@ struct FolderFixture {
         }
     }
 
-    WriteFileError Write(char letter) const {
+    Outcome<WriteFileError> Write(char letter) const {
         std::vector<Bytes> contents;
         for (std::size_t i = 0; i < folderNames.size(); ++i) {
             contents.push_back(FileVersion(letter, i));
@@ -364,7 +369,7 @@ TEST(WriteFolderFiles, AFailureAtAnyStepLeavesEveryFileOldOrEveryFileNew) {
                                  std::to_string(occurrence) + ", " + std::strerror(error) +
                                  ", into " + StateName(state));
                     const FolderFixture fixture(state);
-                    WriteFileError result = WriteFileError::None;
+                    Outcome<WriteFileError> result = Done{};
                     bool injected = false;
                     {
                         FailingWriteSteps steps(WriteFault{step, error, occurrence});
@@ -372,17 +377,17 @@ TEST(WriteFolderFiles, AFailureAtAnyStepLeavesEveryFileOldOrEveryFileNew) {
                         injected = steps.injected();
                     }
                     if (!injected) {
-                        EXPECT_EQ(result, WriteFileError::None);
+                        EXPECT_TRUE(result);
                         fixture.ExpectClean('n');
                         break;
                     }
-                    const char expected = result == WriteFileError::None ? 'n' : 'o';
+                    const char expected = result ? 'n' : 'o';
                     if (step == WriteStep::Remove) {
                         EXPECT_EQ(fixture.Version(), expected);
                     } else {
                         fixture.ExpectClean(expected);
                     }
-                    ASSERT_EQ(fixture.Write('l'), WriteFileError::None);
+                    ASSERT_TRUE(fixture.Write('l'));
                     fixture.ExpectClean('l');
                 }
             }
@@ -400,7 +405,8 @@ TEST(WriteFolderFiles, AWriteKilledAtAnyStepIsFinishedOrUndoneByTheNextOne) {
                 SCOPED_TRACE(std::string(test::WriteStepName(step)) + " #" +
                              std::to_string(occurrence) + ", into " + StateName(state));
                 const FolderFixture fixture(state);
-                if (!test::KilledAt(WriteFault{step, 0, occurrence}, [&] { fixture.Write('n'); })) {
+                if (!test::KilledAt(WriteFault{step, 0, occurrence},
+                                    [&] { static_cast<void>(fixture.Write('n')); })) {
                     break;
                 }
                 if (state != FolderState::WithOthers) {
@@ -408,11 +414,11 @@ TEST(WriteFolderFiles, AWriteKilledAtAnyStepIsFinishedOrUndoneByTheNextOne) {
                 }
                 {
                     FailingWriteSteps refusing(WriteFault{WriteStep::MakeFolder, ENOSPC, 0});
-                    const WriteFileError result = fixture.Write('r');
+                    const Outcome<WriteFileError> result = fixture.Write('r');
                     EXPECT_NE(fixture.Version(), '?')
-                        << "after a write that gave " << static_cast<int>(result);
+                        << "after a write that gave " << (result ? "success" : result.message());
                 }
-                ASSERT_EQ(fixture.Write('l'), WriteFileError::None);
+                ASSERT_TRUE(fixture.Write('l'));
                 fixture.ExpectClean('l');
             }
         }
@@ -433,7 +439,7 @@ TEST(WriteFolderFiles, KeepsTheModesOfTheFolderAndItsFiles) {
                                          std::filesystem::perms(0600));
         }
         const mode_t mask = ::umask(022);
-        ASSERT_EQ(fixture.Write('n'), WriteFileError::None);
+        ASSERT_TRUE(fixture.Write('n'));
         ::umask(mask);
         const auto modeOf = [](const std::filesystem::path& path) {
             return static_cast<int>(std::filesystem::status(path).permissions());

@@ -50,7 +50,7 @@ TEST(GameFolder, ThePlayersFolderLiesInTheXdgDataFolder) {
         if (test.folder == nullptr) {
             EXPECT_FALSE(folder);
         } else {
-            ASSERT_TRUE(folder) << folder.error();
+            ASSERT_TRUE(folder) << folder.message();
             EXPECT_EQ(*folder, fs::path(test.folder));
         }
     }
@@ -98,8 +98,8 @@ struct GameData {
 TEST(GameFolder, CompletingCopiesWhatIsMissingAndRefreshesOnlyTheGamesOwnFiles) {
     GameData game;
     const fs::path folder = game.scratch / "home" / "kradin";
-    std::string error;
-    ASSERT_TRUE(CompleteGameFolder(game.data, game.font, folder, error)) << error;
+    Outcome<> completed = CompleteGameFolder(game.data, game.font, folder);
+    ASSERT_TRUE(completed) << completed.message();
     EXPECT_TRUE(fs::is_directory(folder / "Saves"));
     EXPECT_EQ(TextOf(folder / "skin.png"), "skin");
     EXPECT_EQ(TextOf(folder / "Sounds" / "error.wav"), "error");
@@ -116,7 +116,8 @@ TEST(GameFolder, CompletingCopiesWhatIsMissingAndRefreshesOnlyTheGamesOwnFiles) 
                              "Puzzles/my-own.kdp", "Sounds/mine.wav"}) {
         WriteText(folder / mine, mine);
     }
-    ASSERT_TRUE(CompleteGameFolder(game.data, game.font, folder, error)) << error;
+    completed = CompleteGameFolder(game.data, game.font, folder);
+    ASSERT_TRUE(completed) << completed.message();
     EXPECT_EQ(TextOf(folder / "skin.png"), "new skin");
     EXPECT_EQ(TextOf(folder / "k-title.ttf"), "new font");
     EXPECT_EQ(TextOf(folder / "Puzzles" / "01-bundled.kdp"), "bundled");
@@ -160,8 +161,8 @@ TEST(GameFolder, BundledPuzzlesThatShareAnIdentityAreReplacedAndTheOthersKept) {
     const auto mine = ReadBytes(puzzles / "my-own.kdp");
     const auto third = ReadBytes(puzzles / "03-bundled.kdp");
 
-    std::string error;
-    ASSERT_TRUE(CompleteGameFolder(game.data, game.font, folder, error)) << error;
+    Outcome<> completed = CompleteGameFolder(game.data, game.font, folder);
+    ASSERT_TRUE(completed) << completed.message();
     EXPECT_EQ(TextOf(puzzles / "01-bundled.kdp"), "new 01-bundled.kdp");
     EXPECT_EQ(TextOf(puzzles / "02-bundled.kdp"), "new 02-bundled.kdp");
     EXPECT_EQ(ReadBytes(puzzles / "03-bundled.kdp"), third);
@@ -190,9 +191,9 @@ TEST(GameFolder, CompletingSaysWhyItCannot) {
         GameData game;
         fs::path folder = game.scratch / "kradin";
         test.spoil(game, folder);
-        std::string error;
-        EXPECT_FALSE(CompleteGameFolder(game.data, game.font, folder, error));
-        EXPECT_EQ(error.rfind(test.reason, 0), 0u) << error;
+        const Outcome<> completed = CompleteGameFolder(game.data, game.font, folder);
+        EXPECT_FALSE(completed);
+        EXPECT_EQ(completed.message().rfind(test.reason, 0), 0u) << completed.message();
     }
 }
 

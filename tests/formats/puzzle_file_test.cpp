@@ -25,7 +25,7 @@ constexpr std::optional<PuzzleReadError> accepted;
 
 // What a reader refused the file for; nothing when it accepted it.
 std::optional<PuzzleReadError> Refusal(const PuzzleReadResult& result) {
-    return result ? accepted : std::optional(result.error().code);
+    return result ? accepted : std::optional(result.kind());
 }
 
 using test::ReadBytes;
@@ -64,9 +64,9 @@ private:
 };
 
 std::vector<std::uint8_t> WriteSample(const ScratchFolder& folder, const PuzzleInfo& info) {
-    std::string error;
     const auto path = folder / "sample.kdp";
-    EXPECT_TRUE(WritePuzzleFile(path, info, SampleRecords(), error)) << error;
+    const Outcome<> written = WritePuzzleFile(path, info, SampleRecords());
+    EXPECT_TRUE(written) << written.message();
     return ReadBytes(path);
 }
 
@@ -75,12 +75,13 @@ std::vector<std::uint8_t> WriteSample(const ScratchFolder& folder, const PuzzleI
 TEST(PuzzleFormat, ASaveThatFailsHalfwayKeepsTheOldPuzzle) {
     ScratchFolder folder;
     const std::vector<std::uint8_t> old = WriteSample(folder, PuzzleInfo{});
-    std::string error;
+    Outcome<> written = Done{};
     {
         test::FailingWriteSteps steps(test::WriteFault{test::WriteStep::Write, EIO, 2});
-        EXPECT_FALSE(WritePuzzleFile(folder / "sample.kdp", PuzzleInfo{}, SampleRecords(), error));
+        written = WritePuzzleFile(folder / "sample.kdp", PuzzleInfo{}, SampleRecords());
+        EXPECT_FALSE(written);
     }
-    EXPECT_EQ(error, "Error: Cannot save puzzle file!");
+    EXPECT_EQ(written.message(), "Error: Cannot save puzzle file!");
     EXPECT_EQ(ReadBytes(folder / "sample.kdp"), old);
     EXPECT_EQ(folder.Entries(), std::vector<std::string>{"sample.kdp"});
 }
@@ -264,7 +265,7 @@ TEST(PuzzleFormat, WrittenFileReadsBackInBothReaders) {
 
     for (auto reader : {ReadPuzzleForGame, ReadPuzzleForEditor}) {
         const PuzzleReadResult result = reader(folder / "sample.kdp");
-        ASSERT_TRUE(result.ok()) << result.error().message;
+        ASSERT_TRUE(result.ok()) << result.message();
         const PuzzleInfo read = InfoFromHeader(result->header);
         EXPECT_EQ(read.name, "Lanterns");
         EXPECT_EQ(read.description, info.description);
@@ -278,7 +279,7 @@ TEST(PuzzleFormat, WrittenFileReadsBackInBothReaders) {
 
     const PuzzleSide shown[] = {SideTop, SideFront};
     const PuzzleReadResult some = ReadPuzzleSidesForGame(folder / "sample.kdp", shown);
-    ASSERT_TRUE(some.ok()) << some.error().message;
+    ASSERT_TRUE(some.ok()) << some.message();
     EXPECT_EQ(InfoFromHeader(some->header).name, "Lanterns");
     for (int side = 0; side < SideCount; ++side) {
         const bool kept = side == SideTop || side == SideFront;
@@ -341,13 +342,13 @@ TEST(PuzzleFormat, DamagedFilesAreRefusedWithAReason) {
         WriteBytes(folder / "damaged.kdp", bytes);
         const PuzzleReadResult game = ReadPuzzleForGame(folder / "damaged.kdp");
         const PuzzleReadResult editor = ReadPuzzleForEditor(folder / "damaged.kdp");
-        EXPECT_EQ(Refusal(game), c.game) << c.what << ": " << game.error().message;
-        EXPECT_EQ(Refusal(editor), c.editor) << c.what << ": " << editor.error().message;
-        EXPECT_EQ(game.ok(), game.error().message.empty()) << c.what;
+        EXPECT_EQ(Refusal(game), c.game) << c.what << ": " << game.message();
+        EXPECT_EQ(Refusal(editor), c.editor) << c.what << ": " << editor.message();
+        EXPECT_EQ(game.ok(), game.message().empty()) << c.what;
         // Reading a few sides refuses exactly what the game refuses, for the same reason.
         const PuzzleReadResult some = ReadPuzzleSidesForGame(folder / "damaged.kdp", firstSide);
         EXPECT_EQ(Refusal(some), c.game) << c.what;
-        EXPECT_EQ(some.error().message, game.error().message) << c.what;
+        EXPECT_EQ(some.message(), game.message()) << c.what;
     }
 }
 
@@ -356,14 +357,14 @@ TEST(PuzzleFormat, ReasonsNameWhatIsWrong) {
     auto bytes = WriteSample(folder, PuzzleInfo{});
     PutInt32(bytes, 156, 27);
     WriteBytes(folder / "count.kdp", bytes);
-    EXPECT_EQ(ReadPuzzleForGame(folder / "count.kdp").error().message,
+    EXPECT_EQ(ReadPuzzleForGame(folder / "count.kdp").message(),
               "blockCount is 27 but a 3x3x3 box has 26");
     PutInt32(bytes, 0, 3);
     WriteBytes(folder / "newer.kdp", bytes);
-    EXPECT_EQ(ReadPuzzleForEditor(folder / "newer.kdp").error().message,
+    EXPECT_EQ(ReadPuzzleForEditor(folder / "newer.kdp").message(),
               "Error: Puzzle file was created with a newer version of the editor and cannot be "
               "edited!");
-    EXPECT_EQ(ReadPuzzleForGame(folder / "missing.kdp").error().message,
+    EXPECT_EQ(ReadPuzzleForGame(folder / "missing.kdp").message(),
               "Error: Cannot open puzzle file!");
     EXPECT_EQ(Refusal(ReadPuzzleForGame(folder.path())), PuzzleReadError::CannotOpen);
 }
@@ -382,19 +383,20 @@ TEST(PuzzleFormat, CatalogueReaderNeedsOnlyASoundHeader) {
 TEST(PuzzleFormat, FailedSaveKeepsTheOldFileAndLeavesNoTrace) {
     ScratchFolder folder;
     const auto before = WriteSample(folder, PuzzleInfo{});
-    std::string error;
 
     auto missingSide = SampleRecords();
     missingSide[3].clear();
-    EXPECT_FALSE(WritePuzzleFile(folder / "sample.kdp", PuzzleInfo{}, missingSide, error));
-    EXPECT_EQ(error, "Error: At least one side does not have an image assigned!");
+    Outcome<> written = WritePuzzleFile(folder / "sample.kdp", PuzzleInfo{}, missingSide);
+    EXPECT_FALSE(written);
+    EXPECT_EQ(written.message(), "Error: At least one side does not have an image assigned!");
     EXPECT_EQ(ReadBytes(folder / "sample.kdp"), before);
 
     std::filesystem::create_directory(folder / "taken.kdp");
-    EXPECT_FALSE(WritePuzzleFile(folder / "taken.kdp", PuzzleInfo{}, SampleRecords(), error));
-    EXPECT_EQ(error, "Error: Cannot save puzzle file!");
+    written = WritePuzzleFile(folder / "taken.kdp", PuzzleInfo{}, SampleRecords());
+    EXPECT_FALSE(written);
+    EXPECT_EQ(written.message(), "Error: Cannot save puzzle file!");
     EXPECT_FALSE(
-        WritePuzzleFile(folder / "no-such-folder" / "x.kdp", PuzzleInfo{}, SampleRecords(), error));
+        WritePuzzleFile(folder / "no-such-folder" / "x.kdp", PuzzleInfo{}, SampleRecords()));
     EXPECT_EQ(folder.Entries(), (std::vector<std::string>{"sample.kdp", "taken.kdp"}));
 }
 

@@ -11,7 +11,7 @@ TEST(WesternText, EveryByteHasACharacterAndComesBackFromIt) {
         everyByte.push_back(static_cast<char>(byte));
     }
     const Result<std::string> back = WesternFromUtf8(Utf8FromWestern(everyByte));
-    ASSERT_TRUE(back) << back.error();
+    ASSERT_TRUE(back) << back.message();
     EXPECT_EQ(*back, everyByte);
 }
 
@@ -27,7 +27,7 @@ TEST(WesternText, BytesAreTheCharactersOfTheWindowsCodePage) {
     for (const auto& c : cases) {
         EXPECT_EQ(Utf8FromWestern(c.stored), c.utf8) << c.utf8;
         const Result<std::string> stored = WesternFromUtf8(c.utf8);
-        ASSERT_TRUE(stored) << c.utf8 << ": " << stored.error();
+        ASSERT_TRUE(stored) << c.utf8 << ": " << stored.message();
         EXPECT_EQ(*stored, c.stored) << c.utf8;
     }
 }
@@ -50,7 +50,7 @@ TEST(WesternText, RefusesWhatItCannotStoreAndSaysWhy) {
     for (const auto& c : cases) {
         const Result<std::string> stored = WesternFromUtf8(std::string("ok ") + c.utf8);
         ASSERT_FALSE(stored) << c.reason;
-        EXPECT_NE(stored.error().find(c.reason), std::string::npos) << stored.error();
+        EXPECT_NE(stored.message().find(c.reason), std::string::npos) << stored.message();
     }
 }
 

@@ -20,12 +20,12 @@ protected:
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         auto madeWindow = GameWindow::Create({.width = 200, .height = 100, .vsync = false});
         if (!madeWindow) {
-            GTEST_SKIP() << "no off-screen window: " << madeWindow.error();
+            GTEST_SKIP() << "no off-screen window: " << madeWindow.message();
         }
         window = std::move(*madeWindow);
         auto madeDevice = Device::Create(*window);
         if (!madeDevice) {
-            GTEST_SKIP() << "no off-screen OpenGL 3.3: " << madeDevice.error();
+            GTEST_SKIP() << "no off-screen OpenGL 3.3: " << madeDevice.message();
         }
         device = std::move(*madeDevice);
     }
@@ -175,7 +175,7 @@ TEST_F(DeviceTest, DisplayWritesCentredTextWithTheTitleFont) {
     device.reset();
     Skin skin = DeriveSkin(DefaultSkinParameters(), 200, 100);
     auto made = Display::Create(*window, skin, "/nonexistent");
-    ASSERT_TRUE(made) << made.error();
+    ASSERT_TRUE(made) << made.message();
     std::unique_ptr<Display> display = std::move(*made);
     display->BeginFrame();
     display->DrawText(display->largeFont(), "HI", {0, 0, 200, 100}, TextCenter | TextVCenter,

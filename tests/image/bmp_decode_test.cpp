@@ -84,7 +84,7 @@ TEST(ImageBmp, RunLengthPicturesDecodeAsTheirUncompressedTwins) {
         const Picture expected = test::StbDecode(testCase.uncompressed);
         ASSERT_FALSE(expected.pixels.empty());
         const PictureResult result = DecodePicture(testCase.compressed);
-        ASSERT_TRUE(result) << result.error();
+        ASSERT_TRUE(result) << result.message();
         EXPECT_EQ(result->width, expected.width);
         EXPECT_EQ(result->height, expected.height);
         EXPECT_FALSE(result->hasAlpha);
@@ -211,7 +211,7 @@ TEST(ImageBmp, ReadsEveryHeaderAndPixelLayout) {
         SCOPED_TRACE(testCase.name);
         ASSERT_FALSE(testCase.expected.pixels.empty());
         const PictureResult result = DecodePicture(testCase.bytes);
-        ASSERT_TRUE(result) << result.error();
+        ASSERT_TRUE(result) << result.message();
         EXPECT_EQ(result->width, testCase.expected.width);
         EXPECT_EQ(result->height, testCase.expected.height);
         EXPECT_EQ(result->hasAlpha, testCase.expected.hasAlpha);
@@ -271,7 +271,7 @@ TEST(ImageBmp, RefusesDamagedFilesWithAReason) {
         SCOPED_TRACE(testCase.name);
         const PictureResult result = DecodePicture(testCase.bytes);
         EXPECT_FALSE(result);
-        EXPECT_NE(result.error().find(testCase.errorPart), std::string::npos) << result.error();
+        EXPECT_NE(result.message().find(testCase.errorPart), std::string::npos) << result.message();
     }
 }
 
@@ -284,7 +284,8 @@ TEST(ImageBmp, RefusesAnOversizedRunLengthPictureFromItsHeader) {
                                                                   .palette = palette,
                                                                   .pixels = {0, 1}}));
     EXPECT_FALSE(result);
-    EXPECT_NE(result.error().find("limit of 100 megapixels"), std::string::npos) << result.error();
+    EXPECT_NE(result.message().find("limit of 100 megapixels"), std::string::npos)
+        << result.message();
 }
 
 } // namespace

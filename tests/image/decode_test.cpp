@@ -198,13 +198,13 @@ TEST(ImageDecode, DecodesEveryFormatFromMemory) {
     for (const DecodeCase& testCase : DecodeCases()) {
         SCOPED_TRACE(testCase.name);
         const PictureResult result = DecodePicture(testCase.bytes);
-        ASSERT_TRUE(result) << result.error();
-        EXPECT_TRUE(result.error().empty());
+        ASSERT_TRUE(result) << result.message();
+        EXPECT_TRUE(result.message().empty());
         ExpectPicture(testCase, *result);
 
         const PictureResult fromPointer =
             DecodePicture(testCase.bytes.data(), testCase.bytes.size());
-        ASSERT_TRUE(fromPointer) << fromPointer.error();
+        ASSERT_TRUE(fromPointer) << fromPointer.message();
         EXPECT_EQ(fromPointer->pixels, result->pixels);
     }
 }
@@ -234,7 +234,7 @@ TEST_F(ImageDecodeFile, DecodesEveryFormatFromAFile) {
     for (const DecodeCase& testCase : DecodeCases()) {
         SCOPED_TRACE(testCase.name);
         const PictureResult result = DecodePictureFile(Write(testCase.name, testCase.bytes));
-        ASSERT_TRUE(result) << result.error();
+        ASSERT_TRUE(result) << result.message();
         ExpectPicture(testCase, *result);
     }
 }
@@ -247,9 +247,9 @@ TEST_F(ImageDecodeFile, RefusesWhatIsNoImageFile) {
         SCOPED_TRACE(path.string());
         const PictureResult result = DecodePictureFile(path);
         EXPECT_FALSE(result);
-        EXPECT_FALSE(result.error().empty());
+        EXPECT_FALSE(result.message().empty());
     }
-    EXPECT_NE(DecodePictureFile(missing).error().find(missing.string()), std::string::npos);
+    EXPECT_NE(DecodePictureFile(missing).message().find(missing.string()), std::string::npos);
 }
 
 TEST(ImageDecode, RefusesOversizedAndEmptyPicturesFromTheirHeader) {
@@ -275,7 +275,7 @@ TEST(ImageDecode, RefusesOversizedAndEmptyPicturesFromTheirHeader) {
         SCOPED_TRACE(testCase.name);
         const PictureResult result = DecodePicture(testCase.bytes);
         EXPECT_FALSE(result);
-        EXPECT_NE(result.error().find(testCase.errorPart), std::string::npos) << result.error();
+        EXPECT_NE(result.message().find(testCase.errorPart), std::string::npos) << result.message();
     }
 }
 
@@ -288,7 +288,7 @@ TEST(ImageDecode, AcceptsPicturesUpToTheAreaLimitWhateverTheirShape) {
         SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
         const PictureResult result = DecodePicture(test::MakePngHeader(width, height));
         EXPECT_FALSE(result);
-        EXPECT_EQ(result.error().find("limit"), std::string::npos) << result.error();
+        EXPECT_EQ(result.message().find("limit"), std::string::npos) << result.message();
     }
 }
 
@@ -320,10 +320,10 @@ TEST(ImageDecode, RefusesFromItsHeaderAPictureLargerThanTheSideBoundGiven) {
         const PictureResult result = DecodePictureAtMost(testCase.bytes, bound);
         if (testCase.refused) {
             EXPECT_FALSE(result);
-            EXPECT_NE(result.error().find("larger than 32 pixels a side"), std::string::npos)
-                << result.error();
+            EXPECT_NE(result.message().find("larger than 32 pixels a side"), std::string::npos)
+                << result.message();
         } else {
-            ASSERT_TRUE(result) << result.error();
+            ASSERT_TRUE(result) << result.message();
             EXPECT_EQ(result->width, bound);
             EXPECT_EQ(result->height, bound);
         }
@@ -335,9 +335,9 @@ TEST(ImageDecode, RefusesFromItsHeaderAPictureLargerThanTheSideBoundGiven) {
     const long peakBefore = PeakResidentKiB();
     const PictureResult result = DecodePictureAtMost(huge, 2048);
     EXPECT_FALSE(result);
-    EXPECT_NE(result.error().find("10000 x 10000 pixels is larger than 2048 pixels a side"),
+    EXPECT_NE(result.message().find("10000 x 10000 pixels is larger than 2048 pixels a side"),
               std::string::npos)
-        << result.error();
+        << result.message();
     EXPECT_LT(PeakResidentKiB() - peakBefore, 16 * 1024);
 }
 
@@ -354,9 +354,9 @@ TEST(ImageDecode, DecodesAPanoramaWiderThanSixteenThousandPixels) {
         panorama.pixels[i + 3] = 255;
     }
     const PngResult png = EncodePng(panorama);
-    ASSERT_TRUE(png) << png.error();
+    ASSERT_TRUE(png) << png.message();
     const PictureResult decoded = DecodePicture(*png);
-    ASSERT_TRUE(decoded) << decoded.error();
+    ASSERT_TRUE(decoded) << decoded.message();
     EXPECT_EQ(decoded->width, 20000);
     EXPECT_EQ(decoded->height, 100);
     EXPECT_EQ(decoded->pixels, panorama.pixels);
@@ -391,7 +391,7 @@ TEST(ImageDecode, RefusesGarbageAndEmptyInput) {
         const PictureResult result = DecodePicture(testCase.bytes);
         EXPECT_FALSE(result);
         EXPECT_FALSE(result.ok());
-        EXPECT_NE(result.error().find(testCase.errorPart), std::string::npos) << result.error();
+        EXPECT_NE(result.message().find(testCase.errorPart), std::string::npos) << result.message();
     }
     EXPECT_FALSE(DecodePicture(nullptr, 0));
     EXPECT_FALSE(DecodePicture(nullptr, 16));
@@ -411,7 +411,7 @@ TEST(ImageDecode, SurvivesEveryTruncation) {
                 EXPECT_EQ(picture.pixels.size(),
                           static_cast<std::size_t>(picture.width) * picture.height * 4);
             } else {
-                EXPECT_FALSE(result.error().empty()) << "length " << length;
+                EXPECT_FALSE(result.message().empty()) << "length " << length;
             }
         }
     }
@@ -422,13 +422,14 @@ TEST(ImageDecode, SurvivesEveryTruncation) {
 TEST(ImageDecode, RefusesAProgressiveJpegOfEndlessScans) {
     const Bytes grey(32 * 16, 120);
     const PictureResult few = DecodePicture(test::ProgressiveJpegWithScans(32, 16, grey, 20));
-    ASSERT_TRUE(few) << few.error();
+    ASSERT_TRUE(few) << few.message();
     EXPECT_EQ(few->width, 32);
     EXPECT_LE(std::abs(few->pixels[0] - 120), 2);
 
     const PictureResult endless = DecodePicture(test::ProgressiveJpegWithScans(32, 16, grey, 600));
     EXPECT_FALSE(endless);
-    EXPECT_NE(endless.error().find("more than 500 scans"), std::string::npos) << endless.error();
+    EXPECT_NE(endless.message().find("more than 500 scans"), std::string::npos)
+        << endless.message();
 }
 
 // The fuzzer's PNG whose compressed data goes on past its end: a reader that takes the missing
@@ -440,7 +441,7 @@ TEST(ImageDecode, RefusesAPngWhoseCompressedDataRunsPastItsEnd) {
     const long peakBefore = PeakResidentKiB();
     const PictureResult result = DecodePicture(png);
     EXPECT_FALSE(result);
-    EXPECT_NE(result.error().find("cannot decode image"), std::string::npos) << result.error();
+    EXPECT_NE(result.message().find("cannot decode image"), std::string::npos) << result.message();
     EXPECT_LT(PeakResidentKiB() - peakBefore, 64 * 1024);
 }
 
@@ -476,10 +477,10 @@ TEST(ImageDecode, RefusesAPictureCutOffPartWay) {
         const std::span cut(c.bytes.data(), c.length);
         const PictureResult whole = DecodePicture(cut);
         EXPECT_FALSE(whole);
-        EXPECT_EQ(whole.error(), "cannot decode image: image data ends early");
+        EXPECT_EQ(whole.message(), "cannot decode image: image data ends early");
         const PictureResult fitted = DecodePictureToSize(cut, 8, 8);
         EXPECT_FALSE(fitted);
-        EXPECT_EQ(fitted.error(), "cannot decode image: image data ends early");
+        EXPECT_EQ(fitted.message(), "cannot decode image: image data ends early");
     }
 }
 

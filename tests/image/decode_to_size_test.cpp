@@ -88,11 +88,11 @@ TEST(ImageDecodeToSize, ReducesLargeJpegsCloseToTheWholeDecodeAndFit) {
         const Bytes jpeg = test::StbJpeg(c.sourceWidth, c.sourceHeight,
                                          PhotoLikeRgb(c.sourceWidth, c.sourceHeight));
         const PictureResult whole = DecodePicture(jpeg);
-        ASSERT_TRUE(whole) << whole.error();
+        ASSERT_TRUE(whole) << whole.message();
         const Picture expected = FitPictureToSize(*whole, c.width, c.height);
 
         const PictureResult fitted = DecodePictureToSize(jpeg, c.width, c.height);
-        ASSERT_TRUE(fitted) << fitted.error();
+        ASSERT_TRUE(fitted) << fitted.message();
         ASSERT_EQ(fitted->width, c.width);
         ASSERT_EQ(fitted->height, c.height);
         EXPECT_FALSE(fitted->hasAlpha);
@@ -128,10 +128,10 @@ TEST(ImageDecodeToSize, GivesExactlyTheFitOfEverythingElse) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const PictureResult whole = DecodePicture(c.bytes);
-        ASSERT_TRUE(whole) << whole.error();
+        ASSERT_TRUE(whole) << whole.message();
         const Picture expected = FitPictureToSize(*whole, c.width, c.height);
         const PictureResult fitted = DecodePictureToSize(c.bytes, c.width, c.height);
-        ASSERT_TRUE(fitted) << fitted.error();
+        ASSERT_TRUE(fitted) << fitted.message();
         EXPECT_EQ(fitted->width, expected.width);
         EXPECT_EQ(fitted->height, expected.height);
         EXPECT_EQ(fitted->hasAlpha, expected.hasAlpha);
@@ -160,7 +160,7 @@ TEST(ImageDecodeToSize, RefusesWhatDecodingOrFittingRefuses) {
         SCOPED_TRACE(c.name);
         const PictureResult fitted = DecodePictureToSize(c.bytes, c.width, c.height);
         ASSERT_FALSE(fitted);
-        EXPECT_NE(fitted.error().find(c.errorPart), std::string::npos) << fitted.error();
+        EXPECT_NE(fitted.message().find(c.errorPart), std::string::npos) << fitted.message();
     }
 }
 
@@ -174,14 +174,14 @@ TEST(ImageDecodeToSize, DecodesAFileToSize) {
                static_cast<std::streamsize>(jpeg.size()));
 
     const PictureResult fromFile = DecodePictureFileToSize(folder / "photo.jpg", 128, 128);
-    ASSERT_TRUE(fromFile) << fromFile.error();
+    ASSERT_TRUE(fromFile) << fromFile.message();
     const PictureResult fromMemory = DecodePictureToSize(jpeg, 128, 128);
-    ASSERT_TRUE(fromMemory) << fromMemory.error();
+    ASSERT_TRUE(fromMemory) << fromMemory.message();
     EXPECT_EQ(fromFile->pixels, fromMemory->pixels);
 
     const PictureResult missing = DecodePictureFileToSize(folder / "missing.jpg", 128, 128);
     EXPECT_FALSE(missing);
-    EXPECT_NE(missing.error().find("missing.jpg"), std::string::npos) << missing.error();
+    EXPECT_NE(missing.message().find("missing.jpg"), std::string::npos) << missing.message();
     std::filesystem::remove_all(folder);
 }
 

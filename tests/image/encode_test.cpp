@@ -35,13 +35,13 @@ TEST(ImageEncode, RoundTripsThroughPng) {
     for (const Case& testCase : cases) {
         SCOPED_TRACE(testCase.name);
         const PngResult png = EncodePng(testCase.picture);
-        ASSERT_TRUE(png) << png.error();
+        ASSERT_TRUE(png) << png.message();
         ASSERT_GT(png->size(), colourTypeAt);
         EXPECT_EQ((*png)[bitDepthAt], 8);
         EXPECT_EQ((*png)[colourTypeAt], testCase.colourType);
 
         const PictureResult decoded = DecodePicture(*png);
-        ASSERT_TRUE(decoded) << decoded.error();
+        ASSERT_TRUE(decoded) << decoded.message();
         EXPECT_EQ(decoded->width, testCase.picture.width);
         EXPECT_EQ(decoded->height, testCase.picture.height);
         EXPECT_EQ(decoded->hasAlpha, testCase.picture.hasAlpha);
@@ -69,7 +69,7 @@ TEST(ImageEncode, RefusesPicturesItCannotWrite) {
         SCOPED_TRACE(testCase.name);
         const PngResult png = EncodePng(testCase.picture);
         EXPECT_FALSE(png);
-        EXPECT_NE(png.error().find(testCase.errorPart), std::string::npos) << png.error();
+        EXPECT_NE(png.message().find(testCase.errorPart), std::string::npos) << png.message();
     }
 }
 

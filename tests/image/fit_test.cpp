@@ -176,9 +176,9 @@ TEST(ImageFit, FittedPicturesHoldOnlyFiveBitLevelsAfterEncoding) {
         ExpectOpaqueFiveBitPicture(fitted);
 
         const PngResult png = EncodePng(fitted);
-        ASSERT_TRUE(png) << png.error();
+        ASSERT_TRUE(png) << png.message();
         const PictureResult decoded = DecodePicture(*png);
-        ASSERT_TRUE(decoded) << decoded.error();
+        ASSERT_TRUE(decoded) << decoded.message();
         EXPECT_EQ(decoded->pixels, fitted.pixels);
         ExpectOpaqueFiveBitPicture(*decoded);
     }

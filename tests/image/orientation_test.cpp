@@ -79,19 +79,19 @@ TEST(ImageOrientation, ShowsEveryExifOrientationUpright) {
             test::ReadBytes(std::filesystem::path(KRADIN_TEST_DATA_DIR) / "jpeg" /
                             ("orientation-" + std::to_string(c.orientation) + ".jpg"));
         const PictureResult whole = DecodePicture(jpeg);
-        ASSERT_TRUE(whole) << whole.error();
+        ASSERT_TRUE(whole) << whole.message();
         EXPECT_EQ(whole->width, c.width);
         EXPECT_EQ(whole->height, c.height);
         EXPECT_EQ(CornersOf(*whole), c.corners);
 
         // Decoded to its own upright size, it comes untouched, as the whole decode gives it.
         const PictureResult exact = DecodePictureToSize(jpeg, c.width, c.height);
-        ASSERT_TRUE(exact) << exact.error();
+        ASSERT_TRUE(exact) << exact.message();
         EXPECT_EQ(exact->pixels, whole->pixels);
 
         // Decoded to half its size, the decoder reduces the turned picture as it decodes.
         const PictureResult half = DecodePictureToSize(jpeg, c.width / 2, c.height / 2);
-        ASSERT_TRUE(half) << half.error();
+        ASSERT_TRUE(half) << half.message();
         EXPECT_EQ(half->width, c.width / 2);
         EXPECT_EQ(half->height, c.height / 2);
         EXPECT_EQ(CornersOf(*half), c.corners);
@@ -103,7 +103,7 @@ TEST(ImageOrientation, ShowsEveryExifOrientationUpright) {
 TEST(ImageOrientation, ReducesATurnedPhotographToTheUprightSize) {
     const Bytes jpeg = test::TurnedPhotograph();
     const PictureResult fitted = DecodePictureToSize(jpeg, 64, 128);
-    ASSERT_TRUE(fitted) << fitted.error();
+    ASSERT_TRUE(fitted) << fitted.message();
     EXPECT_EQ(fitted->width, 64);
     EXPECT_EQ(fitted->height, 128);
     using enum Colour;

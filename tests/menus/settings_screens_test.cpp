@@ -4,6 +4,7 @@
 #include "game/menus/game_settings_screen.h"
 #include "game/menus/sound_settings_screen.h"
 #include "game/play/game_context.h"
+#include "tests/support/message_shown.h"
 #include "tests/support/scratch_folder.h"
 
 #include <SDL_keycode.h>
@@ -172,7 +173,7 @@ TEST_F(SettingsTest, EditsReachTheRecordAndTheFileOnlyThroughSaveSettings) {
         Send(c.edit);
         Send(c.save);
         EXPECT_EQ(stack->TopScreen(), ScreenId::Message);
-        EXPECT_EQ(context.messageText, "Error: Cannot open config.ini file!");
+        EXPECT_EQ(test::MessageShown(*stack), "Error: Cannot open config.ini file!");
         EXPECT_EQ(Image(context.config), Image(stored));
         EXPECT_TRUE(std::filesystem::is_directory(ConfigPath()));
         Send({Confirm});

@@ -100,7 +100,7 @@ public:
         stack = std::make_unique<ScreenStack>(GameScreens(context));
         auto opened = OpenGameWindow(context.config);
         if (!opened) {
-            return opened.error();
+            return opened.message();
         }
         window_ = std::move(*opened);
         sound_ = std::make_unique<SoundSystem>(context.config);
@@ -108,7 +108,7 @@ public:
         context.sound = sound_.get();
         auto graphics = Graphics::Create(*window_, context, std::move(pictures));
         if (!graphics) {
-            return graphics.error();
+            return graphics.message();
         }
         graphics_ = std::move(*graphics);
         window_->Show();
@@ -231,7 +231,7 @@ std::optional<GameCommand> OneSlideFromSolved(GameContext& context, Random& rand
     BoxShell solved = puzzle.shell;
     std::vector<std::int32_t> home(static_cast<std::size_t>(solved.blockCount()));
     std::iota(home.begin(), home.end(), 0);
-    if (solved.Restore(home, puzzle.spaceBlock()) != RestoreError::None) {
+    if (!solved.Restore(home, puzzle.spaceBlock())) {
         return std::nullopt;
     }
     CrtRandom pick;
@@ -242,8 +242,7 @@ std::optional<GameCommand> OneSlideFromSolved(GameContext& context, Random& rand
     }
     std::vector<std::int32_t> position;
     solved.Serialize(position);
-    if (puzzle.shell.Restore(position, puzzle.spaceBlock()) != RestoreError::None ||
-        !PreparePlay(context, false)) {
+    if (!puzzle.shell.Restore(position, puzzle.spaceBlock()) || !PreparePlay(context, false)) {
         return std::nullopt;
     }
     for (int command = 0; command < 4; ++command) {
@@ -452,8 +451,7 @@ private:
         const SavedGameParse parsed =
             ParseSavedGame(bytes->data(), bytes->size(), puzzle.shell.blockCount());
         if (!parsed) {
-            return std::string("the saved game does not read back: ") +
-                   SavedGameErrorText(parsed.error());
+            return std::string("the saved game does not read back: ") + parsed.message();
         }
         const SavedGame held = SnapshotGame(puzzle.currentHeader, puzzle.shell, puzzle.moveCount,
                                             context.clock.gameSeconds);

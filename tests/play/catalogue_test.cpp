@@ -25,7 +25,7 @@ TEST(Catalogue, ListsPuzzleFilesByNameWithTheirHeaders) {
     WriteBytes(folder / "Puzzles" / "notes.txt", {1, 2, 3});
     WriteBytes(folder / "Puzzles" / "short.Kdp", {7, 0, 0, 0});
     const CatalogueResult result = BuildCatalogue(folder.path());
-    ASSERT_TRUE(result.ok()) << result.error();
+    ASSERT_TRUE(result.ok()) << result.message();
     EXPECT_EQ(result->catalogueNames, (std::vector<std::string>{"A.KDP", "b.kdp", "short.Kdp"}));
     EXPECT_EQ(result->puzzleCount(), 3);
     EXPECT_STREQ(result->catalogueHeaders[0].name, "Ant");
@@ -37,12 +37,12 @@ TEST(Catalogue, ListsPuzzleFilesByNameWithTheirHeaders) {
 
 TEST(Catalogue, AGameWithoutPuzzlesCannotStart) {
     ScratchFolder folder;
-    EXPECT_EQ(BuildCatalogue(folder.path()).error(), "Error, no puzzle files found!");
+    EXPECT_EQ(BuildCatalogue(folder.path()).message(), "Error, no puzzle files found!");
     std::filesystem::create_directory(folder / "Puzzles");
     WriteBytes(folder / "Puzzles" / "readme.txt", {1});
-    EXPECT_EQ(BuildCatalogue(folder.path()).error(), "Error, no puzzle files found!");
+    EXPECT_EQ(BuildCatalogue(folder.path()).message(), "Error, no puzzle files found!");
     std::filesystem::create_directory(folder / "Puzzles" / "folder.kdp");
-    EXPECT_EQ(BuildCatalogue(folder.path()).error(),
+    EXPECT_EQ(BuildCatalogue(folder.path()).message(),
               "Error, cannot open puzzle file to retrieve header!");
 }
 

@@ -7,6 +7,7 @@
 #include "game/render/interface.h"
 #include "game/render/puzzle_renderer.h"
 #include "platform/image/image.h"
+#include "tests/support/message_shown.h"
 #include "tests/support/offscreen_display.h"
 
 #include <gtest/gtest.h>
@@ -98,15 +99,15 @@ protected:
         records.fill(*EncodePng(side));
         PuzzleInfo info;
         info.puzzleId = std::string(32, '5');
-        std::string error;
-        ASSERT_TRUE(WritePuzzleFile(puzzlePath(), info, records, error)) << error;
+        const Outcome<> written = WritePuzzleFile(puzzlePath(), info, records);
+        ASSERT_TRUE(written) << written.message();
     }
 
     std::filesystem::path puzzlePath() const { return folder / puzzleFolderName / "cube.kdp"; }
 
     // The marks the first frame draws on the side map, read from its pixels.
     Marks FirstFrameMarks() {
-        EXPECT_EQ(stack.TopScreen(), ScreenId::Gameplay) << context.messageText;
+        EXPECT_EQ(stack.TopScreen(), ScreenId::Gameplay) << test::MessageShown(stack);
         stack.RenderTop();
         const Picture frame = display->device().CaptureBackBuffer();
         Marks whole{};
@@ -135,7 +136,8 @@ protected:
 
 TEST_F(FirstFrameTest, AContinuedGameShowsItsWholeSidesAtOnce) {
     // Saved one slide from solved: the sides that slide crossed are broken, the others whole.
-    ASSERT_TRUE(LoadCataloguePuzzle(context, "cube.kdp")) << context.messageText;
+    const Outcome<> loaded = LoadCataloguePuzzle(context, "cube.kdp");
+    ASSERT_TRUE(loaded) << loaded.message();
     BoxShell& shell = context.puzzle.shell;
     const int side = shell.PickSpaceSide(context.random);
     const auto direction =
@@ -144,9 +146,10 @@ TEST_F(FirstFrameTest, AContinuedGameShowsItsWholeSidesAtOnce) {
     const Marks saved = WholeSides(shell);
     ASSERT_GE(std::count(saved.begin(), saved.end(), true), 3);
     ASSERT_TRUE(WriteSavedGame(folder / savesFolderName / "cube.sve", context.puzzle.currentHeader,
-                               shell, 1, 12.0f, context.messageText));
+                               shell, 1, 12.0f));
 
-    ASSERT_TRUE(LoadCataloguePuzzle(context, "cube.kdp")) << context.messageText;
+    const Outcome<> reloaded = LoadCataloguePuzzle(context, "cube.kdp");
+    ASSERT_TRUE(reloaded) << reloaded.message();
     stack.Push(ScreenId::PuzzleSelect);
     stack.Push(ScreenId::ContinuePrompt);
     stack.Dispatch(GameCommand::Confirm); // Yes
@@ -155,7 +158,8 @@ TEST_F(FirstFrameTest, AContinuedGameShowsItsWholeSidesAtOnce) {
 
 TEST_F(FirstFrameTest, ANewGameAndATestPlayShowTheSidesTheirShuffleLeftWhole) {
     // Declining the saved game starts a new one.
-    ASSERT_TRUE(LoadCataloguePuzzle(context, "cube.kdp")) << context.messageText;
+    const Outcome<> loaded = LoadCataloguePuzzle(context, "cube.kdp");
+    ASSERT_TRUE(loaded) << loaded.message();
     stack.Push(ScreenId::PuzzleSelect);
     stack.Push(ScreenId::ContinuePrompt);
     stack.Dispatch(GameCommand::MoveDown);

@@ -45,10 +45,9 @@ protected:
         ASSERT_EQ(shell.FindSpace(SideFront), 2);
         context.puzzle.geometry.Build(shell);
         if (drawn) {
-            std::string message;
-            ASSERT_TRUE(
-                renderer.CreateBuffers(display->device(), shell, context.puzzle.geometry, message))
-                << message;
+            const Outcome<> made =
+                renderer.CreateBuffers(display->device(), shell, context.puzzle.geometry);
+            ASSERT_TRUE(made) << made.message();
             context.puzzleRenderer = &renderer;
         }
         ASSERT_TRUE(PreparePlay(context, true));

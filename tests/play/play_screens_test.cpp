@@ -5,6 +5,7 @@
 #include "game/play/gameplay_screen.h"
 #include "game/play/play_session.h"
 #include "game/play/saved_game.h"
+#include "tests/support/message_shown.h"
 #include "tests/support/scratch_folder.h"
 
 #include <gtest/gtest.h>
@@ -152,14 +153,13 @@ TEST_F(PlayScreensTest, AContinuedGameKeepsTheIdentityItWasSavedUnder) {
     std::filesystem::create_directory(folder / "Saves");
     PuzzleHeader savedHeader = puzzle().currentHeader;
     std::memcpy(savedHeader.puzzleId, savedId.data(), savedId.size());
-    std::string message;
-    ASSERT_TRUE(WriteSavedGame(folder / "Saves" / "cube.sve", savedHeader, puzzle().shell, 5, 30.0f,
-                               message));
+    ASSERT_TRUE(
+        WriteSavedGame(folder / "Saves" / "cube.sve", savedHeader, puzzle().shell, 5, 30.0f));
     stack.Pop(); // back on the list, where choosing the puzzle offers the saved game
     const auto continueSavedGame = [this] {
         stack.Push(ScreenId::ContinuePrompt);
         EXPECT_TRUE(stack.Dispatch(GameCommand::Confirm)); // Yes
-        EXPECT_EQ(stack.TopScreen(), ScreenId::Gameplay) << context.messageText;
+        EXPECT_EQ(stack.TopScreen(), ScreenId::Gameplay) << test::MessageShown(stack);
     };
 
     continueSavedGame();
@@ -192,7 +192,7 @@ TEST_F(PlayScreensTest, ASaveThatCannotBeWrittenKeepsThePlayerInTheGame) {
     EXPECT_TRUE(stack.Dispatch(GameCommand::Confirm));
     EXPECT_TRUE(stack.Dispatch(GameCommand::Confirm));
     EXPECT_EQ(stack.TopScreen(), ScreenId::Message);
-    EXPECT_EQ(context.messageText, "Error: Cannot create save file!");
+    EXPECT_EQ(test::MessageShown(stack), "Error: Cannot create save file!");
     EXPECT_TRUE(stack.Dispatch(GameCommand::Cancel));
     EXPECT_EQ(stack.TopScreen(), ScreenId::SaveExitPrompt);
 }
@@ -267,7 +267,7 @@ TEST_F(HistoryTest, UndoAndRedoRetraceWholeActionsAndCountTheirSlides) {
         EXPECT_EQ(puzzle().moveCount, c.moves);
         EXPECT_EQ(Position(), positions[c.positionAfterStep]);
         EXPECT_EQ(stack.TopScreen(), ScreenId::Gameplay);
-        puzzle().shell.Restore(start, puzzle().spaceBlock());
+        EXPECT_TRUE(puzzle().shell.Restore(start, puzzle().spaceBlock()));
     }
 }
 
@@ -339,7 +339,7 @@ TEST(PlaySession, ABoxThatCannotBeShuffledStartsNoGameAndSaysSo) {
     EXPECT_TRUE(stack.Dispatch(GameCommand::MoveDown));
     EXPECT_TRUE(stack.Dispatch(GameCommand::Confirm)); // No: a new game
     EXPECT_EQ(stack.TopScreen(), ScreenId::Message);
-    EXPECT_EQ(context.messageText, "Error: Puzzle file is damaged!");
+    EXPECT_EQ(test::MessageShown(stack), "Error: Puzzle file is damaged!");
     EXPECT_EQ(context.puzzle.moveCount, 7) << "the game in memory is left as it was";
 }
 

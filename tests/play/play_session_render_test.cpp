@@ -40,14 +40,14 @@ protected:
         PuzzleInfo info;
         info.width = info.height = info.depth = size;
         info.puzzleId = std::string(32, '7');
-        std::string error;
-        EXPECT_TRUE(WritePuzzleFile(folder / name, info, records, error)) << error;
+        const Outcome<> written = WritePuzzleFile(folder / name, info, records);
+        EXPECT_TRUE(written) << written.message();
         return folder / name;
     }
 
-    bool Load(const std::filesystem::path& path, std::string& message) {
+    Outcome<> Load(const std::filesystem::path& path) {
         return LoadPuzzle(display->device(), path, path.filename().string(), random, puzzle,
-                          renderer, message);
+                          renderer);
     }
 
     CrtRandom random;
@@ -56,8 +56,8 @@ protected:
 };
 
 TEST_F(PlaySessionRenderTest, AFailedLoadLeavesThePuzzleInPlayWhole) {
-    std::string message;
-    ASSERT_TRUE(Load(WritePuzzle("good.kdp", 3), message)) << message;
+    const Outcome<> good = Load(WritePuzzle("good.kdp", 3));
+    ASSERT_TRUE(good) << good.message();
     ASSERT_TRUE(renderer.UploadPosition(puzzle.shell, puzzle.geometry));
     const std::int32_t space = puzzle.spaceBlock();
 
@@ -74,9 +74,9 @@ TEST_F(PlaySessionRenderTest, AFailedLoadLeavesThePuzzleInPlayWhole) {
     };
     const long peakBefore = PeakResidentKiB();
     for (const Case& c : cases) {
-        std::string why;
-        EXPECT_FALSE(Load(c.file, why)) << c.file;
-        EXPECT_EQ(why, c.message);
+        const Outcome<> loaded = Load(c.file);
+        EXPECT_FALSE(loaded) << c.file;
+        EXPECT_EQ(loaded.message(), c.message);
         EXPECT_EQ(puzzle.currentFileName, "good.kdp");
         EXPECT_EQ(puzzle.shell.blockCount(), 26);
         EXPECT_EQ(puzzle.spaceBlock(), space);
@@ -85,7 +85,8 @@ TEST_F(PlaySessionRenderTest, AFailedLoadLeavesThePuzzleInPlayWhole) {
     }
     EXPECT_LT(PeakResidentKiB() - peakBefore, 64 * 1024) << "nothing was decoded that is refused";
 
-    ASSERT_TRUE(Load(WritePuzzle("bigger.kdp", 4), message)) << message;
+    const Outcome<> bigger = Load(WritePuzzle("bigger.kdp", 4));
+    ASSERT_TRUE(bigger) << bigger.message();
     EXPECT_EQ(puzzle.shell.blockCount(), 56);
     EXPECT_TRUE(renderer.UploadPosition(puzzle.shell, puzzle.geometry));
 }
@@ -97,8 +98,9 @@ TEST(PlaySession, PlayCannotStartWhenThePuzzleBuffersCannotTakeTheGeometry) {
     // Buffers never made for this puzzle.
     PuzzleRenderer renderer;
     context.puzzleRenderer = &renderer;
-    EXPECT_FALSE(PreparePlay(context, true));
-    EXPECT_EQ(context.messageText, "Error: Failed to lock puzzle vertex buffer!");
+    const Outcome<> prepared = PreparePlay(context, true);
+    EXPECT_FALSE(prepared);
+    EXPECT_EQ(prepared.message(), "Error: Failed to lock puzzle vertex buffer!");
 }
 
 } // namespace

@@ -85,9 +85,9 @@ TEST(PlaySavedGame, WriteLaysOutTheFieldsAsStored) {
     const PuzzleHeader header = Header(castleId, 3, 3, 3);
     const BoxShell shell = ShuffledBox(header, 13, 1000);
     const auto path = saves.Path("castle.kdp", Difficulty::Medium);
-    std::string message;
+    const Outcome<> saved = WriteSavedGame(path, header, shell, 42, 81.25f);
 
-    ASSERT_TRUE(WriteSavedGame(path, header, shell, 42, 81.25f, message));
+    ASSERT_TRUE(saved);
 
     EXPECT_EQ(saves.folder.Entries(), std::vector<std::string>{"Saves"});
     const std::vector<std::uint8_t> bytes = test::ReadBytes(saves.folder / "Saves/castle.svm");
@@ -103,7 +103,7 @@ TEST(PlaySavedGame, WriteLaysOutTheFieldsAsStored) {
     std::vector<std::int32_t> stored(26);
     std::memcpy(stored.data(), bytes.data() + 49, 4 * 26);
     EXPECT_EQ(stored, Position(shell));
-    EXPECT_TRUE(message.empty());
+    EXPECT_TRUE(saved.message().empty());
 }
 
 TEST(PlaySavedGame, ReadRestoresThePositionAndCounters) {
@@ -111,9 +111,8 @@ TEST(PlaySavedGame, ReadRestoresThePositionAndCounters) {
     const PuzzleHeader header = Header(castleId, 3, 4, 5);
     const BoxShell played = ShuffledBox(header, 7, 2000);
     const auto path = saves.Path("castle.kdp", Difficulty::Hard);
-    std::string message;
     EXPECT_FALSE(SavedGameExists(path));
-    ASSERT_TRUE(WriteSavedGame(path, header, played, 42, 81.25f, message));
+    ASSERT_TRUE(WriteSavedGame(path, header, played, 42, 81.25f));
     EXPECT_TRUE(SavedGameExists(path));
     EXPECT_FALSE(SavedGameExists(saves.Path("castle.kdp", Difficulty::Easy)));
 
@@ -124,7 +123,8 @@ TEST(PlaySavedGame, ReadRestoresThePositionAndCounters) {
     ASSERT_TRUE(loaded.Create(3, 4, 5, 30));
     ASSERT_NE(Position(loaded), Position(played));
     SavedGame game;
-    ASSERT_TRUE(ReadSavedGame(path, resaved, loaded, game, message)) << message;
+    const Outcome<SavedGameError> read = ReadSavedGame(path, resaved, loaded, game);
+    ASSERT_TRUE(read) << read.message();
 
     EXPECT_EQ(0, std::memcmp(resaved.puzzleId, header.puzzleId, sizeof header.puzzleId));
     EXPECT_EQ(Position(loaded), Position(played));
@@ -143,8 +143,7 @@ TEST(PlaySavedGame, AGameThatDoesNotFitIsRefusedAndChangesNothing) {
     SaveFolder saves;
     const PuzzleHeader header = Header(castleId, 3, 3, 3);
     const auto path = saves.Path("castle.kdp", Difficulty::Easy);
-    std::string message;
-    ASSERT_TRUE(WriteSavedGame(path, header, ShuffledBox(header, 4, 3000), 9, 12.5f, message));
+    ASSERT_TRUE(WriteSavedGame(path, header, ShuffledBox(header, 4, 3000), 9, 12.5f));
     const std::vector<std::uint8_t> good = test::ReadBytes(path);
     std::vector<std::int32_t> solved(26);
     std::iota(solved.begin(), solved.end(), 0);
@@ -191,10 +190,9 @@ TEST(PlaySavedGame, AGameThatDoesNotFitIsRefusedAndChangesNothing) {
         ASSERT_TRUE(loaded.Create(3, 3, 3, 20));
         SavedGame game;
         game.moveCount = 77;
-        std::string text;
-
-        EXPECT_FALSE(ReadSavedGame(path, resaved, loaded, game, text)) << c.what;
-        EXPECT_EQ(text, c.message) << c.what;
+        const Outcome<SavedGameError> read = ReadSavedGame(path, resaved, loaded, game);
+        EXPECT_FALSE(read) << c.what;
+        EXPECT_EQ(read.message(), c.message) << c.what;
         EXPECT_STREQ(resaved.puzzleId, resavedCastleId) << c.what;
         EXPECT_EQ(Position(loaded), solved) << c.what;
         EXPECT_EQ(loaded.spaceBlock(), 20) << c.what;
@@ -208,10 +206,10 @@ TEST(PlaySavedGame, ASaveThatCannotBeCreatedIsReported) {
     const PuzzleHeader header = Header(castleId, 2, 2, 2);
     BoxShell shell;
     ASSERT_TRUE(shell.Create(2, 2, 2, 0));
-    std::string message;
-    EXPECT_FALSE(WriteSavedGame(SaveFilePath(folder.path(), "cube.kdp", Difficulty::Easy), header,
-                                shell, 0, 0.0f, message));
-    EXPECT_EQ(message, "Error: Cannot create save file!");
+    const Outcome<> saved = WriteSavedGame(
+        SaveFilePath(folder.path(), "cube.kdp", Difficulty::Easy), header, shell, 0, 0.0f);
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(saved.message(), "Error: Cannot create save file!");
     EXPECT_TRUE(folder.Entries().empty());
 }
 
@@ -224,18 +222,19 @@ TEST(PlaySavedGame, ASaveCutShortKeepsTheGameSavedBefore) {
     const PuzzleHeader header = Header(castleId, 2, 2, 2);
     BoxShell shell;
     ASSERT_TRUE(shell.Create(2, 2, 2, 0));
-    std::string message;
-    ASSERT_TRUE(WriteSavedGame(path, header, shell, 3, 4.0f, message));
+    ASSERT_TRUE(WriteSavedGame(path, header, shell, 3, 4.0f));
     const std::vector<std::uint8_t> before = test::ReadBytes(path);
+    Outcome<> saved = Done{};
     {
         test::FailingWriteSteps steps(test::WriteFault{test::WriteStep::ShortWrite, ENOSPC});
-        EXPECT_FALSE(WriteSavedGame(path, header, shell, 9, 60.0f, message));
+        saved = WriteSavedGame(path, header, shell, 9, 60.0f);
+        EXPECT_FALSE(saved);
     }
-    EXPECT_EQ(message, "Error: Cannot create save file!");
+    EXPECT_EQ(saved.message(), "Error: Cannot create save file!");
     EXPECT_EQ(test::ReadBytes(path), before);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder / "Saves"), {}), 1)
         << "no temporary file is left";
-    EXPECT_TRUE(WriteSavedGame(path, header, shell, 9, 60.0f, message));
+    EXPECT_TRUE(WriteSavedGame(path, header, shell, 9, 60.0f));
 }
 
 } // namespace

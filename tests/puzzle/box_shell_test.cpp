@@ -101,7 +101,7 @@ TEST(PuzzleBoxShell, AnUnusedShellRefusesEverything) {
         EXPECT_FALSE(shell.Slide(side, SlideDirection::SpaceUp));
     }
     EXPECT_EQ(shell.PickSpaceSide(random), -1);
-    EXPECT_EQ(shell.Restore({}, 0), RestoreError::SpaceOutOfRange);
+    EXPECT_EQ(shell.Restore({}, 0).kind(), RestoreError::SpaceOutOfRange);
 }
 
 TEST(PuzzleBoxShell, RefusedSlidesChangeNothing) {
@@ -226,7 +226,7 @@ TEST(PuzzleBoxShell, SerializeAndRestoreRoundTrip) {
 
     BoxShell restored;
     ASSERT_TRUE(restored.Create(5, 4, 3, 0));
-    ASSERT_EQ(restored.Restore(state, 20), RestoreError::None);
+    ASSERT_TRUE(restored.Restore(state, 20));
     EXPECT_EQ(restored.touched(), Touched({0, 1, 2, 3, 4, 5}));
     EXPECT_EQ(restored.spaceBlock(), 20);
     for (int side = 0; side < SideCount; ++side) {
@@ -267,8 +267,10 @@ TEST(PuzzleBoxShell, RestoreRefusesPositionsThatAreNotPermutationsOfTheBlocks) {
     const Flags touchedBefore = shell.touched();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(shell.Restore(c.state, c.space), c.error);
-        EXPECT_STRNE(RestoreErrorText(c.error), "");
+        const Outcome<RestoreError> restored = shell.Restore(c.state, c.space);
+        ASSERT_FALSE(restored);
+        EXPECT_EQ(restored.kind(), c.error);
+        EXPECT_NE(restored.message(), "");
         std::vector<std::int32_t> after;
         shell.Serialize(after);
         EXPECT_EQ(after, before);

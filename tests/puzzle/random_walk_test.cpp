@@ -58,7 +58,7 @@ void ExpectSerializedMatchesModel(const BoxShell& shell, const CubeletModel& mod
 
     BoxShell restored;
     ASSERT_TRUE(restored.Create(shell.width(), shell.height(), shell.depth(), 0));
-    ASSERT_EQ(restored.Restore(state, shell.spaceBlock()), RestoreError::None);
+    ASSERT_TRUE(restored.Restore(state, shell.spaceBlock()));
     test::ExpectShellMatchesModel(restored, model);
 }
 

@@ -120,7 +120,7 @@ TEST(PuzzleShuffle, TheShuffledPositionIsAPermutationThatRestoresTheGrids) {
     }
     BoxShell restored;
     ASSERT_TRUE(restored.Create(3, 3, 3, 13));
-    ASSERT_EQ(restored.Restore(state, 13), RestoreError::None);
+    ASSERT_TRUE(restored.Restore(state, 13));
     for (int side = 0; side < SideCount; ++side) {
         EXPECT_EQ(restored.grid(side).cells, shell.grid(side).cells) << "side " << side;
     }

@@ -71,9 +71,10 @@ protected:
             referenceBuffers[side] = device.CreateVertexBuffer(
                 vertexFormat, static_cast<std::size_t>(geometry.blockCount()) * squareVertices);
         }
-        std::string message;
-        ASSERT_TRUE(renderer.CreateTextures(device, records, message)) << message;
-        ASSERT_TRUE(renderer.CreateBuffers(device, shell, geometry, message)) << message;
+        const Outcome<> textures = renderer.CreateTextures(device, records);
+        ASSERT_TRUE(textures) << textures.message();
+        const Outcome<> buffers = renderer.CreateBuffers(device, shell, geometry);
+        ASSERT_TRUE(buffers) << buffers.message();
         ASSERT_TRUE(renderer.UploadPosition(shell, geometry));
         UploadReference();
     }

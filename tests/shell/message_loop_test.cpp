@@ -72,7 +72,7 @@ protected:
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         auto made = GameWindow::Create({.width = 200, .height = 150, .vsync = false});
         if (!made) {
-            GTEST_SKIP() << "no off-screen window: " << made.error();
+            GTEST_SKIP() << "no off-screen window: " << made.message();
         }
         window = std::move(*made);
         SDL_PumpEvents();

@@ -4,17 +4,21 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace kradin {
 namespace {
 
-// A screen that writes down every command it is given.
+using ShownLog = std::vector<std::pair<ScreenId, std::string>>;
+
+// A screen that writes down every command and every message it is given.
 class RecordingScreen final : public Screen {
 public:
     RecordingScreen(ScreenStack& stack, ShellContext& shellContext, ScreenId id,
-                    std::vector<std::pair<ScreenId, GameCommand>>& log)
-        : Screen(stack, shellContext), id_(id), log_(log) {}
+                    std::vector<std::pair<ScreenId, GameCommand>>& log, ShownLog& shown)
+        : Screen(stack, shellContext), id_(id), log_(log), shown_(shown) {}
     void HandleCommand(GameCommand command) override {
         log_.emplace_back(id_, command);
         if (command == GameCommand::Cancel) {
@@ -22,22 +26,37 @@ public:
         }
     }
     void Draw() override {}
+    void ShowMessage(std::string message) override { shown_.emplace_back(id_, std::move(message)); }
 
 private:
     ScreenId id_;
     std::vector<std::pair<ScreenId, GameCommand>>& log_;
+    ShownLog& shown_;
 };
 
 class ScreenStackTest : public ::testing::Test {
 protected:
     ShellContext context;
     std::vector<std::pair<ScreenId, GameCommand>> log;
+    ShownLog shown;
     std::vector<ScreenId> made;
     ScreenStack stack{[this](ScreenId id, ScreenStack& owner) {
         made.push_back(id);
-        return std::make_unique<RecordingScreen>(owner, context, id, log);
+        return std::make_unique<RecordingScreen>(owner, context, id, log, shown);
     }};
 };
+
+// Whoever failed hands its message over as it pushes the message screen: that screen alone is
+// given it, each time anew, and comes on top.
+TEST_F(ScreenStackTest, APushedMessageGoesToTheMessageScreenAloneWhichComesOnTop) {
+    stack.Push(ScreenId::PuzzleSelect);
+    EXPECT_EQ(stack.PushMessage("Error: Cannot open puzzle file!"), 2);
+    EXPECT_EQ(stack.TopScreen(), ScreenId::Message);
+    EXPECT_TRUE(stack.Dispatch(GameCommand::Cancel));
+    EXPECT_EQ(stack.PushMessage("Error: Puzzle file is damaged!"), 2);
+    EXPECT_EQ(shown, (ShownLog{{ScreenId::Message, "Error: Cannot open puzzle file!"},
+                               {ScreenId::Message, "Error: Puzzle file is damaged!"}}));
+}
 
 TEST_F(ScreenStackTest, StartsOnTheMainMenuWithAllThirteenScreensMadeInOrder) {
     ASSERT_EQ(made.size(), 13u);

@@ -98,7 +98,7 @@ TEST(SoundWavFile, LoadsCanonicalFilesAndRefusesOthers) {
             EXPECT_EQ(*wav, c.samples);
         } else {
             EXPECT_FALSE(wav.ok());
-            EXPECT_EQ(wav.error(), c.message);
+            EXPECT_EQ(wav.message(), c.message);
         }
     }
 }

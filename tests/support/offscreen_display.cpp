@@ -10,13 +10,13 @@ void OffscreenDisplayTest::SetUp() {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     auto madeWindow = GameWindow::Create({.width = width, .height = height, .vsync = false});
     if (!madeWindow) {
-        GTEST_SKIP() << "no off-screen window: " << madeWindow.error();
+        GTEST_SKIP() << "no off-screen window: " << madeWindow.message();
     }
     window = std::move(*madeWindow);
     auto madeDisplay =
         Display::Create(*window, DeriveSkin(DefaultSkinParameters(), width, height), folder.path());
     if (!madeDisplay) {
-        GTEST_SKIP() << "no off-screen OpenGL 3.3: " << madeDisplay.error();
+        GTEST_SKIP() << "no off-screen OpenGL 3.3: " << madeDisplay.message();
     }
     display = std::move(*madeDisplay);
 }

@@ -21,7 +21,7 @@ Picture SolidPicture(int width, int height, std::uint8_t red, std::uint8_t green
 
 Bytes PngOf(const Picture& picture) {
     PngResult png = EncodePng(picture);
-    EXPECT_TRUE(png) << png.error();
+    EXPECT_TRUE(png) << png.message();
     return png ? *png : Bytes{};
 }
 
@@ -51,8 +51,8 @@ void WriteFlatPuzzle(const std::filesystem::path& path, const PuzzleInfo& info,
     for (int side = 0; side < SideCount; ++side) {
         records[static_cast<std::size_t>(side)] = PngOf(pictures[static_cast<std::size_t>(side)]);
     }
-    std::string error;
-    ASSERT_TRUE(WritePuzzleFile(path, info, records, error)) << error;
+    const Outcome<> written = WritePuzzleFile(path, info, records);
+    ASSERT_TRUE(written) << written.message();
 }
 
 void WriteCompoundFile(const std::filesystem::path& path, const std::vector<NamedStream>& streams) {
