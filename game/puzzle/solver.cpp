@@ -21,6 +21,7 @@ constexpr int lastRegionCells = 6;
 // How far around a group the search that brings it home may reach.
 constexpr int firstWindowRadius = 2;
 constexpr int lastWindowRadius = 6;
+constexpr int nearRadius = 3;
 // What the space's route counts for pushing a block out of its home, beside the step itself.
 constexpr int homePenalty = 6;
 
@@ -710,11 +711,21 @@ private:
         return std::nullopt;
     }
 
+    // Whether the group's blocks and the space are all within nearRadius of the group's cells.
+    bool Near(const std::vector<std::int32_t>& group) {
+        const std::vector<std::int32_t> cells = Window(group, nearRadius);
+        const auto inside = [&](std::int32_t c) { return mark_[c] == stamp_; };
+        return inside(Space()) && std::all_of(group.begin(), group.end(),
+                                              [&](std::int32_t b) { return inside(where_[b]); });
+    }
+
+    // A group near home, with the space near, comes home by the search alone, in the fewest
+    // slides that keep to the window; farther ones travel first.
     bool PlaceGroup(const std::vector<std::int32_t>& group) {
         watched_ = group;
         groupHome_ = AllHome(group);
-        bool placed = true;
-        if (!groupHome_) {
+        bool placed = groupHome_ || (Near(group) && SearchWindow(group, nearRadius));
+        if (!placed) {
             if (group.size() == 1) {
                 placed = PlaceBlock(group.front(), group.front());
             } else {
