@@ -14,16 +14,15 @@ constexpr const char* noBoxText = "There is no box to solve.";
 constexpr const char* solvedText = "The box is already solved.";
 constexpr const char* stuckText = "The solver found no way through this position.";
 
-// A cubelet has at most four neighbours on the surface; the table leaves room for more.
-constexpr int maxDegree = 6;
+// A surface cubelet has four neighbours, or three at a corner of the box.
+constexpr int maxDegree = 4;
 // The last region is at most this many cells, so its search stays a few hundred positions.
 constexpr int lastRegionCells = 6;
-// How far around a group the search that brings it home may reach.
+// How far around a group the search that brings it home may reach: a group already this near,
+// with the space, is searched at once; others are first brought near.
+constexpr int nearRadius = 3;
 constexpr int firstWindowRadius = 2;
 constexpr int lastWindowRadius = 6;
-constexpr int nearRadius = 3;
-// What the space's route counts for pushing a block out of its home, beside the step itself.
-constexpr int homePenalty = 6;
 
 constexpr std::array<int, SideCount> OppositeSide = {SideBack,  SideLeft,   SideFront,
                                                      SideRight, SideBottom, SideTop};
@@ -83,8 +82,8 @@ Surface BuildSurface(const BoxShell& shell) {
                     const std::int32_t to = CellCubeletId(grid, r, c);
                     auto& next = surface.next[from];
                     std::uint8_t& degree = surface.degree[from];
-                    if (std::find(next.begin(), next.begin() + degree, to) ==
-                        next.begin() + degree) {
+                    if (degree < maxDegree && std::find(next.begin(), next.begin() + degree, to) ==
+                                                  next.begin() + degree) {
                         next[degree] = to;
                         surface.slides[from][degree] = {side, step.direction};
                         ++degree;
