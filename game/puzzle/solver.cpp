@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <deque>
 #include <limits>
 #include <mutex>
 #include <optional>
@@ -18,7 +19,7 @@ constexpr const char* stuckText = "The solver found no way through this position
 constexpr int maxDegree = 4;
 // The last region is at most this many cells, so its search stays a few hundred positions.
 constexpr int lastRegionCells = 6;
-// How far around a group the search that brings it home may reach: a group already this near,
+// How far around a group the search that brings it home may reach: a pair already this near,
 // with the space, is searched at once; others are first brought near.
 constexpr int nearRadius = 3;
 constexpr int firstWindowRadius = 2;
@@ -430,7 +431,8 @@ public:
            std::size_t limit)
         : surface_(surface), at_(std::move(at)), where_(at_.size()), spaceBlock_(spaceBlock),
           limit_(limit), fixed_(at_.size(), 0), mark_(at_.size(), 0), parent_(at_.size(), -1),
-          local_(at_.size(), -1) {
+          local_(at_.size(), -1), seen_(at_.size(), 0), cost_(at_.size(), 0),
+          homeDistances_(at_.size()) {
         for (std::size_t c = 0; c < at_.size(); ++c) {
             where_[at_[c]] = static_cast<std::int32_t>(c);
         }
@@ -481,8 +483,20 @@ private:
         }
     }
 
-    // The space's shortest way over free cubelets, not through `avoid`, to the nearest goal (the
-    // cells it enters, the goal last); nothing when no goal can be reached.
+    // Every cubelet's distance from the block's home, worked out when first asked for.
+    const std::vector<std::uint16_t>& HomeDistances(std::int32_t block) {
+        std::vector<std::uint16_t>& distance = homeDistances_[block];
+        if (distance.empty()) {
+            const std::vector<int> all = DistancesFrom(surface_, block);
+            distance.assign(all.begin(), all.end());
+        }
+        return distance;
+    }
+
+    // The space's cheapest way over free cubelets, not through `avoid`, to the nearest goal (the
+    // cells it enters, the goal last); nothing when no goal can be reached. Each step moves a
+    // block one step: away from its home it costs one, nearer nothing, so that the space
+    // tidies up what it passes rather than scattering the blocks still to come.
     std::optional<std::vector<std::int32_t>> SpaceRoute(const std::vector<std::int32_t>& goals,
                                                         std::int32_t avoid) {
         const int goalMark = ++stamp_;
@@ -494,26 +508,37 @@ private:
             return std::vector<std::int32_t>{};
         }
         const int seen = ++stamp_;
-        queue_.assign(1, start);
-        mark_[start] = seen;
-        for (std::size_t head = 0; head < queue_.size(); ++head) {
-            const std::int32_t at = queue_[head];
+        std::deque<std::int32_t> open{start};
+        cost_[start] = 0;
+        seen_[start] = seen;
+        while (!open.empty()) {
+            const std::int32_t at = open.front();
+            open.pop_front();
+            if (mark_[at] == goalMark) {
+                std::vector<std::int32_t> route;
+                for (std::int32_t c = at; c != start; c = parent_[c]) {
+                    route.push_back(c);
+                }
+                std::reverse(route.begin(), route.end());
+                return route;
+            }
             for (int k = 0; k < surface_.degree[at]; ++k) {
                 const std::int32_t to = surface_.next[at][k];
-                if (fixed_[to] || to == avoid || mark_[to] == seen) {
+                if (fixed_[to] || to == avoid) {
                     continue;
                 }
-                parent_[to] = at;
-                if (mark_[to] == goalMark) {
-                    std::vector<std::int32_t> route;
-                    for (std::int32_t c = to; c != start; c = parent_[c]) {
-                        route.push_back(c);
+                const std::vector<std::uint16_t>& home = HomeDistances(at_[to]);
+                const int step = home[at] > home[to] ? 1 : 0;
+                if (seen_[to] != seen || cost_[at] + step < cost_[to]) {
+                    seen_[to] = seen;
+                    cost_[to] = cost_[at] + step;
+                    parent_[to] = at;
+                    if (step == 0) {
+                        open.push_front(to);
+                    } else {
+                        open.push_back(to);
                     }
-                    std::reverse(route.begin(), route.end());
-                    return route;
                 }
-                mark_[to] = seen;
-                queue_.push_back(to);
             }
         }
         return std::nullopt;
@@ -718,12 +743,14 @@ private:
                                               [&](std::int32_t b) { return inside(where_[b]); });
     }
 
-    // A group near home, with the space near, comes home by the search alone, in the fewest
-    // slides that keep to the window; farther ones travel first.
+    // A pair near home, with the space near, comes home by the search alone, in the fewest
+    // slides that keep to the window; farther ones are staged first. A single block travels,
+    // its way chosen for what the space's steps do to the blocks around it.
     bool PlaceGroup(const std::vector<std::int32_t>& group) {
         watched_ = group;
         groupHome_ = AllHome(group);
-        bool placed = groupHome_ || (Near(group) && SearchWindow(group, nearRadius));
+        bool placed =
+            groupHome_ || (group.size() > 1 && Near(group) && SearchWindow(group, nearRadius));
         if (!placed) {
             if (group.size() == 1) {
                 placed = PlaceBlock(group.front(), group.front());
@@ -777,9 +804,11 @@ private:
     std::size_t limit_;
     std::vector<std::uint8_t> fixed_;
     std::vector<int> mark_;
-    std::vector<std::int32_t> queue_;
     std::vector<std::int32_t> parent_;
     std::vector<int> local_;
+    std::vector<int> seen_;
+    std::vector<int> cost_;
+    std::vector<std::vector<std::uint16_t>> homeDistances_;
     int stamp_ = 0;
     std::vector<std::int32_t> watched_; // the group being brought home
     bool groupHome_ = false;
@@ -850,7 +879,7 @@ int SolutionLowerBound(const BoxShell& shell) {
 }
 
 // Each block travels at most across the box, at a few slides a step; measured lengths stay
-// below about two thirds of this.
+// below half of this.
 int SolutionLengthBound(const BoxShell& shell) {
     return 3 * shell.blockCount() * (shell.width() + shell.height() + shell.depth());
 }
