@@ -1,5 +1,6 @@
 #include "cli/puzzle_tool.h"
 
+#include "cli/solve_command.h"
 #include "document/legacy_storage.h"
 #include "document/puzzle_document.h"
 #include "formats/file_io.h"
@@ -31,6 +32,7 @@ constexpr const char* usageText =
     "  kradin-puzzle unpack FILE DIR\n"
     "  kradin-puzzle check FILE\n"
     "  kradin-puzzle thumbnail [--size N] FILE OUT.png\n"
+    "  kradin-puzzle solve [--count] FILE SAVE\n"
     "  kradin-puzzle --help | --version\n"
     "\n"
     "pack     makes a puzzle from six pictures (BMP, GIF, JPEG or PNG), fitting each to its\n"
@@ -44,7 +46,10 @@ constexpr const char* usageText =
     "check    exits 0 when the game can play the puzzle, 1 with the reason otherwise\n"
     "thumbnail\n"
     "         draws the solved box seen from above its front right corner as a PNG file,\n"
-    "         N pixels square (default 256) on a clear ground\n";
+    "         N pixels square (default 256) on a clear ground\n"
+    "solve    prints the slides that finish the puzzle's saved game SAVE, one \"SIDE\n"
+    "         DIRECTION\" a line (the side's grid, where the space moves); with --count\n"
+    "         \"slides N\" and \"lower_bound L\" (no solution is shorter than L)\n";
 
 std::string LowerSideName(int side) {
     std::string name = SideName(static_cast<PuzzleSide>(side));
@@ -526,6 +531,7 @@ constexpr std::array<ProgramOption, 13> packOptions = {{
 }};
 constexpr std::array<ProgramOption, 1> infoOptions = {{{"--json", nullptr, ""}}};
 constexpr std::array<ProgramOption, 1> thumbnailOptions = {{{"--size", "N", ""}}};
+constexpr std::array<ProgramOption, 1> solveOptions = {{{"--count", nullptr, ""}}};
 
 // How every command that takes options reads them: "--" is no word of theirs, and a flag given
 // twice counts once.
@@ -550,13 +556,14 @@ struct Command {
     int (*run)(const ParsedCommandLine&, std::ostream&, std::ostream&);
 };
 
-constexpr std::array<Command, 5> commands = {{
+constexpr std::array<Command, 6> commands = {{
     {"pack", OptionWords(packOptions, 0), nullptr, RunPack},
     {"info", OptionWords(infoOptions, 1), "info takes one puzzle file", RunInfo},
     {"unpack", FileWords(2), "unpack takes a puzzle file and a folder", RunUnpack},
     {"check", FileWords(1), "check takes one puzzle file", RunCheck},
     {"thumbnail", OptionWords(thumbnailOptions, 2),
      "thumbnail takes a puzzle file and the PNG file to write", RunThumbnail},
+    {"solve", OptionWords(solveOptions, 2), "solve takes a puzzle file and a saved game", RunSolve},
 }};
 
 // A command's words refused, in kradin-puzzle's own words. A flag given a value is told as

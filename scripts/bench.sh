@@ -33,6 +33,7 @@ source "$top/scripts/virtual-display.sh"
 
 steps=(
     "$build/bench/kradin_frame_budget"
+    "taskset -c 0,1 $build/bench/kradin_solver_bench"
     "bash $top/bench/shuffle_instructions.sh $build"
     "bash $top/bench/thumbnail_time.sh $build"
     "bash $top/bench/thumbnail_memory.sh $build"

@@ -44,7 +44,8 @@ declare -A may_include=(
     [document]="formats platform/image platform/random platform/result"
     [editor]="document game/render game/puzzle formats $platform_all"
     [tool]="document formats $platform_all"
-    [cli]="document formats platform/image platform/command_line platform/random platform/result"
+    [cli]="document game/puzzle formats platform/image platform/command_line platform/random
+        platform/result"
     [assets]="formats platform/image platform/icon platform/random platform/result"
 )
 # Folders whose code may include anything: it exercises or measures the others.

@@ -1,0 +1,894 @@
+#include "game/puzzle/solver.h"
+
+#include <algorithm>
+#include <array>
+#include <deque>
+#include <limits>
+#include <mutex>
+#include <optional>
+#include <unordered_map>
+
+namespace kradin {
+namespace {
+
+constexpr const char* noBoxText = "There is no box to solve.";
+constexpr const char* solvedText = "The box is already solved.";
+constexpr const char* stuckText = "The solver found no way through this position.";
+
+// A surface cubelet has four neighbours, or three at a corner of the box.
+constexpr int maxDegree = 4;
+// The last region is at most this many cells, so its search stays a few hundred positions.
+constexpr int lastRegionCells = 6;
+// How far around a group the search that brings it home may reach: a pair already this near,
+// with the space, is searched at once; others are first brought near.
+constexpr int nearRadius = 3;
+constexpr int firstWindowRadius = 2;
+constexpr int lastWindowRadius = 6;
+
+constexpr std::array<int, SideCount> OppositeSide = {SideBack,  SideLeft,   SideFront,
+                                                     SideRight, SideBottom, SideTop};
+
+// The surface graph, built from the model's own grids: cubelets are named by their home block,
+// and each edge remembers a slide that moves the space along it.
+struct Surface {
+    int width = 0;
+    int height = 0;
+    int depth = 0;
+    std::vector<Cubelet> cubelets;
+    std::vector<std::array<std::int32_t, maxDegree>> next;
+    std::vector<std::array<SolverSlide, maxDegree>> slides;
+    std::vector<std::uint8_t> degree;
+
+    int count() const { return static_cast<int>(cubelets.size()); }
+};
+
+struct GridStep {
+    int row;
+    int column;
+    SlideDirection direction;
+};
+constexpr std::array<GridStep, 4> GridSteps = {{
+    {-1, 0, SlideDirection::SpaceUp},
+    {1, 0, SlideDirection::SpaceDown},
+    {0, -1, SlideDirection::SpaceLeft},
+    {0, 1, SlideDirection::SpaceRight},
+}};
+
+std::int32_t CellCubeletId(const SideGrid& grid, int row, int column) {
+    return grid.homeTiles[row * grid.columns + column] / SideCount;
+}
+
+Surface BuildSurface(const BoxShell& shell) {
+    Surface surface;
+    surface.width = shell.width();
+    surface.height = shell.height();
+    surface.depth = shell.depth();
+    const auto count = static_cast<std::size_t>(shell.blockCount());
+    surface.cubelets.resize(count);
+    surface.next.resize(count);
+    surface.slides.resize(count);
+    surface.degree.assign(count, 0);
+    for (int side = 0; side < SideCount; ++side) {
+        const SideGrid& grid = shell.grid(side);
+        for (int row = 0; row < grid.rows; ++row) {
+            for (int column = 0; column < grid.columns; ++column) {
+                const std::int32_t from = CellCubeletId(grid, row, column);
+                surface.cubelets[from] = shell.CellCubelet(side, row, column);
+                for (const GridStep& step : GridSteps) {
+                    const int r = row + step.row;
+                    const int c = column + step.column;
+                    if (r < 0 || r >= grid.rows || c < 0 || c >= grid.columns) {
+                        continue;
+                    }
+                    const std::int32_t to = CellCubeletId(grid, r, c);
+                    auto& next = surface.next[from];
+                    std::uint8_t& degree = surface.degree[from];
+                    if (degree < maxDegree && std::find(next.begin(), next.begin() + degree, to) ==
+                                                  next.begin() + degree) {
+                        next[degree] = to;
+                        surface.slides[from][degree] = {side, step.direction};
+                        ++degree;
+                    }
+                }
+            }
+        }
+    }
+    return surface;
+}
+
+int Colour(const Cubelet& c) {
+    return (c.x + c.y + c.z) & 1;
+}
+
+int PermutationParity(const std::vector<std::int32_t>& at) {
+    std::vector<std::uint8_t> seen(at.size(), 0);
+    int parity = 0;
+    for (std::size_t start = 0; start < at.size(); ++start) {
+        int length = 0;
+        for (std::size_t k = start; !seen[k]; k = static_cast<std::size_t>(at[k])) {
+            seen[k] = 1;
+            ++length;
+        }
+        if (length > 0) {
+            parity ^= (length - 1) & 1;
+        }
+    }
+    return parity;
+}
+
+// Each slide swaps the space with a neighbour: one transposition, and the space changes colour.
+bool Solvable(const Surface& surface, const std::vector<std::int32_t>& at,
+              std::int32_t spaceBlock) {
+    const auto space =
+        static_cast<std::int32_t>(std::find(at.begin(), at.end(), spaceBlock) - at.begin());
+    const int spaceParity = Colour(surface.cubelets[space]) ^ Colour(surface.cubelets[spaceBlock]);
+    return PermutationParity(at) == spaceParity;
+}
+
+std::vector<int> DistancesFrom(const Surface& surface, std::int32_t from) {
+    std::vector<int> distance(surface.count(), -1);
+    std::vector<std::int32_t> queue{from};
+    distance[from] = 0;
+    for (std::size_t head = 0; head < queue.size(); ++head) {
+        const std::int32_t at = queue[head];
+        for (int k = 0; k < surface.degree[at]; ++k) {
+            const std::int32_t to = surface.next[at][k];
+            if (distance[to] < 0) {
+                distance[to] = distance[at] + 1;
+                queue.push_back(to);
+            }
+        }
+    }
+    return distance;
+}
+
+// --- The order of the groups -------------------------------------------------------------------
+
+// How many layers a cubelet lies from the given side, along the axis across it.
+int LayerFrom(int side, const Cubelet& c, const Surface& surface) {
+    switch (side) {
+    case SideFront:
+        return c.z;
+    case SideRight:
+        return surface.width - 1 - c.x;
+    case SideBack:
+        return surface.depth - 1 - c.z;
+    case SideLeft:
+        return c.x;
+    case SideTop:
+        return surface.height - 1 - c.y;
+    case SideBottom:
+        return c.y;
+    }
+    return 0;
+}
+
+std::optional<int> CellOf(const SideGrid& grid, std::int32_t cubelet) {
+    for (int cell = 0; cell < grid.columns * grid.rows; ++cell) {
+        if (grid.homeTiles[cell] / SideCount == cubelet) {
+            return cell;
+        }
+    }
+    return std::nullopt;
+}
+
+// The largest side holding the space's home is put right last; the lowest number wins ties.
+int LastSide(const BoxShell& shell) {
+    int best = -1;
+    for (int side = 0; side < SideCount; ++side) {
+        const SideGrid& grid = shell.grid(side);
+        if (CellOf(grid, shell.spaceBlock()) &&
+            (best < 0 ||
+             grid.columns * grid.rows > shell.grid(best).columns * shell.grid(best).rows)) {
+            best = side;
+        }
+    }
+    return best;
+}
+
+// The cubelets of a ring layer, walked round from its lowest-numbered cubelet.
+std::vector<std::int32_t> RingOrder(const Surface& surface, int fromSide, int layer) {
+    std::vector<std::int32_t> ring;
+    for (std::int32_t c = 0; c < surface.count(); ++c) {
+        if (LayerFrom(fromSide, surface.cubelets[c], surface) == layer) {
+            ring.push_back(c);
+        }
+    }
+    std::vector<std::int32_t> walk{ring.front()};
+    std::vector<std::uint8_t> taken(surface.count(), 0);
+    taken[ring.front()] = 1;
+    while (walk.size() < ring.size()) {
+        const std::int32_t at = walk.back();
+        for (int k = 0; k < surface.degree[at]; ++k) {
+            const std::int32_t to = surface.next[at][k];
+            if (!taken[to] && LayerFrom(fromSide, surface.cubelets[to], surface) == layer) {
+                taken[to] = 1;
+                walk.push_back(to);
+                break;
+            }
+        }
+        if (walk.back() == at) {
+            break; // not a ring: leave the rest to the plain order below
+        }
+    }
+    for (std::int32_t c : ring) {
+        if (!taken[c]) {
+            walk.push_back(c);
+        }
+    }
+    return walk;
+}
+
+// The last side's grid is put right a row or column at a time from the edge farther from the
+// space's home, the longer way first, until a small region round the space's home is left.
+void LastSideOrder(const SideGrid& grid, int spaceCell, std::vector<std::int32_t>& order,
+                   std::vector<std::int32_t>& last) {
+    int top = 0;
+    int bottom = grid.rows - 1;
+    int left = 0;
+    int right = grid.columns - 1;
+    const int spaceRow = spaceCell / grid.columns;
+    const int spaceColumn = spaceCell % grid.columns;
+    while ((bottom - top + 1) * (right - left + 1) > lastRegionCells) {
+        if (bottom - top >= right - left) {
+            const bool fromTop = spaceRow - top >= bottom - spaceRow;
+            const int row = fromTop ? top++ : bottom--;
+            for (int column = left; column <= right; ++column) {
+                order.push_back(CellCubeletId(grid, row, column));
+            }
+        } else {
+            const bool fromLeft = spaceColumn - left >= right - spaceColumn;
+            const int column = fromLeft ? left++ : right--;
+            for (int row = top; row <= bottom; ++row) {
+                order.push_back(CellCubeletId(grid, row, column));
+            }
+        }
+    }
+    for (int row = top; row <= bottom; ++row) {
+        for (int column = left; column <= right; ++column) {
+            last.push_back(CellCubeletId(grid, row, column));
+        }
+    }
+}
+
+struct Plan {
+    std::vector<std::vector<std::int32_t>> groups; // the last one is the last region
+};
+
+// Groups the order: a cell whose fixing leaves a free neighbour with one way in or none takes
+// that neighbour into its group, since a block can only come into a dead end by pushing in
+// front of it the one meant to be behind.
+Plan MakePlan(const Surface& surface, const BoxShell& shell) {
+    Plan plan;
+    if (surface.count() == BlockCount(2, 2, 2)) {
+        std::vector<std::int32_t> all(surface.count());
+        for (std::int32_t c = 0; c < surface.count(); ++c) {
+            all[c] = c;
+        }
+        plan.groups.push_back(all);
+        return plan;
+    }
+    const int lastSide = LastSide(shell);
+    const int firstSide = OppositeSide[lastSide];
+    std::vector<std::int32_t> order;
+    const SideGrid& first = shell.grid(firstSide);
+    // Rows run to and fro, so that each starts where the last one ended.
+    for (int row = 0; row < first.rows; ++row) {
+        for (int k = 0; k < first.columns; ++k) {
+            order.push_back(CellCubeletId(first, row, row % 2 ? first.columns - 1 - k : k));
+        }
+    }
+    const int layers =
+        LayerFrom(firstSide, surface.cubelets[CellCubeletId(shell.grid(lastSide), 0, 0)], surface);
+    for (int layer = 1; layer < layers; ++layer) {
+        const std::vector<std::int32_t> ring = RingOrder(surface, firstSide, layer);
+        order.insert(order.end(), ring.begin(), ring.end());
+    }
+    std::vector<std::int32_t> last;
+    const SideGrid& lastGrid = shell.grid(lastSide);
+    LastSideOrder(lastGrid, *CellOf(lastGrid, shell.spaceBlock()), order, last);
+
+    std::vector<std::uint8_t> fixed(surface.count(), 0);
+    const auto freeDegree = [&](std::int32_t c) {
+        int degree = 0;
+        for (int k = 0; k < surface.degree[c]; ++k) {
+            degree += !fixed[surface.next[c][k]];
+        }
+        return degree;
+    };
+    for (std::int32_t cell : order) {
+        if (fixed[cell]) {
+            continue;
+        }
+        fixed[cell] = 1;
+        std::vector<std::int32_t> group{cell};
+        for (int k = 0; k < surface.degree[cell]; ++k) {
+            const std::int32_t n = surface.next[cell][k];
+            if (!fixed[n] && freeDegree(n) <= 1) {
+                group.push_back(n);
+            }
+        }
+        for (std::int32_t c : group) {
+            fixed[c] = 1;
+        }
+        plan.groups.push_back(std::move(group));
+    }
+    plan.groups.push_back(std::move(last));
+    return plan;
+}
+
+// --- The 2 x 2 x 2 table ---------------------------------------------------------------------
+
+constexpr int smallCount = 8;
+constexpr int smallPositions = 40320; // 8!
+
+int RankOf(const std::vector<std::int32_t>& at) {
+    int rank = 0;
+    for (int i = 0; i < smallCount; ++i) {
+        int smaller = 0;
+        for (int j = i + 1; j < smallCount; ++j) {
+            smaller += at[j] < at[i];
+        }
+        rank = rank * (smallCount - i) + smaller;
+    }
+    return rank;
+}
+
+std::vector<std::int32_t> PositionOf(int rank) {
+    std::array<int, smallCount> code{};
+    for (int i = smallCount - 1; i >= 0; --i) {
+        code[i] = rank % (smallCount - i);
+        rank /= smallCount - i;
+    }
+    std::vector<std::int32_t> unused{0, 1, 2, 3, 4, 5, 6, 7};
+    std::vector<std::int32_t> at;
+    for (int i = 0; i < smallCount; ++i) {
+        at.push_back(unused[code[i]]);
+        unused.erase(unused.begin() + code[i]);
+    }
+    return at;
+}
+
+// Every position's distance from the solved box with the given space, by a search from it.
+std::vector<std::uint8_t> SmallDistances(const Surface& surface, std::int32_t spaceBlock) {
+    std::vector<std::uint8_t> distance(smallPositions, 0xFF);
+    std::vector<std::int32_t> solved{0, 1, 2, 3, 4, 5, 6, 7};
+    std::vector<int> queue{RankOf(solved)};
+    distance[queue.front()] = 0;
+    for (std::size_t head = 0; head < queue.size(); ++head) {
+        std::vector<std::int32_t> at = PositionOf(queue[head]);
+        const auto space =
+            static_cast<std::int32_t>(std::find(at.begin(), at.end(), spaceBlock) - at.begin());
+        for (int k = 0; k < surface.degree[space]; ++k) {
+            const std::int32_t to = surface.next[space][k];
+            std::swap(at[space], at[to]);
+            const int rank = RankOf(at);
+            if (distance[rank] == 0xFF) {
+                distance[rank] = static_cast<std::uint8_t>(distance[queue[head]] + 1);
+                queue.push_back(rank);
+            }
+            std::swap(at[space], at[to]);
+        }
+    }
+    return distance;
+}
+
+const std::vector<std::uint8_t>& SmallTable(const Surface& surface, std::int32_t spaceBlock) {
+    static std::array<std::once_flag, smallCount> once;
+    static std::array<std::vector<std::uint8_t>, smallCount> tables;
+    std::call_once(once[spaceBlock],
+                   [&] { tables[spaceBlock] = SmallDistances(surface, spaceBlock); });
+    return tables[spaceBlock];
+}
+
+// Down the table, a step at a time, taking the first neighbour one step nearer.
+std::vector<SolverSlide> SolveSmall(const Surface& surface, std::vector<std::int32_t> at,
+                                    std::int32_t spaceBlock, std::size_t limit) {
+    const std::vector<std::uint8_t>& distance = SmallTable(surface, spaceBlock);
+    std::vector<SolverSlide> slides;
+    int rank = RankOf(at);
+    while (distance[rank] > 0 && slides.size() < limit) {
+        const auto space =
+            static_cast<std::int32_t>(std::find(at.begin(), at.end(), spaceBlock) - at.begin());
+        for (int k = 0; k < surface.degree[space]; ++k) {
+            const std::int32_t to = surface.next[space][k];
+            std::swap(at[space], at[to]);
+            const int nextRank = RankOf(at);
+            if (distance[nextRank] + 1 == distance[rank]) {
+                slides.push_back(surface.slides[space][k]);
+                rank = nextRank;
+                break;
+            }
+            std::swap(at[space], at[to]);
+        }
+    }
+    return slides;
+}
+
+// --- The constructive solver -------------------------------------------------------------------
+
+// A search state: the space's window index, then each tracked block's, a byte each.
+std::uint64_t PackState(int space, const std::vector<int>& blocks) {
+    std::uint64_t packed = static_cast<std::uint64_t>(space);
+    for (int b : blocks) {
+        packed = packed << 8 | static_cast<std::uint64_t>(b);
+    }
+    return packed;
+}
+
+// The blocks' indices into `blocks` (sized already); returns the space's.
+int UnpackState(std::uint64_t state, std::vector<int>& blocks) {
+    for (std::size_t i = blocks.size(); i-- > 0;) {
+        blocks[i] = static_cast<int>(state & 0xFF);
+        state >>= 8;
+    }
+    return static_cast<int>(state);
+}
+
+class Solver {
+public:
+    Solver(const Surface& surface, std::vector<std::int32_t> at, std::int32_t spaceBlock,
+           std::size_t limit)
+        : surface_(surface), at_(std::move(at)), where_(at_.size()), spaceBlock_(spaceBlock),
+          limit_(limit), fixed_(at_.size(), 0), mark_(at_.size(), 0), parent_(at_.size(), -1),
+          local_(at_.size(), -1), seen_(at_.size(), 0), cost_(at_.size(), 0),
+          homeDistances_(at_.size()) {
+        for (std::size_t c = 0; c < at_.size(); ++c) {
+            where_[at_[c]] = static_cast<std::int32_t>(c);
+        }
+    }
+
+    // False when a group could not be brought home.
+    bool Run(const Plan& plan) {
+        for (std::size_t g = 0; g + 1 < plan.groups.size() && !Full(); ++g) {
+            if (!PlaceGroup(plan.groups[g])) {
+                return false;
+            }
+        }
+        return Full() || FinishRegion(plan.groups.back());
+    }
+
+    std::vector<SolverSlide> TakeSlides() { return std::move(slides_); }
+
+private:
+    bool Full() const { return slides_.size() >= limit_; }
+    bool Halted() const { return Full() || groupHome_; }
+    std::int32_t Space() const { return where_[spaceBlock_]; }
+
+    bool AllHome(const std::vector<std::int32_t>& cells) const {
+        return std::all_of(cells.begin(), cells.end(), [&](std::int32_t c) { return at_[c] == c; });
+    }
+
+    // The space steps to a neighbouring cubelet; the block there takes its place.
+    void MoveSpace(std::int32_t to) {
+        const std::int32_t from = Space();
+        const auto& next = surface_.next[from];
+        const auto k =
+            std::find(next.begin(), next.begin() + surface_.degree[from], to) - next.begin();
+        slides_.push_back(surface_.slides[from][k]);
+        const std::int32_t block = at_[to];
+        at_[from] = block;
+        where_[block] = from;
+        at_[to] = spaceBlock_;
+        where_[spaceBlock_] = to;
+        groupHome_ = !watched_.empty() && AllHome(watched_);
+    }
+
+    void Walk(const std::vector<std::int32_t>& route) {
+        for (std::int32_t c : route) {
+            if (Halted()) {
+                return;
+            }
+            MoveSpace(c);
+        }
+    }
+
+    // Every cubelet's distance from the block's home, worked out when first asked for.
+    const std::vector<std::uint16_t>& HomeDistances(std::int32_t block) {
+        std::vector<std::uint16_t>& distance = homeDistances_[block];
+        if (distance.empty()) {
+            const std::vector<int> all = DistancesFrom(surface_, block);
+            distance.assign(all.begin(), all.end());
+        }
+        return distance;
+    }
+
+    // The space's cheapest way over free cubelets, not through `avoid`, to the nearest goal (the
+    // cells it enters, the goal last); nothing when no goal can be reached. Each step moves a
+    // block one step: away from its home it costs one, nearer nothing, so that the space
+    // tidies up what it passes rather than scattering the blocks still to come.
+    std::optional<std::vector<std::int32_t>> SpaceRoute(const std::vector<std::int32_t>& goals,
+                                                        std::int32_t avoid) {
+        const int goalMark = ++stamp_;
+        for (std::int32_t goal : goals) {
+            mark_[goal] = goalMark;
+        }
+        const std::int32_t start = Space();
+        if (mark_[start] == goalMark) {
+            return std::vector<std::int32_t>{};
+        }
+        const int seen = ++stamp_;
+        std::deque<std::int32_t> open{start};
+        cost_[start] = 0;
+        seen_[start] = seen;
+        while (!open.empty()) {
+            const std::int32_t at = open.front();
+            open.pop_front();
+            if (mark_[at] == goalMark) {
+                std::vector<std::int32_t> route;
+                for (std::int32_t c = at; c != start; c = parent_[c]) {
+                    route.push_back(c);
+                }
+                std::reverse(route.begin(), route.end());
+                return route;
+            }
+            for (int k = 0; k < surface_.degree[at]; ++k) {
+                const std::int32_t to = surface_.next[at][k];
+                if (fixed_[to] || to == avoid) {
+                    continue;
+                }
+                const std::vector<std::uint16_t>& home = HomeDistances(at_[to]);
+                const int step = home[at] > home[to] ? 1 : 0;
+                if (seen_[to] != seen || cost_[at] + step < cost_[to]) {
+                    seen_[to] = seen;
+                    cost_[to] = cost_[at] + step;
+                    parent_[to] = at;
+                    if (step == 0) {
+                        open.push_front(to);
+                    } else {
+                        open.push_back(to);
+                    }
+                }
+            }
+        }
+        return std::nullopt;
+    }
+
+    std::vector<int> FreeDistancesFrom(std::int32_t from) const {
+        std::vector<int> distance(at_.size(), -1);
+        std::vector<std::int32_t> queue{from};
+        distance[from] = 0;
+        for (std::size_t head = 0; head < queue.size(); ++head) {
+            const std::int32_t at = queue[head];
+            for (int k = 0; k < surface_.degree[at]; ++k) {
+                const std::int32_t to = surface_.next[at][k];
+                if (!fixed_[to] && distance[to] < 0) {
+                    distance[to] = distance[at] + 1;
+                    queue.push_back(to);
+                }
+            }
+        }
+        return distance;
+    }
+
+    // Moves the block along a shortest way to `target` over free cubelets, bringing the space in
+    // front of it each step round the block. False when the space cannot get in front.
+    bool PlaceBlock(std::int32_t block, std::int32_t target) {
+        const std::vector<int> distance = FreeDistancesFrom(target);
+        std::vector<std::int32_t> steps;
+        while (!Halted() && where_[block] != target) {
+            const std::int32_t from = where_[block];
+            steps.clear();
+            for (int k = 0; k < surface_.degree[from]; ++k) {
+                const std::int32_t to = surface_.next[from][k];
+                if (!fixed_[to] && distance[to] == distance[from] - 1) {
+                    steps.push_back(to);
+                }
+            }
+            const auto route = SpaceRoute(steps, from);
+            if (!route) {
+                return false;
+            }
+            Walk(*route);
+            if (Halted()) {
+                return true;
+            }
+            MoveSpace(from);
+        }
+        return true;
+    }
+
+    // The second block of a pair waits in the first cell and the first block beside it, so
+    // that a short search finishes the two.
+    void StagePair(std::int32_t first, std::int32_t second) {
+        if (!PlaceBlock(second, first) || Halted()) {
+            return;
+        }
+        fixed_[first] = 1;
+        if (Space() == second) {
+            const auto away = SpaceRoute(FreeNeighbours(second), -1);
+            if (away) {
+                Walk(*away);
+            }
+        }
+        fixed_[second] = 1;
+        const std::vector<std::int32_t> beside = FreeNeighbours(first);
+        if (!Halted() && !beside.empty() && where_[first] != second) {
+            PlaceBlock(first, beside.front());
+        }
+        fixed_[first] = 0;
+        fixed_[second] = 0;
+    }
+
+    std::vector<std::int32_t> FreeNeighbours(std::int32_t c) const {
+        std::vector<std::int32_t> free;
+        for (int k = 0; k < surface_.degree[c]; ++k) {
+            if (!fixed_[surface_.next[c][k]]) {
+                free.push_back(surface_.next[c][k]);
+            }
+        }
+        return free;
+    }
+
+    // The free cubelets within `radius` of the group, by distance over free cubelets.
+    std::vector<std::int32_t> Window(const std::vector<std::int32_t>& group, int radius) {
+        ++stamp_;
+        std::vector<std::int32_t> cells(group);
+        std::vector<int> distance(group.size(), 0);
+        for (std::int32_t c : group) {
+            mark_[c] = stamp_;
+        }
+        for (std::size_t head = 0; head < cells.size(); ++head) {
+            if (distance[head] == radius) {
+                continue;
+            }
+            const std::int32_t at = cells[head];
+            for (int k = 0; k < surface_.degree[at]; ++k) {
+                const std::int32_t to = surface_.next[at][k];
+                if (!fixed_[to] && mark_[to] != stamp_) {
+                    mark_[to] = stamp_;
+                    cells.push_back(to);
+                    distance.push_back(distance[head] + 1);
+                }
+            }
+        }
+        return cells;
+    }
+
+    // A search over where the space and the group's blocks are inside a window round the group;
+    // the other blocks there may move, those outside do not.
+    bool SearchWindow(const std::vector<std::int32_t>& group, int radius) {
+        const std::vector<std::int32_t> cells = Window(group, radius);
+        if (cells.size() > 0xFF) {
+            return false;
+        }
+        for (std::size_t i = 0; i < cells.size(); ++i) {
+            local_[cells[i]] = static_cast<int>(i);
+        }
+        const auto inside = [&](std::int32_t c) { return local_[c] >= 0; };
+        const auto clear = [&] {
+            for (std::int32_t c : cells) {
+                local_[c] = -1;
+            }
+        };
+        if (!std::all_of(group.begin(), group.end(),
+                         [&](std::int32_t block) { return inside(where_[block]); })) {
+            clear();
+            return false;
+        }
+        if (!inside(Space())) {
+            for (std::int32_t block : group) {
+                fixed_[where_[block]] = 1;
+            }
+            const auto route = SpaceRoute(cells, -1);
+            for (std::int32_t block : group) {
+                fixed_[where_[block]] = 0;
+            }
+            if (!route) {
+                clear();
+                return false;
+            }
+            Walk(*route);
+        }
+        std::vector<int> blocks;
+        std::vector<int> goal;
+        for (std::int32_t block : group) {
+            blocks.push_back(local_[where_[block]]);
+            goal.push_back(local_[block]);
+        }
+        const auto found = SearchMoves(cells, PackState(local_[Space()], blocks), goal);
+        clear();
+        if (!found) {
+            return false;
+        }
+        Walk(*found);
+        return true;
+    }
+
+    // Breadth first over packed states; the space's cells along the way to the goal, where the
+    // tracked blocks stand at the goal's indices.
+    std::optional<std::vector<std::int32_t>> SearchMoves(const std::vector<std::int32_t>& cells,
+                                                         std::uint64_t start,
+                                                         const std::vector<int>& goal) {
+        std::unordered_map<std::uint64_t, std::uint64_t> parent{{start, start}};
+        std::vector<std::uint64_t> queue{start};
+        std::vector<int> blocks(goal.size());
+        for (std::size_t head = 0; head < queue.size(); ++head) {
+            const std::uint64_t state = queue[head];
+            const int space = UnpackState(state, blocks);
+            if (blocks == goal) {
+                std::vector<std::int32_t> route;
+                for (std::uint64_t s = state; s != start; s = parent[s]) {
+                    route.push_back(cells[UnpackState(s, blocks)]);
+                }
+                std::reverse(route.begin(), route.end());
+                return route;
+            }
+            const std::int32_t at = cells[space];
+            for (int k = 0; k < surface_.degree[at]; ++k) {
+                const int to = local_[surface_.next[at][k]];
+                if (to < 0) {
+                    continue;
+                }
+                std::vector<int> moved = blocks;
+                for (int& b : moved) {
+                    if (b == to) {
+                        b = space;
+                    }
+                }
+                const std::uint64_t next = PackState(to, moved);
+                if (parent.emplace(next, state).second) {
+                    queue.push_back(next);
+                }
+            }
+        }
+        return std::nullopt;
+    }
+
+    // Whether the group's blocks and the space are all within nearRadius of the group's cells.
+    bool Near(const std::vector<std::int32_t>& group) {
+        const std::vector<std::int32_t> cells = Window(group, nearRadius);
+        const auto inside = [&](std::int32_t c) { return mark_[c] == stamp_; };
+        return inside(Space()) && std::all_of(group.begin(), group.end(),
+                                              [&](std::int32_t b) { return inside(where_[b]); });
+    }
+
+    // A pair near home, with the space near, comes home by the search alone, in the fewest
+    // slides that keep to the window; farther ones are staged first. A single block travels,
+    // its way chosen for what the space's steps do to the blocks around it.
+    bool PlaceGroup(const std::vector<std::int32_t>& group) {
+        watched_ = group;
+        groupHome_ = AllHome(group);
+        bool placed =
+            groupHome_ || (group.size() > 1 && Near(group) && SearchWindow(group, nearRadius));
+        if (!placed) {
+            if (group.size() == 1) {
+                placed = PlaceBlock(group.front(), group.front());
+            } else {
+                if (group.size() == 2) {
+                    StagePair(group[0], group[1]);
+                }
+                placed = Halted();
+                for (int radius = firstWindowRadius; !placed && radius <= lastWindowRadius;
+                     ++radius) {
+                    placed = SearchWindow(group, radius);
+                }
+            }
+        }
+        for (std::int32_t c : group) {
+            fixed_[c] = 1;
+        }
+        watched_.clear();
+        groupHome_ = false;
+        return placed;
+    }
+
+    // The last region by a search over the arrangements of its blocks, all of which are in it.
+    bool FinishRegion(const std::vector<std::int32_t>& cells) {
+        for (std::size_t i = 0; i < cells.size(); ++i) {
+            local_[cells[i]] = static_cast<int>(i);
+        }
+        std::vector<int> blocks;
+        std::vector<int> goal;
+        for (std::size_t i = 0; i < cells.size(); ++i) {
+            if (cells[i] != spaceBlock_) {
+                blocks.push_back(local_[where_[cells[i]]]);
+                goal.push_back(static_cast<int>(i));
+            }
+        }
+        const auto found = SearchMoves(cells, PackState(local_[Space()], blocks), goal);
+        for (std::int32_t c : cells) {
+            local_[c] = -1;
+        }
+        if (!found) {
+            return false;
+        }
+        Walk(*found);
+        return true;
+    }
+
+    const Surface& surface_;
+    std::vector<std::int32_t> at_;    // the block at each cubelet
+    std::vector<std::int32_t> where_; // the cubelet of each block
+    std::int32_t spaceBlock_;
+    std::size_t limit_;
+    std::vector<std::uint8_t> fixed_;
+    std::vector<int> mark_;
+    std::vector<std::int32_t> parent_;
+    std::vector<int> local_;
+    std::vector<int> seen_;
+    std::vector<int> cost_;
+    std::vector<std::vector<std::uint16_t>> homeDistances_;
+    int stamp_ = 0;
+    std::vector<std::int32_t> watched_; // the group being brought home
+    bool groupHome_ = false;
+    std::vector<SolverSlide> slides_;
+};
+
+Result<std::vector<SolverSlide>, SolveRefusal> Solve(const BoxShell& shell, std::size_t limit) {
+    if (shell.blockCount() == 0) {
+        return Failure{SolveRefusal::NoBox, noBoxText};
+    }
+    const Surface surface = BuildSurface(shell);
+    std::vector<std::int32_t> at;
+    shell.Serialize(at);
+    if (!Solvable(surface, at, shell.spaceBlock())) {
+        return Failure{SolveRefusal::Unsolvable, unsolvableText};
+    }
+    if (surface.count() == smallCount) {
+        return SolveSmall(surface, std::move(at), shell.spaceBlock(), limit);
+    }
+    Solver solver(surface, std::move(at), shell.spaceBlock(), limit);
+    if (!solver.Run(MakePlan(surface, shell))) {
+        return Failure{SolveRefusal::Stuck, stuckText};
+    }
+    return solver.TakeSlides();
+}
+
+} // namespace
+
+Result<std::vector<SolverSlide>, SolveRefusal> SolveBox(const BoxShell& shell) {
+    return Solve(shell, std::numeric_limits<std::size_t>::max());
+}
+
+Result<SolverSlide, SolveRefusal> SolverHint(const BoxShell& shell) {
+    auto solution = Solve(shell, 1);
+    if (!solution) {
+        return solution.failure();
+    }
+    if (solution->empty()) {
+        return Failure{SolveRefusal::Solved, solvedText};
+    }
+    return solution->front();
+}
+
+int BlocksInPlace(const BoxShell& shell) {
+    std::vector<std::int32_t> at;
+    shell.Serialize(at);
+    int home = 0;
+    for (std::size_t c = 0; c < at.size(); ++c) {
+        home += at[c] == static_cast<std::int32_t>(c) && at[c] != shell.spaceBlock();
+    }
+    return home;
+}
+
+int SolutionLowerBound(const BoxShell& shell) {
+    if (shell.blockCount() == 0) {
+        return 0;
+    }
+    const Surface surface = BuildSurface(shell);
+    std::vector<std::int32_t> at;
+    shell.Serialize(at);
+    int bound = 0;
+    for (std::int32_t c = 0; c < surface.count(); ++c) {
+        if (at[c] != c && at[c] != shell.spaceBlock()) {
+            bound += DistancesFrom(surface, c)[at[c]];
+        }
+    }
+    return bound;
+}
+
+// Each block travels at most across the box, at a few slides a step; measured lengths stay
+// below half of this.
+int SolutionLengthBound(const BoxShell& shell) {
+    return 3 * shell.blockCount() * (shell.width() + shell.height() + shell.depth());
+}
+
+std::vector<std::vector<std::int32_t>> SolverHomeOrder(const BoxShell& shell) {
+    if (shell.blockCount() == 0) {
+        return {};
+    }
+    return MakePlan(BuildSurface(shell), shell).groups;
+}
+
+} // namespace kradin
