@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdlib>
 #include <optional>
 
 namespace kradin {
@@ -17,6 +18,8 @@ constexpr std::string_view mouseKey = "mouse";
 constexpr std::string_view slideAnimationKey = "slide_animation_ms";
 constexpr std::string_view gamepadKey = "gamepad";
 constexpr std::string_view undoKey = "undo";
+constexpr std::string_view windowKey = "window";
+constexpr std::string_view windowPlaceKey = "window_place";
 
 bool Blank(char c) {
     return c == ' ' || c == '\t' || c == '\r';
@@ -95,6 +98,45 @@ std::optional<int> ParseSlideAnimation(std::string_view value) {
     return milliseconds;
 }
 
+std::optional<WindowMode> ParseWindow(std::string_view value) {
+    if (SameWord(value, "classic")) {
+        return WindowMode::Classic;
+    }
+    if (SameWord(value, "desktop")) {
+        return WindowMode::Desktop;
+    }
+    return std::nullopt;
+}
+
+// A whole decimal number, with an optional minus sign.
+std::optional<int> ParseWhole(std::string_view text) {
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc{} || end != text.data() + text.size()) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+std::optional<WindowPlace> ParseWindowPlace(std::string_view value) {
+    const auto by = value.find('x');
+    const auto plus = value.find('+');
+    const auto secondPlus = plus == std::string_view::npos ? plus : value.find('+', plus + 1);
+    if (by == std::string_view::npos || secondPlus == std::string_view::npos || by > plus) {
+        return std::nullopt;
+    }
+    const auto width = ParseWhole(value.substr(0, by));
+    const auto height = ParseWhole(value.substr(by + 1, plus - by - 1));
+    const auto x = ParseWhole(value.substr(plus + 1, secondPlus - plus - 1));
+    const auto y = ParseWhole(value.substr(secondPlus + 1));
+    if (!width || !height || !x || !y || *width < minWindowWidth || *height < minWindowHeight ||
+        *width > maxWindowSide || *height > maxWindowSide || std::abs(*x) > maxWindowSide ||
+        std::abs(*y) > maxWindowSide) {
+        return std::nullopt;
+    }
+    return WindowPlace{*width, *height, *x, *y};
+}
+
 std::optional<bool> ParseSwitch(std::string_view value) {
     if (SameWord(value, "on")) {
         return true;
@@ -140,6 +182,8 @@ Preferences PreferencesFile::Values() const {
             preferences.gamepad = ParseSwitch(entry->value).value_or(Preferences{}.gamepad);
         } else if (entry->key == undoKey) {
             preferences.undo = ParseSwitch(entry->value).value_or(Preferences{}.undo);
+        } else if (entry->key == windowKey) {
+            preferences.window = ParseWindow(entry->value).value_or(Preferences{}.window);
         }
     }
     return preferences;
@@ -165,6 +209,34 @@ void PreferencesFile::Set(const Preferences& preferences) {
     Set(slideAnimationKey, std::to_string(preferences.slideAnimationMs));
     Set(gamepadKey, preferences.gamepad ? "on" : "off");
     Set(undoKey, preferences.undo ? "on" : "off");
+    SetWhenAway(windowKey, preferences.window == WindowMode::Desktop ? "desktop" : "classic",
+                preferences.window == Preferences{}.window);
+}
+
+void PreferencesFile::SetWhenAway(std::string_view key, std::string_view value, bool isDefault) {
+    const bool present = std::any_of(lines_.begin(), lines_.end(), [key](const std::string& line) {
+        const auto entry = EntryOf(line);
+        return entry && entry->key == key;
+    });
+    if (present || !isDefault) {
+        Set(key, value);
+    }
+}
+
+std::optional<WindowPlace> PreferencesFile::Place() const {
+    std::optional<WindowPlace> place;
+    for (const std::string& line : lines_) {
+        const auto entry = EntryOf(line);
+        if (entry && entry->key == windowPlaceKey) {
+            place = ParseWindowPlace(entry->value);
+        }
+    }
+    return place;
+}
+
+void PreferencesFile::SetPlace(const WindowPlace& place) {
+    Set(windowPlaceKey, std::to_string(place.width) + "x" + std::to_string(place.height) + "+" +
+                            std::to_string(place.x) + "+" + std::to_string(place.y));
 }
 
 std::string PreferencesFile::Text() const {
