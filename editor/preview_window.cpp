@@ -137,7 +137,9 @@ private:
         }
         const wxSize size = DrawableSize();
         if (size != shownSize_) {
-            device_->Resize(size.x, size.y);
+            // A device of the current context draws straight into it: resizing cannot fail.
+            std::string unused;
+            device_->Resize(size.x, size.y, unused);
             shownSize_ = size;
         }
         Upload();

@@ -67,12 +67,18 @@ private:
     // The command of a game controller's event; None while a key is being captured, which
     // only a key can answer.
     GameCommand PadCommand(const InputEvent& event);
+    // F11 or Alt+Enter in a desktop window, outside a key's capture: they switch between the
+    // window and the full screen instead of reaching a screen.
+    bool SwitchesFullScreen(const InputEvent& event) const;
+    // The window took a new size or went to or from the full screen.
+    void DrawingAreaChanged();
 
     GameWindow& window_;
     ScreenStack& stack_;
     ShellContext& context_;
     FramePacer pacer_;
     PadInput pad_;
+    // The window's middle; a desktop window's moves with its size.
     int centreX_;
     int centreY_;
     PointerGesture gesture_;

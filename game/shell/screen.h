@@ -65,6 +65,8 @@ public:
     // Whether the screen takes Undo and Redo; every other screen hears None for them, so that
     // Ctrl+Z does there what it always did: nothing.
     virtual bool UndoesMoves() const { return false; }
+    // The desktop window lost the focus while the screen was on top; by default nothing happens.
+    virtual void FocusLost() {}
 
 protected:
     bool BeginFrame();
