@@ -263,13 +263,14 @@ void GameWindow::SetFullScreen(bool fullScreen) {
     }
     if (fullScreen) {
         windowedArea_ = CurrentArea();
-        SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
-        // Without a window manager nothing makes the window the size of the desktop.
+        // Without a window manager nothing makes the window the size of the desktop: it is made
+        // so while it is still a window, which SDL resizes as asked.
         SDL_Rect desktop;
         if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window_), &desktop) == 0) {
             SDL_SetWindowPosition(window_, desktop.x, desktop.y);
             SDL_SetWindowSize(window_, desktop.w, desktop.h);
         }
+        SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
         return;
     }
     SDL_SetWindowFullscreen(window_, 0);
