@@ -35,6 +35,7 @@ enum ToolControl : int {
     idGamepad = 1030,
     idUndo = 1031,
     idUseRecommended = 1032,
+    idDesktopWindow = 1033,
 };
 
 int KeyNameControl(int command);
@@ -57,6 +58,7 @@ struct ToolValues {
     int slideAnimationMs = 0;
     bool gamepad = true;
     bool undo = true;
+    bool desktopWindow = false;
 };
 
 // The configuration tool's one dialog. It edits the game options, the screen size, full screen

@@ -403,6 +403,7 @@ TEST_F(ToolDialog, RecommendedSettingsSetTheControlsForSaveToWrite) {
         EXPECT_EQ(person.Choice(idMouseMode).GetStringSelection(), "Point and click");
         EXPECT_EQ(person.Edit(idSlideAnimation).GetValue(), "120");
         EXPECT_TRUE(person.CheckBox(idGamepad).GetValue());
+        EXPECT_TRUE(person.CheckBox(idDesktopWindow).GetValue());
         EXPECT_EQ(person.CheckBox(idFreeRotation).GetValue(), true) << "the game's options stay";
         EXPECT_EQ(ReadBytes(folder / preferencesFileName), Bytes(mine.begin(), mine.end()))
             << "nothing is written before Save";
@@ -412,8 +413,32 @@ TEST_F(ToolDialog, RecommendedSettingsSetTheControlsForSaveToWrite) {
     const Bytes written = ReadBytes(folder / preferencesFileName);
     EXPECT_EQ(std::string(written.begin(), written.end()),
               "# my settings\nmouse = point  # for now\nundo = on\ngamepad = on\ntheme = dark\n"
-              "slide_animation_ms = 120\n");
+              "slide_animation_ms = 120\nwindow = desktop\n");
     ExpectSameBytes(ReadBytes(ConfigPath()), FixtureAsSaved());
+}
+
+TEST_F(ToolDialog, TheDesktopWindowIsChosenInMoreSettingsAndLeftOutUntilThen) {
+    WriteFixture();
+    const std::string mine = "window = desktop # resizable\nmouse = turn\n";
+    for (const auto& [before, after] :
+         {std::pair{std::string(), std::string("mouse = turn\nslide_animation_ms = 0\n"
+                                               "gamepad = on\nundo = on\nwindow = desktop\n")},
+          std::pair{mine, std::string("window = classic # resizable\nmouse = turn\n"
+                                      "slide_animation_ms = 0\ngamepad = on\nundo = on\n")}}) {
+        SCOPED_TRACE(before);
+        std::filesystem::remove(folder / preferencesFileName);
+        if (!before.empty()) {
+            WriteBytes(folder / preferencesFileName, Bytes(before.begin(), before.end()));
+        }
+        const int result = Run([&](Person& person, CConfigToolDlg&) {
+            EXPECT_EQ(person.CheckBox(idDesktopWindow).GetValue(), !before.empty());
+            ASSERT_TRUE(person.Toggle(idDesktopWindow));
+            EXPECT_TRUE(SavedWithoutMessages(person));
+        });
+        EXPECT_EQ(result, wxID_OK);
+        const Bytes written = ReadBytes(folder / preferencesFileName);
+        EXPECT_EQ(std::string(written.begin(), written.end()), after);
+    }
 }
 
 TEST_F(ToolDialog, RejectedResolutionIsReportedAndWritesNothing) {
