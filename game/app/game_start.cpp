@@ -83,6 +83,10 @@ std::future<InterfacePictures> ReadInterfacePicturesAside(const std::filesystem:
 
 Result<std::unique_ptr<Graphics>> Graphics::Create(GameWindow& window, GameContext& context,
                                                    std::future<InterfacePictures> pictures) {
+    if (window.Desktop()) {
+        // Drawn at the window's own size from the first frame.
+        context.skin = DeriveSkin(context.skin.parameters, window.width(), window.height());
+    }
     auto display = Display::Create(window, context.skin, context.gameFolder);
     if (!display) {
         return Failure(display.error());
@@ -126,10 +130,6 @@ bool LeaveAfterFirstFrame() {
 void PlayInWindow(GameContext& context, ScreenStack& stack, GameWindow* window, std::string error,
                   std::future<InterfacePictures> pictures, const std::optional<PlayRequest>& play) {
     std::unique_ptr<Graphics> graphics;
-    if (window != nullptr && window->Desktop()) {
-        // Drawn at the window's own size from the first frame.
-        context.skin = DeriveSkin(context.skin.parameters, window->width(), window->height());
-    }
     if (window != nullptr) {
         auto made = Graphics::Create(*window, context, std::move(pictures));
         if (made) {

@@ -45,7 +45,8 @@ std::future<InterfacePictures> ReadInterfacePicturesAside(const std::filesystem:
 class Graphics {
 public:
     // The device for the window and what it draws, with the interface's pictures once they are
-    // read; the reason when there is no device.
+    // read; the reason when there is no device. A desktop window's skin is first derived for the
+    // window's own size.
     static Result<std::unique_ptr<Graphics>> Create(GameWindow& window, GameContext& context,
                                                     std::future<InterfacePictures> pictures);
     ~Graphics();
