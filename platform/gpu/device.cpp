@@ -296,6 +296,7 @@ bool Device::Initialise(std::string& error) {
     glEnable(GL_SCISSOR_TEST);
     glDepthFunc(GL_LEQUAL);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glFrontFace(direct_ ? GL_CW : GL_CCW); // as PlaceInWindow says, also for a current context
     glCullFace(GL_BACK);
     SetViewport({0, 0, width_, height_, 0.0f, 1.0f});
     SetZEnable(true);
