@@ -7,6 +7,8 @@
 //                                        folder's puzzle and over 10,000 slides
 //   kradin_play_bench rate FOLDER WxH    frames a second while the folder's puzzle is in play in
 //                                        a W x H window, paced and unpaced
+//   kradin_play_bench desktop-rate FOLDER WxH   the same in a desktop window of W x H, drawn at
+//                                        its own size in the 4:3 of 800 x 600
 //
 // The folder holds the game's data and one puzzle (bench/play_bench.sh makes it). Each figure is
 // printed as a BUDGET line for scripts/bench.sh; KRADIN_BENCH_QUICK=1 asks for a short run.
@@ -160,7 +162,8 @@ public:
             return std::unique_ptr<Screen>(
                 std::make_unique<LoggedScreen>(owner, context_, std::move(screen), frames));
         });
-        auto window = OpenGameWindow(context_.config);
+        auto window = OpenGameWindow(context_.config, context_.preferences,
+                                     PreferencesFile::Read(context_.gameFolder).Place());
         if (!window) {
             std::cerr << "no window: " << window.message() << '\n';
             return;
@@ -426,17 +429,34 @@ int MeasureRate(RunningGame& game, const std::string& size) {
     return 0;
 }
 
+// Asks for a desktop window of the given size over the default 800 x 600: drawn at its own size,
+// 4:3, with bars beside it.
+bool WriteDesktopWindow(const std::string& folder, const std::string& size) {
+    if (!WriteWindowSize(folder, "800x600")) {
+        return false;
+    }
+    PreferencesFile preferences = PreferencesFile::Read(folder);
+    preferences.Set("window", "desktop");
+    preferences.Set("window_place", size + "+0+0");
+    return preferences.Write(folder).ok();
+}
+
 int Run(int argc, char** argv) {
     const std::string mode = argc > 1 ? argv[1] : "";
-    if (argc != (mode == "rate" ? 4 : 3)) {
+    const bool rate = mode == "rate" || mode == "desktop-rate";
+    if (argc != (rate ? 4 : 3)) {
         std::cerr << "usage: " << argv[0]
-                  << " pictures DIR | latency FOLDER | memory FOLDER | rate FOLDER WxH\n";
+                  << " pictures DIR | latency FOLDER | memory FOLDER | rate FOLDER WxH"
+                     " | desktop-rate FOLDER WxH\n";
         return 2;
     }
     if (mode == "pictures") {
         return WritePictures(argv[2]);
     }
     if (mode == "rate" && !WriteWindowSize(argv[2], argv[3])) {
+        return 1;
+    }
+    if (mode == "desktop-rate" && !WriteDesktopWindow(argv[2], argv[3])) {
         return 1;
     }
     RunningGame game(argv[2]);
@@ -453,8 +473,8 @@ int Run(int argc, char** argv) {
     if (mode == "memory") {
         return MeasureMemory(game);
     }
-    if (mode == "rate") {
-        return MeasureRate(game, argv[3]);
+    if (rate) {
+        return MeasureRate(game, mode == "rate" ? argv[3] : std::string(argv[3]) + " desktop");
     }
     std::cerr << "unknown mode " << mode << '\n';
     return 2;

@@ -137,7 +137,8 @@ private:
         }
         const wxSize size = DrawableSize();
         if (size != shownSize_) {
-            device_->Resize(size.x, size.y);
+            // A device of the current context draws straight into it: resizing cannot fail.
+            static_cast<void>(device_->Resize(size.x, size.y));
             shownSize_ = size;
         }
         Upload();

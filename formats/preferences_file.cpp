@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdlib>
 #include <optional>
 
 namespace kradin {
@@ -24,6 +25,8 @@ constexpr std::string_view lastDifficultyKey = "last_difficulty";
 
 // The words of last_difficulty, by the difficulty's number.
 constexpr std::string_view difficultyWords[] = {"easy", "medium", "hard", "impossible"};
+constexpr std::string_view windowKey = "window";
+constexpr std::string_view windowPlaceKey = "window_place";
 
 bool Blank(char c) {
     return c == ' ' || c == '\t' || c == '\r';
@@ -102,6 +105,45 @@ std::optional<int> ParseSlideAnimation(std::string_view value) {
     return milliseconds;
 }
 
+std::optional<WindowMode> ParseWindow(std::string_view value) {
+    if (SameWord(value, "classic")) {
+        return WindowMode::Classic;
+    }
+    if (SameWord(value, "desktop")) {
+        return WindowMode::Desktop;
+    }
+    return std::nullopt;
+}
+
+// A whole decimal number, with an optional minus sign.
+std::optional<int> ParseWhole(std::string_view text) {
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc{} || end != text.data() + text.size()) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+std::optional<WindowPlace> ParseWindowPlace(std::string_view value) {
+    const auto by = value.find('x');
+    const auto plus = value.find('+');
+    const auto secondPlus = plus == std::string_view::npos ? plus : value.find('+', plus + 1);
+    if (by == std::string_view::npos || secondPlus == std::string_view::npos || by > plus) {
+        return std::nullopt;
+    }
+    const auto width = ParseWhole(value.substr(0, by));
+    const auto height = ParseWhole(value.substr(by + 1, plus - by - 1));
+    const auto x = ParseWhole(value.substr(plus + 1, secondPlus - plus - 1));
+    const auto y = ParseWhole(value.substr(secondPlus + 1));
+    if (!width || !height || !x || !y || *width < minWindowWidth || *height < minWindowHeight ||
+        *width > maxWindowSide || *height > maxWindowSide || std::abs(*x) > maxWindowSide ||
+        std::abs(*y) > maxWindowSide) {
+        return std::nullopt;
+    }
+    return WindowPlace{*width, *height, *x, *y};
+}
+
 std::optional<bool> ParseSwitch(std::string_view value) {
     if (SameWord(value, "on")) {
         return true;
@@ -177,6 +219,8 @@ Preferences PreferencesFile::Values() const {
         } else if (entry->key == lastDifficultyKey) {
             preferences.lastDifficulty =
                 ParseDifficulty(entry->value).value_or(Preferences{}.lastDifficulty);
+        } else if (entry->key == windowKey) {
+            preferences.window = ParseWindow(entry->value).value_or(Preferences{}.window);
         }
     }
     return preferences;
@@ -217,10 +261,29 @@ void PreferencesFile::Set(const Preferences& preferences) {
     if (preferences.lastDifficulty != old.lastDifficulty) {
         SetLastDifficulty(preferences.lastDifficulty);
     }
+    if (preferences.window != old.window) {
+        Set(windowKey, preferences.window == WindowMode::Desktop ? "desktop" : "classic");
+    }
 }
 
 void PreferencesFile::SetLastDifficulty(int difficulty) {
     Set(lastDifficultyKey, DifficultyWord(difficulty));
+}
+
+std::optional<WindowPlace> PreferencesFile::Place() const {
+    std::optional<WindowPlace> place;
+    for (const std::string& line : lines_) {
+        const auto entry = EntryOf(line);
+        if (entry && entry->key == windowPlaceKey) {
+            place = ParseWindowPlace(entry->value);
+        }
+    }
+    return place;
+}
+
+void PreferencesFile::SetPlace(const WindowPlace& place) {
+    Set(windowPlaceKey, std::to_string(place.width) + "x" + std::to_string(place.height) + "+" +
+                            std::to_string(place.x) + "+" + std::to_string(place.y));
 }
 
 std::string PreferencesFile::Text() const {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -22,6 +23,11 @@ enum class MouseMode {
 
 inline constexpr int maxSlideAnimationMs = 300;
 
+enum class WindowMode {
+    Classic, // the one borderless window of the configured size, or the full screen
+    Desktop, // a window of the desktop: titled, movable, resizable, drawn at its own size
+};
+
 struct Preferences {
     MouseMode mouse = MouseMode::Turn;
     int slideAnimationMs = 0; // 0: a slide is a jump
@@ -35,8 +41,23 @@ struct Preferences {
     // The puzzle list starts with the difficulty last played (lastDifficulty), not Easy.
     bool rememberDifficulty = false;
     int lastDifficulty = 0; // 0 Easy .. 3 Impossible; written by the game when a game starts
+    // A desktop window in place of the original's one window.
+    WindowMode window = WindowMode::Classic;
     bool operator==(const Preferences&) const = default;
 };
+
+// Where a desktop window was and how large, in the desktop's coordinates.
+struct WindowPlace {
+    int width = 0;
+    int height = 0;
+    int x = 0;
+    int y = 0;
+    bool operator==(const WindowPlace&) const = default;
+};
+
+inline constexpr int minWindowWidth = 640;
+inline constexpr int minWindowHeight = 480;
+inline constexpr int maxWindowSide = 16384;
 
 // kradin.ini as `key = value` lines; `#` starts a comment, on a line of its own or after a
 // value. Reading never fails: a missing key or a value that is not one of the key's own gives
@@ -50,13 +71,19 @@ public:
 
     Preferences Values() const;
     // Sets every key to the given value: its lines get the new value (the last of them counts
-    // when read) and a key the file lacks is added at the end.
+    // when read) and a key the file lacks is added at the end (the window key only when it is
+    // set away from its default).
     void Set(const Preferences& preferences);
     // Sets one key as Set does, to a value in the file's own words ("point", "120", "on").
     void Set(std::string_view key, std::string_view value);
     // Sets last_difficulty alone, as the game does when a game starts.
     void SetLastDifficulty(int difficulty);
     std::string Text() const;
+    // The desktop window's last place, as `window_place = WIDTHxHEIGHT+X+Y` (X and Y may be
+    // negative: `+-20`); nothing when the file has none or its value is not a place a window can
+    // take.
+    std::optional<WindowPlace> Place() const;
+    void SetPlace(const WindowPlace& place);
     // Replaces the folder's kradin.ini safely; false when it cannot be written (the old file
     // is then untouched).
     Outcome<WriteFileError> Write(const std::filesystem::path& folder) const;

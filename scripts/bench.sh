@@ -46,6 +46,7 @@ steps=(
     "bash $top/bench/play_bench.sh $build memory"
     "bash $top/bench/play_bench.sh $build rate 800x600"
     "bash $top/bench/play_bench.sh $build rate 1920x1080"
+    "bash $top/bench/play_bench.sh $build desktop-rate 1920x1080"
 )
 
 results=$(mktemp)

@@ -51,7 +51,7 @@ struct ControlTemplate {
 };
 
 constexpr int dialogWidth = 316;
-constexpr int dialogHeight = 260;
+constexpr int dialogHeight = 274;
 
 const char* const mouseModeChoices[] = {"Turn the box", "Point and click"};
 
@@ -104,7 +104,7 @@ constexpr ControlTemplate dialogTemplate[] = {
      &ToolValues::flipMouseX},
     {Kind::FixedCheckBox, idFlipMouseY, "Flip Mouse Y Axis", 126, 174, 72, 12,
      &ToolValues::flipMouseY},
-    {Kind::GroupBox, wxID_ANY, "More settings", 6, 198, 306, 56},
+    {Kind::GroupBox, wxID_ANY, "More settings", 6, 198, 306, 70},
     {Kind::Label, wxID_ANY, "Mouse:", 12, 210, 48, 12},
     {Kind::Choice, idMouseMode, "", 60, 210, 78, 12, nullptr, &ToolValues::mouseMode},
     {Kind::Label, wxID_ANY, "Slide Animation (ms):", 150, 210, 72, 12},
@@ -117,15 +117,19 @@ constexpr ControlTemplate dialogTemplate[] = {
     {Kind::CheckBox, idPreviews, "Puzzle Previews", 84, 238, 66, 12, &ToolValues::previews},
     {Kind::CheckBox, idRememberDifficulty, "Remember Difficulty", 156, 238, 84, 12,
      &ToolValues::rememberDifficulty},
+    {Kind::CheckBox, idDesktopWindow, "Desktop Window (F11: full screen)", 12, 252, 120, 12,
+     &ToolValues::desktopWindow},
 };
 
 // The controls of "More settings" that show a preference.
-constexpr int preferenceControls[] = {idMouseMode, idSlideAnimation, idGamepad,           idUndo,
-                                      idHelp,      idPreviews,       idRememberDifficulty};
+constexpr int preferenceControls[] = {
+    idMouseMode, idSlideAnimation,     idGamepad,      idUndo, idHelp,
+    idPreviews,  idRememberDifficulty, idDesktopWindow};
 
 // What "Use Recommended Settings" sets, in kradin.ini's own words: what a player of today
 // expects, pointing and clicking, slides that move, taking moves back and game controllers, help
-// on F1, previews of the puzzles and the difficulty kept from one game to the next.
+// on F1, previews of the puzzles, the difficulty kept from one game to the next and a window of
+// the desktop.
 constexpr std::pair<std::string_view, std::string_view> recommendedSettings[] = {
     {"mouse", "point"},
     {"slide_animation_ms", "120"},
@@ -134,6 +138,7 @@ constexpr std::pair<std::string_view, std::string_view> recommendedSettings[] = 
     {"help", "on"},
     {"previews", "on"},
     {"remember_difficulty", "on"},
+    {"window", "desktop"},
 };
 
 int KeyNameCommand(int id) {
@@ -207,6 +212,7 @@ void PutPreferences(const Preferences& preferences, ToolValues& values) {
     values.help = preferences.help;
     values.previews = preferences.previews;
     values.rememberDifficulty = preferences.rememberDifficulty;
+    values.desktopWindow = preferences.window == WindowMode::Desktop;
 }
 
 ToolValues ValuesOf(const GameConfig& config, const Preferences& preferences) {
@@ -322,6 +328,7 @@ Preferences CConfigToolDlg::EditedPreferences() const {
     edited.help = values_.help;
     edited.previews = values_.previews;
     edited.rememberDifficulty = values_.rememberDifficulty;
+    edited.window = values_.desktopWindow ? WindowMode::Desktop : WindowMode::Classic;
     return edited;
 }
 

@@ -1,5 +1,6 @@
 #include "game/app/game_start.h"
 
+#include "game/app/desktop_window.h"
 #include "game/app/game_screens.h"
 #include "game/render/display.h"
 #include "game/shell/message_loop.h"
@@ -48,13 +49,24 @@ bool LoadGameFiles(GameContext& context) {
     return true;
 }
 
-Result<std::unique_ptr<GameWindow>> OpenGameWindow(const GameConfig& config) {
+Result<std::unique_ptr<GameWindow>> OpenGameWindow(const GameConfig& config,
+                                                   const Preferences& preferences,
+                                                   const std::optional<WindowPlace>& place) {
     WindowSettings settings;
     settings.width = config.options.screenWidth;
     settings.height = config.options.screenHeight;
     settings.fullScreen = config.media.fullScreen != 0;
     settings.vsync = VsyncWanted();
     settings.icon = AppIcon(appIconSizes.back());
+    if (preferences.window == WindowMode::Desktop) {
+        settings.title = desktopWindowTitle;
+        settings.desktop = true;
+        settings.minWidth = minWindowWidth;
+        settings.minHeight = minWindowHeight;
+        if (place) {
+            settings.place = WindowArea{place->x, place->y, place->width, place->height};
+        }
+    }
     return GameWindow::Create(settings);
 }
 
@@ -74,6 +86,10 @@ std::future<InterfacePictures> ReadInterfacePicturesAside(const std::filesystem:
 
 Result<std::unique_ptr<Graphics>> Graphics::Create(GameWindow& window, GameContext& context,
                                                    std::future<InterfacePictures> pictures) {
+    if (window.Desktop()) {
+        // Drawn at the window's own size from the first frame.
+        context.skin = DeriveSkin(context.skin.parameters, window.width(), window.height());
+    }
     auto display = Display::Create(window, context.skin, context.gameFolder);
     if (!display) {
         return display.failure();
@@ -130,14 +146,27 @@ void PlayInWindow(GameContext& context, ScreenStack& stack, GameWindow* window, 
         ShowMessageBox("Error: CreateDevice()", "Initialization Error", MessageBoxIcon::None);
         return;
     }
+    std::optional<DesktopWindow> desktop;
+    if (window->Desktop()) {
+        context.desktop = &desktop.emplace(context, stack);
+    }
     if (play) {
         StartStraightInPlay(context, stack, *play);
+    }
+    if (desktop) {
+        desktop->ScreensChanged();
     }
     window->Show();
     stack.RenderTop();
     if (!LeaveAfterFirstFrame()) {
         MessageLoop loop(*window, stack, context, MakeFramePacer(*window));
-        loop.Run();
+        if (loop.Run() == LoopState::WindowClosed && desktop) {
+            desktop->SaveGameInPlay();
+        }
+    }
+    if (desktop) {
+        desktop->RememberPlace();
+        context.desktop = nullptr;
     }
 }
 
@@ -155,7 +184,8 @@ int RunGame(const std::optional<PlayRequest>& play) {
     }
     ScreenStack stack(GameScreens(context));
 
-    auto opened = OpenGameWindow(context.config);
+    auto opened = OpenGameWindow(context.config, context.preferences,
+                                 PreferencesFile::Read(context.gameFolder).Place());
     std::unique_ptr<GameWindow> window = opened ? std::move(*opened) : nullptr;
     SoundSystem sound(context.config);
     sound.Start(context.gameFolder);

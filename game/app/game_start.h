@@ -24,8 +24,12 @@ class GameWindow;
 // False when there is no puzzle to offer, after saying so.
 bool LoadGameFiles(GameContext& context);
 
-// The game window the settings ask for. It waits for the display unless KRADIN_VSYNC=0.
-Result<std::unique_ptr<GameWindow>> OpenGameWindow(const GameConfig& config);
+// The game window the settings ask for: the classic one, or with window = desktop a desktop
+// window of the configured shape at its remembered place. It waits for the display unless
+// KRADIN_VSYNC=0.
+Result<std::unique_ptr<GameWindow>> OpenGameWindow(const GameConfig& config,
+                                                   const Preferences& preferences = {},
+                                                   const std::optional<WindowPlace>& place = {});
 
 // Frames at the display's refresh, or as fast as they are drawn when the wait is off.
 FramePacer MakeFramePacer(const GameWindow& window);
@@ -41,7 +45,8 @@ std::future<InterfacePictures> ReadInterfacePicturesAside(const std::filesystem:
 class Graphics {
 public:
     // The device for the window and what it draws, with the interface's pictures once they are
-    // read; the reason when there is no device.
+    // read; the reason when there is no device. A desktop window's skin is first derived for the
+    // window's own size.
     static Result<std::unique_ptr<Graphics>> Create(GameWindow& window, GameContext& context,
                                                     std::future<InterfacePictures> pictures);
     ~Graphics();

@@ -38,6 +38,11 @@ bool GameplayScreen::HandleBoxCommand(GameCommand command) {
     return false;
 }
 
+void GameplayScreen::FocusLost() {
+    animation_.Finish();
+    owner.Push(ScreenId::PauseMenu);
+}
+
 void GameplayScreen::Show(const SlidesMade& made) {
     if (made.outcome == SlideOutcome::Refused) {
         return;

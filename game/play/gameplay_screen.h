@@ -27,6 +27,8 @@ public:
     }
     bool UndoesMoves() const override { return true; }
     GameCommand RightClickCommand() const override { return GameCommand::PauseMenu; }
+    // A desktop window left for another pauses the game, its clock stopped, in silence.
+    void FocusLost() override;
 
 private:
     bool HandleBoxCommand(GameCommand command) override;

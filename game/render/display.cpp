@@ -56,6 +56,32 @@ Matrix BoxProjection(float aspect) {
     return MatrixPerspectiveFovLH(fieldOfView, aspect, nearPlane, firstFarPlane);
 }
 
+Result<std::vector<Font>> Display::LoadFonts(const Skin& skin) const {
+    std::vector<Font> fonts;
+    for (const int height : {skin.parameters.largeFontHeight, skin.parameters.smallFontHeight}) {
+        FontResult font = Font::Load(fontFile_, SubstituteFacePath, height);
+        if (!font) {
+            return font.failure();
+        }
+        fonts.push_back(std::move(*font));
+    }
+    return fonts;
+}
+
+void Display::MakeGrid(int width, int height) {
+    if (gridBuffer_) {
+        device_->Release(std::move(gridBuffer_));
+    }
+    grid_ = BuildBackgroundGrid(width, height);
+    gridBuffer_ = device_->CreateVertexBuffer(gridFormat, grid_.size());
+    if (gridBuffer_) {
+        std::memcpy(gridBuffer_->data().data(), grid_.data(), grid_.size() * sizeof(GridVertex));
+        if (!gridBuffer_->UploadAll()) {
+            device_->Release(std::move(gridBuffer_));
+        }
+    }
+}
+
 Result<std::unique_ptr<Display>> Display::Create(GameWindow& window, const Skin& skin,
                                                  const std::filesystem::path& gameFolder) {
     std::unique_ptr<Display> display(new Display());
@@ -64,26 +90,40 @@ Result<std::unique_ptr<Display>> Display::Create(GameWindow& window, const Skin&
         return device.failure();
     }
     display->device_ = std::move(*device);
-    for (const int height : {skin.parameters.largeFontHeight, skin.parameters.smallFontHeight}) {
-        FontResult font = Font::Load(gameFolder / titleFontFileName, SubstituteFacePath, height);
-        if (!font) {
-            return font.failure();
-        }
-        display->fonts_.push_back({std::move(*font), nullptr, 0});
+    display->fontFile_ = gameFolder / titleFontFileName;
+    auto fonts = display->LoadFonts(skin);
+    if (!fonts) {
+        return fonts.failure();
+    }
+    for (Font& font : *fonts) {
+        display->fonts_.push_back({std::move(font), nullptr, 0});
     }
     display->skin_ = skin;
-    display->grid_ = BuildBackgroundGrid(window.width(), window.height());
-    display->gridBuffer_ = display->device_->CreateVertexBuffer(gridFormat, display->grid_.size());
-    if (display->gridBuffer_) {
-        std::memcpy(display->gridBuffer_->data().data(), display->grid_.data(),
-                    display->grid_.size() * sizeof(GridVertex));
-        if (!display->gridBuffer_->UploadAll()) {
-            display->gridBuffer_.reset();
-        }
-    }
+    display->MakeGrid(window.width(), window.height());
     display->SetFixedStates();
     display->SetProjection(firstFarPlane);
     return display;
+}
+
+Outcome<> Display::Resize(GameWindow& window, const Skin& skin) {
+    auto fonts = LoadFonts(skin);
+    if (!fonts) {
+        return fonts.failure();
+    }
+    if (Outcome<> resized = device_->Resize(window.width(), window.height()); !resized) {
+        return resized;
+    }
+    for (std::size_t i = 0; i < fonts_.size(); ++i) {
+        if (fonts_[i].atlas) {
+            device_->Release(std::move(fonts_[i].atlas));
+        }
+        fonts_[i] = {std::move((*fonts)[i]), nullptr, 0};
+    }
+    textLayouts_ = TextLayoutCache();
+    skin_ = skin;
+    MakeGrid(window.width(), window.height());
+    SetProjection(firstFarPlane);
+    return Done{};
 }
 
 void Display::SetFixedStates() {

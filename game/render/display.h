@@ -56,6 +56,11 @@ public:
                                                    const std::filesystem::path& gameFolder);
     ~Display();
 
+    // The window's back buffer took a new size, and the skin was derived for it: the device, the
+    // grid, the fonts and the projection are made again for that size, so that text and lines
+    // stay sharp. The reason when that cannot be done; the display then stays as it was.
+    Outcome<> Resize(GameWindow& window, const Skin& skin);
+
     gpu::Device& device() { return *device_; }
     const Skin& skin() const { return skin_; }
 
@@ -84,6 +89,9 @@ private:
     Display() = default;
     void SetFixedStates();
     void SetProjection(float farPlane);
+    // The title fonts at the skin's heights, or why they cannot be made.
+    Result<std::vector<Font>> LoadFonts(const Skin& skin) const;
+    void MakeGrid(int width, int height);
 
     // A font with its glyph atlas as a texture, uploaded again whenever the atlas changes.
     struct FontSlot {
@@ -94,6 +102,7 @@ private:
     gpu::Texture* AtlasTexture(FontSlot& slot);
 
     std::unique_ptr<gpu::Device> device_;
+    std::filesystem::path fontFile_;
     Skin skin_{};
     Matrix projection_ = MatrixIdentity();
     std::vector<GridVertex> grid_;

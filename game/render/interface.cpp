@@ -77,6 +77,17 @@ std::unique_ptr<Interface> Interface::Build(Display& display, const InterfacePic
     return ui;
 }
 
+void Interface::Relayout() {
+    const gpu::Viewport& full = display_.skin().fullViewport;
+    layout_ = ComputeLayout(full.width, full.height, display_.skin().parameters);
+    if (!vertexBuffer_) {
+        return;
+    }
+    std::memcpy(vertexBuffer_->data().data(), layout_.vertices.data(), sizeof layout_.vertices);
+    // A copy the driver refused leaves the quads where they were; the next size tries again.
+    static_cast<void>(vertexBuffer_->UploadAll());
+}
+
 void Interface::BeginInterfacePass() {
     gpu::Device& device = display_.device();
     device.SetTexture(skinTexture_.get());

@@ -38,6 +38,9 @@ public:
     static std::unique_ptr<Interface> Build(Display& display, const InterfacePictures& pictures);
 
     const ScreenLayout& layout() const { return layout_; }
+    // Computes the layout again for the display's window, after it took a new size, and puts
+    // its quads into the vertex buffer.
+    void Relayout();
 
     // Skin picture, interface vertices, blending by the skin's alpha.
     void BeginInterfacePass();

@@ -42,8 +42,12 @@ LoopState MessageLoop::Dispatch(GameCommand command) {
     const int depth = stack_.Depth();
     const bool running = stack_.Dispatch(command);
     stack_.RenderTopWhenOwed();
-    if (command != GameCommand::None || stack_.TopScreen() != top || stack_.Depth() != depth) {
+    const bool screensChanged = stack_.TopScreen() != top || stack_.Depth() != depth;
+    if (command != GameCommand::None || screensChanged) {
         PictureChanged();
+    }
+    if (screensChanged && running && context_.desktop != nullptr) {
+        context_.desktop->ScreensChanged();
     }
     return running ? LoopState::Running : LoopState::StackEmpty;
 }
@@ -110,6 +114,26 @@ void MessageLoop::DrawFrame() {
     if (stillFramesOwed_ > 0) {
         --stillFramesOwed_;
     }
+}
+
+bool MessageLoop::SwitchesFullScreen(const InputEvent& event) const {
+    // A held key switches once.
+    constexpr std::uint32_t autoRepeat = 1u << 30;
+    if (context_.desktop == nullptr || context_.keyCaptureActive ||
+        (event.key.keyData & autoRepeat) != 0) {
+        return false;
+    }
+    const int key = event.key.virtualKey;
+    return key == vk::F11 || (key == vk::Return && event.modifiers.alt);
+}
+
+void MessageLoop::DrawingAreaChanged() {
+    if (context_.desktop != nullptr) {
+        context_.desktop->DrawingAreaChanged();
+        centreX_ = window_.width() / 2;
+        centreY_ = window_.height() / 2;
+    }
+    PictureChanged();
 }
 
 bool MessageLoop::Pointing() const {
@@ -185,6 +209,11 @@ LoopState MessageLoop::Step() {
     GameCommand command = GameCommand::None;
     switch (event.type) {
     case InputEventType::KeyDown:
+        if (SwitchesFullScreen(event)) {
+            window_.SetFullScreen(!window_.FullScreen());
+            DrawingAreaChanged();
+            break;
+        }
         if (ToggleHelp(event.key.virtualKey)) {
             break;
         }
@@ -219,11 +248,19 @@ LoopState MessageLoop::Step() {
     case InputEventType::Close:
         return LoopState::WindowClosed;
     case InputEventType::FocusLost:
-        // Nothing is drawn until something happens again.
-        WaitForInputEvent();
+        if (context_.desktop != nullptr) {
+            // Play does not go on behind the player's back.
+            stack_.FocusLostTop();
+        } else {
+            // Nothing is drawn until something happens again.
+            WaitForInputEvent();
+        }
         break;
     case InputEventType::Exposed:
         PictureChanged();
+        break;
+    case InputEventType::Resized:
+        DrawingAreaChanged();
         break;
     case InputEventType::PadButtonDown:
         command = ToggleHelp(0) ? GameCommand::None : PadCommand(event);

@@ -70,12 +70,18 @@ private:
     // F1 opens the help when it is on; while it shows, a key or a controller's button closes
     // it and does nothing else. True when the key went to the help.
     bool ToggleHelp(int virtualKey);
+    // F11 or Alt+Enter in a desktop window, outside a key's capture: they switch between the
+    // window and the full screen instead of reaching a screen.
+    bool SwitchesFullScreen(const InputEvent& event) const;
+    // The window took a new size or went to or from the full screen.
+    void DrawingAreaChanged();
 
     GameWindow& window_;
     ScreenStack& stack_;
     ShellContext& context_;
     FramePacer pacer_;
     PadInput pad_;
+    // The window's middle; a desktop window's moves with its size.
     int centreX_;
     int centreY_;
     PointerGesture gesture_;

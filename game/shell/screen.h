@@ -69,6 +69,8 @@ public:
     virtual bool UndoesMoves() const { return false; }
     // Takes the text to show the player; only the message screen shows one.
     virtual void ShowMessage(std::string) {}
+    // The desktop window lost the focus while the screen was on top; by default nothing happens.
+    virtual void FocusLost() {}
 
 protected:
     bool BeginFrame();

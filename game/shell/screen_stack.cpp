@@ -1,5 +1,7 @@
 #include "game/shell/screen_stack.h"
 
+#include <algorithm>
+
 namespace kradin {
 
 ScreenStack::ScreenStack(const ScreenFactory& makeScreen) {
@@ -79,6 +81,16 @@ bool ScreenStack::PointerHoveredTop(int x, int y) {
 GameCommand ScreenStack::RightClickCommandTop() const {
     return IsEmpty() ? GameCommand::None
                      : screens_[static_cast<std::size_t>(TopScreen())]->RightClickCommand();
+}
+
+void ScreenStack::FocusLostTop() {
+    if (!IsEmpty()) {
+        screens_[static_cast<std::size_t>(TopScreen())]->FocusLost();
+    }
+}
+
+bool ScreenStack::Holds(ScreenId id) const {
+    return std::find(stack_.begin(), stack_.begin() + Depth(), id) != stack_.begin() + Depth();
 }
 
 } // namespace kradin

@@ -44,6 +44,9 @@ public:
     bool PointerHoveredTop(int x, int y);
     // The top screen's command for a right click; None when the stack is empty.
     GameCommand RightClickCommandTop() const;
+    void FocusLostTop();
+    // Whether the stack holds the screen anywhere, on top or below.
+    bool Holds(ScreenId id) const;
 
     Screen& screen(ScreenId id) { return *screens_[static_cast<std::size_t>(id)]; }
 

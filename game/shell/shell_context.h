@@ -18,6 +18,17 @@ class GameWindow;
 class Interface;
 class SoundSystem;
 
+// What a desktop window (kradin.ini's window = desktop) adds to the loop; the classic window has
+// none of it.
+class DesktopWindowHooks {
+public:
+    virtual ~DesktopWindowHooks() = default;
+    // The window took a new size, or went to or from the full screen: the drawing follows it.
+    virtual void DrawingAreaChanged() = 0;
+    // Another screen came on top: the window's title follows what is shown.
+    virtual void ScreensChanged() = 0;
+};
+
 // What every screen stands on for the whole run, owned by the program and handed to the
 // screens: the settings, the clock, the key being captured, and the window, display, sound and
 // game controllers, which exist only once start-up has made them (screens are built before).
@@ -42,6 +53,8 @@ struct ShellContext {
     SoundSystem* sound = nullptr;
     // The game controllers, while the player wants them (kradin.ini's gamepad); null otherwise.
     Gamepads* gamepads = nullptr;
+    // While the window is a desktop window; null for the classic one.
+    DesktopWindowHooks* desktop = nullptr;
 };
 
 } // namespace kradin

@@ -232,13 +232,40 @@ Result<std::unique_ptr<Device>> Device::CreateForCurrentContext(int width, int h
     return device;
 }
 
-void Device::Resize(int width, int height) {
-    if (window_ != nullptr) {
-        return;
-    }
+Outcome<> Device::Resize(int width, int height) {
+    const bool sizeChanged = width != width_ || height != height_;
     width_ = width;
     height_ = height;
+    if (window_ != nullptr) {
+        if (sizeChanged) {
+            FreePrivateBuffer();
+        }
+        if (Outcome<> placed = PlaceInWindow(); !placed) {
+            return placed;
+        }
+    }
     SetViewport({0, 0, width_, height_, 0.0f, 1.0f});
+    return Done{};
+}
+
+Outcome<> Device::PlaceInWindow() {
+    // A back buffer the window shows at its own size, bars or none, is drawn into directly; only
+    // one scaled to fit needs a private buffer to scale from.
+    const GameWindow::Placement placement = window_->BackBufferPlacement();
+    direct_ = placement.width == width_ && placement.height == height_;
+    originX_ = direct_ ? placement.x : 0;
+    originY_ = direct_ ? placement.y : 0;
+    if (direct_) {
+        FreePrivateBuffer();
+    } else if (framebuffer_ == 0) {
+        if (Outcome<> made = MakePrivateBuffer(); !made) {
+            return made;
+        }
+    }
+    // The faces the original keeps are clockwise on the screen; in a buffer kept top row first
+    // the same triangles wind the other way.
+    glFrontFace(direct_ ? GL_CW : GL_CCW);
+    return Done{};
 }
 
 Outcome<> Device::Initialise() {
@@ -257,15 +284,9 @@ Outcome<> Device::Initialise() {
     uniforms_.sampler = glGetUniformLocation(program_, "uTexture");
     uniforms_.down = glGetUniformLocation(program_, "uDown");
 
-    // A window of the back buffer's size is drawn into directly; only a full screen of another
-    // size needs a private buffer to scale from.
     if (window_ != nullptr) {
-        const GameWindow::Placement placement = window_->BackBufferPlacement();
-        direct_ = placement.drawableWidth == width_ && placement.drawableHeight == height_;
-    }
-    if (!direct_) {
-        if (Outcome<> made = MakePrivateBuffer(); !made) {
-            return made;
+        if (Outcome<> placed = PlaceInWindow(); !placed) {
+            return placed;
         }
     }
 
@@ -279,9 +300,7 @@ Outcome<> Device::Initialise() {
     glEnable(GL_SCISSOR_TEST);
     glDepthFunc(GL_LEQUAL);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    // The faces the original keeps are clockwise on the screen; in a buffer kept top row first
-    // the same triangles wind the other way.
-    glFrontFace(direct_ ? GL_CW : GL_CCW);
+    glFrontFace(direct_ ? GL_CW : GL_CCW); // as PlaceInWindow says, also for a current context
     glCullFace(GL_BACK);
     SetViewport({0, 0, width_, height_, 0.0f, 1.0f});
     SetZEnable(true);
@@ -318,13 +337,7 @@ Outcome<> Device::MakePrivateBuffer() {
     return Done{};
 }
 
-Device::~Device() {
-    if (streamArray_ != 0) {
-        glDeleteVertexArrays(1, &streamArray_);
-    }
-    if (streamBuffer_ != 0) {
-        glDeleteBuffers(1, &streamBuffer_);
-    }
+void Device::FreePrivateBuffer() {
     if (framebuffer_ != 0) {
         glDeleteFramebuffers(1, &framebuffer_);
     }
@@ -334,6 +347,17 @@ Device::~Device() {
     if (colourTexture_ != 0) {
         glDeleteTextures(1, &colourTexture_);
     }
+    framebuffer_ = depthBuffer_ = colourTexture_ = 0;
+}
+
+Device::~Device() {
+    if (streamArray_ != 0) {
+        glDeleteVertexArrays(1, &streamArray_);
+    }
+    if (streamBuffer_ != 0) {
+        glDeleteBuffers(1, &streamBuffer_);
+    }
+    FreePrivateBuffer();
     if (program_ != 0) {
         glDeleteProgram(program_);
     }
@@ -351,9 +375,10 @@ void Device::SetViewport(const Viewport& viewport) {
     viewport_ = viewport;
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
     // The window counts rows from the bottom, the private buffer from the top.
-    const int y = direct_ ? height_ - viewport.y - viewport.height : viewport.y;
-    glViewport(viewport.x, y, viewport.width, viewport.height);
-    glScissor(viewport.x, y, viewport.width, viewport.height);
+    const int x = originX_ + viewport.x;
+    const int y = direct_ ? originY_ + height_ - viewport.y - viewport.height : viewport.y;
+    glViewport(x, y, viewport.width, viewport.height);
+    glScissor(x, y, viewport.width, viewport.height);
     glDepthRange(viewport.minZ, viewport.maxZ);
 }
 
@@ -684,7 +709,8 @@ Picture Device::CaptureBackBuffer() {
     picture.pixels.resize(static_cast<std::size_t>(width_) * height_ * 4);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, picture.pixels.data());
+    glReadPixels(originX_, originY_, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE,
+                 picture.pixels.data());
     if (direct_) {
         // The window's rows run from the bottom: turned over to put the top row first.
         const std::size_t rowBytes = static_cast<std::size_t>(width_) * 4;

@@ -122,8 +122,11 @@ public:
     // on this thread, whose drawable is width x height pixels; that window's owner shows what is
     // drawn (Present leaves it to it) and keeps the context current while the device is used.
     static Result<std::unique_ptr<Device>> CreateForCurrentContext(int width, int height);
-    // The current context's window took a new size (a device made for a current context).
-    void Resize(int width, int height);
+    // The back buffer takes a new size: the current context's window took it (a device made for
+    // a current context), or the game window's drawing did (drawn straight into the window where
+    // it fits at its own size, else into a private buffer scaled to fit). The reason when the
+    // private buffer cannot be made.
+    Outcome<> Resize(int width, int height);
     ~Device();
     Device(const Device&) = delete;
     Device& operator=(const Device&) = delete;
@@ -193,6 +196,9 @@ private:
     Device() = default;
     Outcome<> Initialise();
     Outcome<> MakePrivateBuffer();
+    void FreePrivateBuffer();
+    // Chooses where the back buffer is drawn for the window as it is now.
+    Outcome<> PlaceInWindow();
     // Draws the private buffer into the window, scaled into its placement, with black bars.
     void DrawPrivateBufferInWindow();
     // A whole picture no larger than the driver's textures; a larger one would leave an empty
@@ -205,6 +211,10 @@ private:
     int height_ = 0;
     // Drawing goes straight to the window (framebuffer 0) unless it needs a private buffer.
     bool direct_ = true;
+    // Where a back buffer drawn straight into the window lies in it, from its bottom left: away
+    // from the corner when black bars lie beside it.
+    int originX_ = 0;
+    int originY_ = 0;
     int maxTextureSide_ = 0;
     unsigned framebuffer_ = 0;
     unsigned colourTexture_ = 0;

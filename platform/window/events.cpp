@@ -14,9 +14,10 @@ InputEventType WindowEventType(Uint8 windowEvent) {
         return InputEventType::Close;
     case SDL_WINDOWEVENT_FOCUS_LOST:
         return InputEventType::FocusLost;
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+        return InputEventType::Resized;
     case SDL_WINDOWEVENT_SHOWN:
     case SDL_WINDOWEVENT_EXPOSED:
-    case SDL_WINDOWEVENT_SIZE_CHANGED:
     case SDL_WINDOWEVENT_MAXIMIZED:
     case SDL_WINDOWEVENT_RESTORED:
         return InputEventType::Exposed;

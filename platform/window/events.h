@@ -14,6 +14,7 @@ enum class InputEventType {
     Close,         // the window is being closed
     FocusLost,     // the window lost the keyboard focus
     Exposed,       // what the window showed was lost or has to be shown again: draw it anew
+    Resized,       // the window took a new size; what it showed has to be drawn anew
     PadButtonDown, // a button of an opened game controller; padButton
     PadButtonUp,
     PadStick,   // a stick of an opened game controller moved; padAxis, padValue

@@ -82,7 +82,39 @@ bool StartVideo() {
     }
 }
 
+// Where a window is made: a full-screen one the size of the desktop from the start (without a
+// window manager nothing would resize it, and the scaled picture would be cut); a desktop window
+// where it was, or in the middle; the original's at the top left.
+SDL_Rect FirstArea(const WindowSettings& settings) {
+    SDL_Rect area{0, 0, settings.width, settings.height};
+    if (settings.desktop) {
+        area = settings.place ? SDL_Rect{settings.place->x, settings.place->y,
+                                         settings.place->width, settings.place->height}
+                              : SDL_Rect{static_cast<int>(SDL_WINDOWPOS_CENTERED),
+                                         static_cast<int>(SDL_WINDOWPOS_CENTERED), settings.width,
+                                         settings.height};
+    }
+    SDL_Rect desktop;
+    if (settings.fullScreen && SDL_GetDisplayBounds(0, &desktop) == 0) {
+        return desktop;
+    }
+    return area;
+}
+
 } // namespace
+
+BackBufferSize FitBackBuffer(int areaWidth, int areaHeight, int shapeWidth, int shapeHeight) {
+    if (areaWidth <= 0 || areaHeight <= 0 || shapeWidth <= 0 || shapeHeight <= 0) {
+        return {1, 1};
+    }
+    // Compared crosswise in 64 bits, so that an exact fit is found exactly.
+    const std::int64_t wide = std::int64_t{areaWidth} * shapeHeight;
+    const std::int64_t tall = std::int64_t{areaHeight} * shapeWidth;
+    if (wide <= tall) {
+        return {areaWidth, std::max(1, static_cast<int>(wide / shapeWidth))};
+    }
+    return {std::max(1, static_cast<int>(tall / shapeHeight)), areaHeight};
+}
 
 Result<std::unique_ptr<GameWindow>> GameWindow::Create(const WindowSettings& settings) {
     KeepToShownVideoDrivers();
@@ -91,22 +123,29 @@ Result<std::unique_ptr<GameWindow>> GameWindow::Create(const WindowSettings& set
                                                DisplaysLookedFor() + "): " + SDL_GetError()};
     }
     RequestCoreContext();
-    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN;
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN |
+                   (settings.desktop ? SDL_WINDOW_RESIZABLE : SDL_WINDOW_BORDERLESS);
     if (settings.fullScreen) {
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     }
     std::unique_ptr<GameWindow> window(new GameWindow());
     window->width_ = settings.width;
     window->height_ = settings.height;
-    // A full-screen window is made the size of the desktop from the start: without a window
-    // manager nothing would resize it, and the scaled picture would be cut.
-    SDL_Rect area{0, 0, settings.width, settings.height};
-    if (settings.fullScreen && SDL_GetDisplayBounds(0, &area) != 0) {
-        area = {0, 0, settings.width, settings.height};
-    }
+    window->desktop_ = settings.desktop;
+    window->shapeWidth_ = settings.width;
+    window->shapeHeight_ = settings.height;
+    const SDL_Rect area = FirstArea(settings);
     window->window_ = SDL_CreateWindow(settings.title, area.x, area.y, area.w, area.h, flags);
     if (window->window_ == nullptr) {
         return Failure{Fault::Unavailable, SDL_GetError()};
+    }
+    if (settings.desktop) {
+        SDL_SetWindowMinimumSize(window->window_, settings.minWidth, settings.minHeight);
+        window->windowedArea_ =
+            settings.place.value_or(WindowArea{area.x, area.y, settings.width, settings.height});
+        if (!settings.fullScreen) {
+            window->windowedArea_ = window->CurrentArea();
+        }
     }
     SetIcon(window->window_, settings.icon);
     window->glContext_ = SDL_GL_CreateContext(window->window_);
@@ -117,6 +156,9 @@ Result<std::unique_ptr<GameWindow>> GameWindow::Create(const WindowSettings& set
     // Some servers refuse to change the swap interval; the game runs either way.
     SDL_GL_SetSwapInterval(settings.vsync ? 1 : 0);
     SDL_ShowCursor(SDL_DISABLE);
+    if (settings.desktop) {
+        window->FitDrawing();
+    }
     return window;
 }
 
@@ -197,6 +239,59 @@ void GameWindow::SwapBuffers() {
 int GameWindow::RefreshRate() const {
     SDL_DisplayMode mode;
     return SDL_GetWindowDisplayMode(window_, &mode) == 0 ? mode.refresh_rate : 0;
+}
+
+void GameWindow::SetTitle(const std::string& title) {
+    SDL_SetWindowTitle(window_, title.c_str());
+}
+
+bool GameWindow::FullScreen() const {
+    return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) ==
+           SDL_WINDOW_FULLSCREEN_DESKTOP;
+}
+
+WindowArea GameWindow::CurrentArea() const {
+    WindowArea area;
+    SDL_GetWindowPosition(window_, &area.x, &area.y);
+    SDL_GetWindowSize(window_, &area.width, &area.height);
+    return area;
+}
+
+void GameWindow::SetFullScreen(bool fullScreen) {
+    if (fullScreen == FullScreen()) {
+        return;
+    }
+    if (fullScreen) {
+        windowedArea_ = CurrentArea();
+        // Without a window manager nothing makes the window the size of the desktop: it is made
+        // so while it is still a window, which SDL resizes as asked.
+        SDL_Rect desktop;
+        if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window_), &desktop) == 0) {
+            SDL_SetWindowPosition(window_, desktop.x, desktop.y);
+            SDL_SetWindowSize(window_, desktop.w, desktop.h);
+        }
+        SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        return;
+    }
+    SDL_SetWindowFullscreen(window_, 0);
+    SDL_SetWindowSize(window_, windowedArea_.width, windowedArea_.height);
+    SDL_SetWindowPosition(window_, windowedArea_.x, windowedArea_.y);
+}
+
+WindowArea GameWindow::WindowedArea() const {
+    return FullScreen() ? windowedArea_ : CurrentArea();
+}
+
+bool GameWindow::FitDrawing() {
+    int drawableWidth = width_;
+    int drawableHeight = height_;
+    SDL_GL_GetDrawableSize(window_, &drawableWidth, &drawableHeight);
+    const BackBufferSize fitted =
+        FitBackBuffer(drawableWidth, drawableHeight, shapeWidth_, shapeHeight_);
+    const bool changed = fitted.width != width_ || fitted.height != height_;
+    width_ = fitted.width;
+    height_ = fitted.height;
+    return changed;
 }
 
 void GameWindow::Show() {

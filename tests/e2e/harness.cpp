@@ -237,11 +237,15 @@ std::optional<std::string> GameDriver::WaitForWindowNamed(const std::string& tit
 }
 
 bool GameDriver::WaitForWindow(std::chrono::milliseconds timeout) {
-    const std::optional<std::string> id = WaitForWindowNamed(gameWindowTitle, timeout);
+    return WaitForWindowTitled(gameWindowTitle, timeout);
+}
+
+bool GameDriver::WaitForWindowTitled(const std::string& title, std::chrono::milliseconds timeout) {
+    const std::optional<std::string> id = WaitForWindowNamed(title, timeout);
     // The window has its name from the start but is shown only once the game can draw; keys
     // pressed before that reach no window.
     if (!id || !WaitUntil([&] { return IsViewable(*id); }, timeout)) {
-        ReportWindowsOnTheDisplay(gameWindowTitle);
+        ReportWindowsOnTheDisplay(title);
         return false;
     }
     // Keys go where the focus is, which may come a little after the window shows.

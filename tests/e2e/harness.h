@@ -56,6 +56,8 @@ class GameDriver {
 public:
     // Waits for the game window to show its first frames; false on timeout.
     bool WaitForWindow(std::chrono::milliseconds timeout = 20s);
+    // The same for a game window of another title (a desktop window's).
+    bool WaitForWindowTitled(const std::string& title, std::chrono::milliseconds timeout = 20s);
     // Waits for a window with this exact title (a message box, say) and returns its id.
     std::optional<std::string> WaitForWindowNamed(const std::string& title,
                                                   std::chrono::milliseconds timeout = 20s);

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <optional>
 #include <string>
+#include <utility>
 
 namespace kradin {
 namespace {
@@ -107,6 +109,63 @@ TEST(PreferencesFile, TheGameSetsTheLastDifficultyAloneAndTheToolWritesOnlyWhatC
     EXPECT_EQ(file.Text(), "# mine\nmouse = point\nlast_difficulty = medium\n"
                            "slide_animation_ms = 0\ngamepad = on\nundo = on\nhelp = on\n");
     EXPECT_EQ(FromText(file.Text()).Values(), edited);
+}
+
+TEST(PreferencesFile, TheWindowKeyIsReadAndWrittenOnlyOnceSetAwayFromClassic) {
+    for (const auto& [text, expected] : {
+             std::pair{"window = desktop\n", WindowMode::Desktop},
+             std::pair{"window = Desktop # resizable\r\n", WindowMode::Desktop},
+             std::pair{"window = desktop\nwindow = classic\n", WindowMode::Classic},
+             std::pair{"window = fullscreen\n", WindowMode::Classic},
+             std::pair{"window=\n", WindowMode::Classic},
+         }) {
+        EXPECT_EQ(FromText(text).Values().window, expected) << text;
+    }
+    // A file of before the key keeps its lines while the window stays classic.
+    PreferencesFile file = FromText("mouse = turn\n");
+    file.Set(Preferences{});
+    EXPECT_EQ(file.Text().find("window"), std::string::npos) << file.Text();
+    Preferences desktop;
+    desktop.window = WindowMode::Desktop;
+    file.Set(desktop);
+    EXPECT_NE(file.Text().find("window = desktop\n"), std::string::npos) << file.Text();
+    // Once there, the key follows the value back.
+    file.Set(Preferences{});
+    EXPECT_NE(file.Text().find("window = classic\n"), std::string::npos) << file.Text();
+    EXPECT_EQ(FromText(file.Text()).Values(), Preferences{});
+}
+
+TEST(PreferencesFile, TheWindowPlaceIsReadWhenAWindowCanTakeItAndWrittenBack) {
+    struct Case {
+        const char* text;
+        std::optional<WindowPlace> expected;
+    };
+    const Case cases[] = {
+        {"", std::nullopt},
+        {"window_place = 1200x900+40+30\n", WindowPlace{1200, 900, 40, 30}},
+        {"window_place = 640x480+-20+-10 # left of the screen\r\n",
+         WindowPlace{640, 480, -20, -10}},
+        {"window_place = 1200x900+40+30\nwindow_place = 1x1+0+0\n", std::nullopt},
+        // Smaller than the smallest window, larger than any, or not a place at all.
+        {"window_place = 639x480+0+0\n", std::nullopt},
+        {"window_place = 640x479+0+0\n", std::nullopt},
+        {"window_place = 16385x900+0+0\n", std::nullopt},
+        {"window_place = 800x600+99999+0\n", std::nullopt},
+        {"window_place = 800x600\n", std::nullopt},
+        {"window_place = 800x600+0\n", std::nullopt},
+        {"window_place = 800x600+0+0+0\n", std::nullopt},
+        {"window_place = 800+0x600+0\n", std::nullopt},
+        {"window_place = x600+0+0\n", std::nullopt},
+        {"window_place = 800x600+0+0px\n", std::nullopt},
+        {"window_place = 99999999999x600+0+0\n", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(FromText(c.text).Place(), c.expected) << c.text;
+    }
+    PreferencesFile file = FromText("# mine\nwindow_place = 800x600+0+0 # last\n");
+    file.SetPlace({1024, 700, -5, 12});
+    EXPECT_EQ(file.Text(), "# mine\nwindow_place = 1024x700+-5+12 # last\n");
+    EXPECT_EQ(FromText(file.Text()).Place(), (WindowPlace{1024, 700, -5, 12}));
 }
 
 TEST(PreferencesFile, WrittenToTheGameFolderAndReadBack) {

@@ -48,8 +48,10 @@ public:
     // The moving screen stands for play, which takes back and makes again.
     bool UndoesMoves() const override { return moves_; }
     bool TakeFrameOwed() override { return std::exchange(owesFrame, false); }
+    void FocusLost() override { ++focusLost; }
 
     int frames = 0;
+    int focusLost = 0;
     bool owesFrame = false;
     std::vector<GameCommand> commands;
     std::vector<PointerEvent> pointer;
@@ -129,6 +131,12 @@ protected:
         event.wheel.y = notches;
         Push(event);
     }
+    static void PushWindowEvent(SDL_WindowEventID windowEvent) {
+        SDL_Event event{};
+        event.type = SDL_WINDOWEVENT;
+        event.window.event = static_cast<Uint8>(windowEvent);
+        Push(event);
+    }
     void PushExposed() {
         SDL_Event event{};
         event.type = SDL_WINDOWEVENT;
@@ -193,6 +201,90 @@ TEST_F(MessageLoopTest, AStillScreenIsDrawnAgainOnlyWhenItsPictureCanHaveChanged
     loop.Step();
     StepWithALateEvent(loop);
     EXPECT_EQ(still.frames, frames);
+}
+
+// Records what the loop asks of a desktop window.
+struct RecordingDesktop final : DesktopWindowHooks {
+    int areaChanges = 0;
+    int screenChanges = 0;
+    void DrawingAreaChanged() override { ++areaChanges; }
+    void ScreensChanged() override { ++screenChanges; }
+};
+
+TEST_F(MessageLoopTest, ADesktopWindowSwitchesToTheFullScreenAndHearsItsFocusAndSize) {
+    RecordingDesktop desktop;
+    context.desktop = &desktop;
+    MessageLoop loop = MakeLoop(FramePacer::Unpaced());
+    CountingScreen& still = ScreenOf(stillId);
+    loop.Step();
+    loop.Step();
+
+    struct Case {
+        const char* what;
+        std::function<void()> push;
+        bool fullScreen;
+        bool areaChanged;
+        GameCommand command; // what the screen hears of it
+    };
+    const Case cases[] = {
+        {"F11", [] { PushKey(SDL_SCANCODE_F11, SDLK_F11); }, true, true, GameCommand::None},
+        {"Alt+Enter", [] { PushKey(SDL_SCANCODE_RETURN, SDLK_RETURN, KMOD_LALT); }, false, true,
+         GameCommand::None},
+        {"Enter alone", [] { PushKey(SDL_SCANCODE_RETURN, SDLK_RETURN); }, false, false,
+         GameCommand::Confirm},
+        {"a new size", [] { PushWindowEvent(SDL_WINDOWEVENT_SIZE_CHANGED); }, false, true,
+         GameCommand::None},
+        {"the focus lost", [] { PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST); }, false, false,
+         GameCommand::None},
+    };
+    for (const Case& c : cases) {
+        const int areaChanges = desktop.areaChanges;
+        const std::size_t heard = still.commands.size();
+        c.push();
+        // The switch's own window events come after it.
+        StepThroughTheQueue(loop);
+        EXPECT_EQ(window->FullScreen(), c.fullScreen) << c.what;
+        EXPECT_EQ(desktop.areaChanges > areaChanges, c.areaChanged) << c.what;
+        const std::vector<GameCommand> commands(still.commands.begin() + heard,
+                                                still.commands.end());
+        // Window events the switch brought may come before or after: each is a None.
+        EXPECT_EQ(std::count(commands.begin(), commands.end(), c.command),
+                  c.command == GameCommand::None ? std::ssize(commands) : 1)
+            << c.what;
+        EXPECT_EQ(std::count(commands.begin(), commands.end(), GameCommand::None),
+                  std::ssize(commands) - (c.command == GameCommand::None ? 0 : 1))
+            << c.what;
+    }
+    EXPECT_EQ(still.focusLost, 1) << "the screen on top hears of the focus, and the loop goes on";
+
+    // While a key is being captured, F11 is the key captured.
+    context.keyCaptureActive = true;
+    PushKey(SDL_SCANCODE_F11, SDLK_F11);
+    StepThroughTheQueue(loop);
+    EXPECT_EQ(still.commands.back(), GameCommand::RawKey);
+    EXPECT_FALSE(window->FullScreen());
+    context.keyCaptureActive = false;
+
+    // Another screen on top: the title is told.
+    still.onCommand = [this](GameCommand) { stack.Push(movingId); };
+    PushKey(SDL_SCANCODE_DOWN, SDLK_DOWN);
+    loop.Step();
+    EXPECT_EQ(desktop.screenChanges, 1);
+}
+
+TEST_F(MessageLoopTest, TheClassicWindowKeepsF11ForTheScreensAndWaitsWhenTheFocusGoes) {
+    MessageLoop loop = MakeLoop(FramePacer::Unpaced());
+    CountingScreen& still = ScreenOf(stillId);
+    loop.Step();
+    loop.Step();
+    context.config.controls.keys[0].keyCode = vk::F11; // MoveUp
+    PushKey(SDL_SCANCODE_F11, SDLK_F11);
+    loop.Step();
+    EXPECT_EQ(still.commands.back(), GameCommand::MoveUp);
+    EXPECT_FALSE(window->FullScreen());
+    PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    StepWithALateEvent(loop);
+    EXPECT_EQ(still.focusLost, 0);
 }
 
 TEST_F(MessageLoopTest, TheScreenOnTopAfterAnyMessageIsDrawn) {

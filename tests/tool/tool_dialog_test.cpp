@@ -406,6 +406,7 @@ TEST_F(ToolDialog, RecommendedSettingsSetTheControlsForSaveToWrite) {
         for (const int id : {idHelp, idPreviews, idRememberDifficulty}) {
             EXPECT_TRUE(person.CheckBox(id).GetValue()) << id;
         }
+        EXPECT_TRUE(person.CheckBox(idDesktopWindow).GetValue());
         EXPECT_EQ(person.CheckBox(idFreeRotation).GetValue(), true) << "the game's options stay";
         EXPECT_EQ(ReadBytes(folder / preferencesFileName), Bytes(mine.begin(), mine.end()))
             << "nothing is written before Save";
@@ -416,7 +417,7 @@ TEST_F(ToolDialog, RecommendedSettingsSetTheControlsForSaveToWrite) {
     EXPECT_EQ(std::string(written.begin(), written.end()),
               "# my settings\nmouse = point  # for now\nundo = on\ngamepad = on\ntheme = dark\n"
               "slide_animation_ms = 120\n"
-              "help = on\npreviews = on\nremember_difficulty = on\n");
+              "help = on\npreviews = on\nremember_difficulty = on\nwindow = desktop\n");
     ExpectSameBytes(ReadBytes(ConfigPath()), FixtureAsSaved());
 }
 
@@ -437,6 +438,30 @@ TEST_F(ToolDialog, HelpPreviewsAndRememberDifficultyAreWrittenAndTheLastDifficul
     EXPECT_EQ(std::string(written.begin(), written.end()),
               "last_difficulty = hard\nhelp = on\nmouse = turn\nslide_animation_ms = 0\n"
               "gamepad = on\nundo = on\npreviews = on\nremember_difficulty = on\n");
+}
+
+TEST_F(ToolDialog, TheDesktopWindowIsChosenInMoreSettingsAndLeftOutUntilThen) {
+    WriteFixture();
+    const std::string mine = "window = desktop # resizable\nmouse = turn\n";
+    for (const auto& [before, after] :
+         {std::pair{std::string(), std::string("mouse = turn\nslide_animation_ms = 0\n"
+                                               "gamepad = on\nundo = on\nwindow = desktop\n")},
+          std::pair{mine, std::string("window = classic # resizable\nmouse = turn\n"
+                                      "slide_animation_ms = 0\ngamepad = on\nundo = on\n")}}) {
+        SCOPED_TRACE(before);
+        std::filesystem::remove(folder / preferencesFileName);
+        if (!before.empty()) {
+            WriteBytes(folder / preferencesFileName, Bytes(before.begin(), before.end()));
+        }
+        const int result = Run([&](Person& person, CConfigToolDlg&) {
+            EXPECT_EQ(person.CheckBox(idDesktopWindow).GetValue(), !before.empty());
+            ASSERT_TRUE(person.Toggle(idDesktopWindow));
+            EXPECT_TRUE(SavedWithoutMessages(person));
+        });
+        EXPECT_EQ(result, wxID_OK);
+        const Bytes written = ReadBytes(folder / preferencesFileName);
+        EXPECT_EQ(std::string(written.begin(), written.end()), after);
+    }
 }
 
 TEST_F(ToolDialog, RejectedResolutionIsReportedAndWritesNothing) {
