@@ -2,6 +2,7 @@
 
 #include "platform/window/window.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace kradin {
@@ -17,6 +18,11 @@ constexpr float gridDepth = 0.9999f;
 void AddLine(std::vector<GridVertex>& grid, float x0, float y0, float x1, float y1) {
     grid.push_back({x0, y0, gridDepth, 1.0f, gridColour});
     grid.push_back({x1, y1, gridDepth, 1.0f, gridColour});
+}
+
+// Tile numbers stay legible down to a small window: at least 11 pixels.
+int TileFontHeight(int windowHeight) {
+    return std::max(11, windowHeight * 26 / 1000);
 }
 
 } // namespace
@@ -64,7 +70,8 @@ Result<std::unique_ptr<Display>> Display::Create(GameWindow& window, const Skin&
         return Failure(device.error());
     }
     display->device_ = std::move(*device);
-    for (const int height : {skin.parameters.largeFontHeight, skin.parameters.smallFontHeight}) {
+    for (const int height : {skin.parameters.largeFontHeight, skin.parameters.smallFontHeight,
+                             TileFontHeight(window.height())}) {
         FontResult font = Font::Load(gameFolder / titleFontFileName, SubstituteFacePath, height);
         if (!font) {
             return Failure(font.error());

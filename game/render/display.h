@@ -67,6 +67,8 @@ public:
 
     Font& largeFont() { return fonts_[0].font; }
     Font& smallFont() { return fonts_[1].font; }
+    // The title face small enough to number the tiles of a box.
+    Font& tileFont() { return fonts_[2].font; }
     // Writes text into a rectangle as the original's fonts did (DrawText formats), in an ARGB
     // colour, with the font's own states: blended, over everything, states put back afterwards.
     void DrawText(Font& font, std::string_view text, const TextRect& rect, unsigned format,

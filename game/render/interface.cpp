@@ -1,10 +1,12 @@
 #include "game/render/interface.h"
 
+#include "game/render/box_marks.h"
 #include "game/render/display.h"
 #include "platform/font/font.h"
 #include "platform/window/message_box.h"
 
 #include <cstring>
+#include <vector>
 
 namespace kradin {
 
@@ -106,6 +108,20 @@ void Interface::DrawLayoutText(Font& font, std::string_view text, RectId rect, u
     }
     const LayoutRect& r = layout_.rects[static_cast<std::size_t>(index)];
     display_.DrawText(font, text, {r.left, r.top, r.right, r.bottom}, format, colour);
+}
+
+void Interface::DrawFrame(const LayoutRect& rect, int thickness, std::uint32_t colour) {
+    const auto left = static_cast<float>(rect.left);
+    const auto top = static_cast<float>(rect.top);
+    const auto right = static_cast<float>(rect.right);
+    const auto bottom = static_cast<float>(rect.bottom);
+    const auto band = static_cast<float>(thickness);
+    std::vector<MarkVertex> triangles;
+    AddRectangle(triangles, left, top, right, top + band, colour);
+    AddRectangle(triangles, left, bottom - band, right, bottom, colour);
+    AddRectangle(triangles, left, top + band, left + band, bottom - band, colour);
+    AddRectangle(triangles, right - band, top + band, right, bottom - band, colour);
+    DrawMarks(display_.device(), triangles);
 }
 
 std::uint32_t Interface::ItemColour(bool selected) const {

@@ -65,6 +65,8 @@ public:
     // Whether the screen takes Undo and Redo; every other screen hears None for them, so that
     // Ctrl+Z does there what it always did: nothing.
     virtual bool UndoesMoves() const { return false; }
+    // Whether the screen takes ToggleTileNumbers; every other screen hears None for it.
+    virtual bool ShowsTileNumbers() const { return false; }
 
 protected:
     bool BeginFrame();
