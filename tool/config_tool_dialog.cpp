@@ -51,7 +51,7 @@ struct ControlTemplate {
 };
 
 constexpr int dialogWidth = 316;
-constexpr int dialogHeight = 246;
+constexpr int dialogHeight = 260;
 
 const char* const mouseModeChoices[] = {"Turn the box", "Point and click"};
 
@@ -104,7 +104,7 @@ constexpr ControlTemplate dialogTemplate[] = {
      &ToolValues::flipMouseX},
     {Kind::FixedCheckBox, idFlipMouseY, "Flip Mouse Y Axis", 126, 174, 72, 12,
      &ToolValues::flipMouseY},
-    {Kind::GroupBox, wxID_ANY, "More settings", 6, 198, 306, 42},
+    {Kind::GroupBox, wxID_ANY, "More settings", 6, 198, 306, 56},
     {Kind::Label, wxID_ANY, "Mouse:", 12, 210, 48, 12},
     {Kind::Choice, idMouseMode, "", 60, 210, 78, 12, nullptr, &ToolValues::mouseMode},
     {Kind::Label, wxID_ANY, "Slide Animation (ms):", 150, 210, 72, 12},
@@ -113,18 +113,22 @@ constexpr ControlTemplate dialogTemplate[] = {
     {Kind::CheckBox, idGamepad, "Gamepad", 12, 224, 66, 12, &ToolValues::gamepad},
     {Kind::CheckBox, idUndo, "Undo (Ctrl+Z)", 84, 224, 66, 12, &ToolValues::undo},
     {Kind::Button, idUseRecommended, "Use Recommended Settings", 198, 223, 108, 14},
+    {Kind::CheckBox, idSpaceMarker, "Space Marker", 12, 238, 66, 12, &ToolValues::spaceMarker},
+    {Kind::CheckBox, idSideLabels, "Side Labels", 84, 238, 66, 12, &ToolValues::sideLabels},
+    {Kind::CheckBox, idTileNumbers, "Tile Numbers", 156, 238, 66, 12, &ToolValues::tileNumbers},
 };
 
 // The controls of "More settings" that show a preference.
-constexpr int preferenceControls[] = {idMouseMode, idSlideAnimation, idGamepad, idUndo};
+constexpr int preferenceControls[] = {idMouseMode,   idSlideAnimation, idGamepad,    idUndo,
+                                      idSpaceMarker, idSideLabels,     idTileNumbers};
 
 // What "Use Recommended Settings" sets, in kradin.ini's own words: what a player of today
-// expects, pointing and clicking, slides that move, taking moves back and game controllers.
+// expects, pointing and clicking, slides that move, taking moves back, game controllers, and
+// the marks that help to see the box.
 constexpr std::pair<std::string_view, std::string_view> recommendedSettings[] = {
-    {"mouse", "point"},
-    {"slide_animation_ms", "120"},
-    {"undo", "on"},
-    {"gamepad", "on"},
+    {"mouse", "point"},     {"slide_animation_ms", "120"}, {"undo", "on"},
+    {"gamepad", "on"},      {"space_marker", "on"},        {"side_labels", "on"},
+    {"tile_numbers", "on"},
 };
 
 int KeyNameCommand(int id) {
@@ -195,6 +199,10 @@ void PutPreferences(const Preferences& preferences, ToolValues& values) {
     values.slideAnimationMs = preferences.slideAnimationMs;
     values.gamepad = preferences.gamepad;
     values.undo = preferences.undo;
+    values.spaceMarker = preferences.spaceMarker;
+    values.sideLabels = preferences.sideLabels;
+    values.tileNumbers = preferences.tileNumbers;
+    values.tileNumbersKey = preferences.tileNumbersKey;
 }
 
 ToolValues ValuesOf(const GameConfig& config, const Preferences& preferences) {
@@ -301,8 +309,13 @@ GameConfig CConfigToolDlg::EditedConfig() const {
 }
 
 Preferences CConfigToolDlg::EditedPreferences() const {
-    return {values_.mouseMode == 1 ? MouseMode::Point : MouseMode::Turn, values_.slideAnimationMs,
-            values_.gamepad, values_.undo};
+    Preferences edited{values_.mouseMode == 1 ? MouseMode::Point : MouseMode::Turn,
+                       values_.slideAnimationMs, values_.gamepad, values_.undo};
+    edited.spaceMarker = values_.spaceMarker;
+    edited.sideLabels = values_.sideLabels;
+    edited.tileNumbers = values_.tileNumbers;
+    edited.tileNumbersKey = values_.tileNumbersKey;
+    return edited;
 }
 
 void CConfigToolDlg::SetPreferenceValues(const Preferences& preferences) {

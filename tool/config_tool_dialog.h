@@ -35,6 +35,9 @@ enum ToolControl : int {
     idGamepad = 1030,
     idUndo = 1031,
     idUseRecommended = 1032,
+    idSpaceMarker = 1033,
+    idSideLabels = 1034,
+    idTileNumbers = 1035,
 };
 
 int KeyNameControl(int command);
@@ -57,6 +60,11 @@ struct ToolValues {
     int slideAnimationMs = 0;
     bool gamepad = true;
     bool undo = true;
+    bool spaceMarker = false;
+    bool sideLabels = false;
+    bool tileNumbers = false;
+    // Not shown: kept as read, so that a save leaves the player's key.
+    int tileNumbersKey = 'N';
 };
 
 // The configuration tool's one dialog. It edits the game options, the screen size, full screen

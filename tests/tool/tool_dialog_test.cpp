@@ -385,8 +385,31 @@ TEST_F(ToolDialog, MoreSettingsAreWrittenToKradinIniKeepingItsOtherLines) {
     const Bytes written = ReadBytes(folder / preferencesFileName);
     EXPECT_EQ(std::string(written.begin(), written.end()),
               "# my settings\nmouse = point\ntheme = dark\nslide_animation_ms = 150\n"
-              "gamepad = off\nundo = off\n");
+              "gamepad = off\nundo = off\n"
+              "space_marker = off\nside_labels = off\ntile_numbers = off\ntile_numbers_key = N\n");
     ExpectSameBytes(ReadBytes(ConfigPath()), FixtureAsSaved());
+}
+
+// The switches of the marks that help to see the box show what kradin.ini holds and are saved;
+// the tile numbers key, which no control shows, keeps the player's value.
+TEST_F(ToolDialog, TheBoxMarksAreSwitchedAndTheTileNumbersKeyKept) {
+    WriteFixture();
+    const std::string mine = "side_labels = on\ntile_numbers_key = F5\n";
+    WriteBytes(folder / preferencesFileName, Bytes(mine.begin(), mine.end()));
+    const int result = Run([&](Person& person, CConfigToolDlg&) {
+        EXPECT_FALSE(person.CheckBox(idSpaceMarker).GetValue());
+        EXPECT_TRUE(person.CheckBox(idSideLabels).GetValue());
+        EXPECT_FALSE(person.CheckBox(idTileNumbers).GetValue());
+        ASSERT_TRUE(person.Toggle(idSpaceMarker));
+        ASSERT_TRUE(person.Toggle(idSideLabels));
+        ASSERT_TRUE(person.Toggle(idTileNumbers));
+        EXPECT_TRUE(SavedWithoutMessages(person));
+    });
+    EXPECT_EQ(result, wxID_OK);
+    const Bytes written = ReadBytes(folder / preferencesFileName);
+    EXPECT_EQ(std::string(written.begin(), written.end()),
+              "side_labels = off\ntile_numbers_key = F5\nmouse = turn\nslide_animation_ms = 0\n"
+              "gamepad = on\nundo = on\nspace_marker = on\ntile_numbers = on\n");
 }
 
 TEST_F(ToolDialog, RecommendedSettingsSetTheControlsForSaveToWrite) {
@@ -412,7 +435,8 @@ TEST_F(ToolDialog, RecommendedSettingsSetTheControlsForSaveToWrite) {
     const Bytes written = ReadBytes(folder / preferencesFileName);
     EXPECT_EQ(std::string(written.begin(), written.end()),
               "# my settings\nmouse = point  # for now\nundo = on\ngamepad = on\ntheme = dark\n"
-              "slide_animation_ms = 120\n");
+              "slide_animation_ms = 120\n"
+              "space_marker = on\nside_labels = on\ntile_numbers = on\ntile_numbers_key = N\n");
     ExpectSameBytes(ReadBytes(ConfigPath()), FixtureAsSaved());
 }
 
@@ -509,7 +533,8 @@ TEST_F(ToolDialog, FailedPreferencesWriteIsReportedAndKeepsTheOldFile) {
     EXPECT_EQ(result, wxID_OK);
     const Bytes written = ReadBytes(folder / preferencesFileName);
     EXPECT_EQ(std::string(written.begin(), written.end()),
-              "# my settings\nmouse = turn\nslide_animation_ms = 0\ngamepad = off\nundo = on\n");
+              "# my settings\nmouse = turn\nslide_animation_ms = 0\ngamepad = off\nundo = on\n"
+              "space_marker = off\nside_labels = off\ntile_numbers = off\ntile_numbers_key = N\n");
 }
 
 TEST_F(ToolDialog, CancelWritesNothing) {
