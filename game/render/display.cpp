@@ -164,23 +164,22 @@ gpu::Texture* Display::AtlasTexture(FontSlot& slot) {
     return slot.atlas.get();
 }
 
-void Display::DrawText(Font& font, std::string_view text, const TextRect& rect, unsigned format,
-                       std::uint32_t colour) {
-    const std::vector<GlyphQuad>& quads = textLayouts_.Layout(font, text, rect, format);
-    FontSlot* slot = nullptr;
+Display::FontSlot* Display::SlotOf(const Font& font) {
     for (FontSlot& candidate : fonts_) {
         if (candidate.font.Id() == font.Id()) {
-            slot = &candidate;
+            return &candidate;
         }
     }
-    gpu::Texture* atlas = slot != nullptr ? AtlasTexture(*slot) : nullptr;
-    if (quads.empty() || atlas == nullptr) {
-        return;
-    }
-    const float atlasWidth = static_cast<float>(atlas->width());
-    const float atlasHeight = static_cast<float>(atlas->height());
-    textVertices_.resize(quads.size() * 6 * sizeof(TextVertex));
-    auto* vertex = reinterpret_cast<TextVertex*>(textVertices_.data());
+    return nullptr;
+}
+
+void Display::AddGlyphs(const std::vector<GlyphQuad>& quads, const gpu::Texture& atlas,
+                        std::uint32_t colour) {
+    const float atlasWidth = static_cast<float>(atlas.width());
+    const float atlasHeight = static_cast<float>(atlas.height());
+    const std::size_t first = textVertices_.size();
+    textVertices_.resize(first + quads.size() * 6 * sizeof(TextVertex));
+    auto* vertex = reinterpret_cast<TextVertex*>(textVertices_.data() + first);
     for (const GlyphQuad& quad : quads) {
         // Half a pixel back, so that each texel lands on one pixel's centre.
         const float left = static_cast<float>(quad.screen.left) - 0.5f;
@@ -199,6 +198,13 @@ void Display::DrawText(Font& font, std::string_view text, const TextRect& rect, 
         std::memcpy(vertex, corners, sizeof corners);
         vertex += 6;
     }
+}
+
+void Display::DrawGlyphs(const gpu::Texture& atlas) {
+    const auto triangles = static_cast<int>(textVertices_.size() / (3 * sizeof(TextVertex)));
+    if (triangles == 0) {
+        return;
+    }
     const gpu::Device::StateSnapshot saved = device_->SaveState();
     device_->SetAlphaBlendEnable(true);
     device_->SetZEnable(false);
@@ -206,10 +212,37 @@ void Display::DrawText(Font& font, std::string_view text, const TextRect& rect, 
     device_->SetColorOp(gpu::ColorOp::Modulate);
     device_->SetColorArg1(gpu::ColorArg::Texture);
     device_->SetAlphaOp(gpu::AlphaOp::SelectArg1);
-    device_->SetTexture(atlas);
-    device_->DrawPrimitiveUp(gpu::PrimitiveType::TriangleList, static_cast<int>(quads.size() * 2),
-                             textVertices_.data(), textFormat);
+    device_->SetTexture(&atlas);
+    device_->DrawPrimitiveUp(gpu::PrimitiveType::TriangleList, triangles, textVertices_.data(),
+                             textFormat);
     device_->RestoreState(saved);
+}
+
+void Display::DrawText(Font& font, std::string_view text, const TextRect& rect, unsigned format,
+                       std::uint32_t colour) {
+    const PlacedText placed{text, rect, colour};
+    DrawTexts(font, {&placed, 1}, format);
+}
+
+void Display::DrawTexts(Font& font, std::span<const PlacedText> texts, unsigned format) {
+    FontSlot* slot = SlotOf(font);
+    if (slot == nullptr) {
+        return;
+    }
+    // Laying the texts out renders any glyph they lack into the atlas, which may grow: the atlas
+    // is made ready once they all are in it, and their quads are taken against its final size.
+    for (const PlacedText& text : texts) {
+        textLayouts_.Layout(font, text.text, text.rect, format);
+    }
+    const gpu::Texture* atlas = AtlasTexture(*slot);
+    if (atlas == nullptr) {
+        return;
+    }
+    textVertices_.clear();
+    for (const PlacedText& text : texts) {
+        AddGlyphs(textLayouts_.Layout(font, text.text, text.rect, format), *atlas, text.colour);
+    }
+    DrawGlyphs(*atlas);
 }
 
 } // namespace kradin

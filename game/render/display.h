@@ -73,6 +73,13 @@ public:
     // colour, with the font's own states: blended, over everything, states put back afterwards.
     void DrawText(Font& font, std::string_view text, const TextRect& rect, unsigned format,
                   std::uint32_t colour);
+    // Many texts of one font and format in one draw.
+    struct PlacedText {
+        std::string_view text;
+        TextRect rect;
+        std::uint32_t colour;
+    };
+    void DrawTexts(Font& font, std::span<const PlacedText> texts, unsigned format);
 
     // The perspective the box is drawn in, as the device was told it.
     const Matrix& projection() const { return projection_; }
@@ -89,6 +96,11 @@ private:
         std::uint64_t atlasVersion = 0;
     };
     gpu::Texture* AtlasTexture(FontSlot& slot);
+    FontSlot* SlotOf(const Font& font);
+    // The glyphs' quads added to the text vertices, and the text vertices drawn.
+    void AddGlyphs(const std::vector<GlyphQuad>& quads, const gpu::Texture& atlas,
+                   std::uint32_t colour);
+    void DrawGlyphs(const gpu::Texture& atlas);
 
     std::unique_ptr<gpu::Device> device_;
     Skin skin_{};

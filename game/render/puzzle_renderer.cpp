@@ -322,13 +322,17 @@ void PuzzleRenderer::DrawTileNumbers(Display& display, const BoxView& view, cons
     Font& font = display.tileFont();
     FindTileNumbers(shell, view.frontSide, tileNumbers_);
     marks_.clear();
-    numberPlaces_.clear();
-    std::size_t kept = 0;
+    numberTexts_.clear();
+    placedNumbers_.clear();
     for (const TileNumber& number : tileNumbers_) {
+        numberTexts_.push_back(std::to_string(number.number));
+    }
+    for (std::size_t k = 0; k < tileNumbers_.size(); ++k) {
+        const TileNumber& number = tileNumbers_[k];
         const CellOnScreen cell =
             ProjectCell(shell, geometry, view.frontSide, number.cell, worldViewProjection, box);
-        const TextExtent extent = MeasureText(font, std::to_string(number.number),
-                                              {0, 0, box.width, box.height}, TextSingleLine);
+        const TextExtent extent =
+            MeasureText(font, numberTexts_[k], {0, 0, box.width, box.height}, TextSingleLine);
         // Two pixels of backing beside the digits and one above and below.
         const int width = extent.width + 4;
         const int height = font.Height() + 2;
@@ -338,19 +342,15 @@ void PuzzleRenderer::DrawTileNumbers(Display& display, const BoxView& view, cons
         const ScreenPoint centre = cell.Centre();
         const int left = static_cast<int>(std::lround(centre.x)) - width / 2;
         const int top = static_cast<int>(std::lround(centre.y)) - height / 2;
-        numberPlaces_.push_back({left, top, left + width, top + height});
         AddRectangle(marks_, static_cast<float>(left), static_cast<float>(top),
                      static_cast<float>(left + width), static_cast<float>(top + height),
                      number.atHome ? numberBackingAtHome : numberBacking);
-        tileNumbers_[kept++] = number;
+        placedNumbers_.push_back({numberTexts_[k],
+                                  {left, top, left + width, top + height},
+                                  number.atHome ? numberColourAtHome : numberColour});
     }
     DrawMarks(display.device(), marks_);
-    for (std::size_t k = 0; k < kept; ++k) {
-        const TileNumber& number = tileNumbers_[k];
-        display.DrawText(font, std::to_string(number.number), numberPlaces_[k],
-                         TextCenter | TextVCenter | TextSingleLine,
-                         number.atHome ? numberColourAtHome : numberColour);
-    }
+    display.DrawTexts(font, placedNumbers_, TextCenter | TextVCenter | TextSingleLine);
 }
 
 void PuzzleRenderer::Release(gpu::Device& device) {

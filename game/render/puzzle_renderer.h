@@ -5,6 +5,7 @@
 #include "game/puzzle/view_orientation.h"
 #include "game/render/box_marks.h"
 #include "game/render/box_vertices.h"
+#include "game/render/display.h"
 #include "game/render/square_order.h"
 #include "platform/font/font.h"
 #include "platform/gpu/device.h"
@@ -18,8 +19,6 @@
 #include <vector>
 
 namespace kradin {
-
-class Display;
 
 inline constexpr const char* cannotCreatePuzzleTexture = "Error: Cannot create puzzle texture!";
 inline constexpr const char* cannotCreateHintBuffer =
@@ -122,7 +121,8 @@ private:
     // The frame's marks over the box, kept for the same reason.
     std::vector<MarkVertex> marks_;
     std::vector<TileNumber> tileNumbers_;
-    std::vector<TextRect> numberPlaces_;
+    std::vector<std::string> numberTexts_;
+    std::vector<Display::PlacedText> placedNumbers_;
 };
 
 } // namespace kradin
