@@ -1,6 +1,5 @@
 #include "game/play/gameplay_screen.h"
 
-#include "formats/puzzle_file.h"
 #include "game/play/play_session.h"
 #include "game/render/display.h"
 #include "game/render/interface.h"
@@ -9,17 +8,9 @@
 #include "game/sound/sound_system.h"
 #include "platform/font/font.h"
 
-#include <algorithm>
 #include <string>
 
 namespace kradin {
-
-namespace {
-
-// The facing side's frame on the side map: the yellow of the space's outline.
-constexpr std::uint32_t sideLabelColour = 0xFFFFE040;
-
-} // namespace
 
 void GameplayScreen::HandleCommand(GameCommand command) {
     // A command during a slide's animation ends it at once, so that nothing waits or reorders.
@@ -164,29 +155,11 @@ void GameplayScreen::Draw() {
     ui->DrawSkinQuad(QuadId::MenuPanel);
     ui->EndInterfacePass();
     if (context.preferences.sideLabels) {
-        DrawSideLabel(*ui);
+        ui->DrawSideLabel(context.view.frontSide);
     }
     ui->DrawLayoutText(context.display->smallFont(),
                        "Time\n" + ClockText(context.clock.gameSeconds), RectId::Time,
                        TextCenter | TextVCenter, context.display->skin().textColour);
-}
-
-void GameplayScreen::DrawSideLabel(Interface& ui) {
-    const int front = context.view.frontSide;
-    if (front < 0 || front >= SideCount) {
-        return;
-    }
-    const ScreenLayout& layout = ui.layout();
-    const LayoutRect& cell = layout.rects[static_cast<std::size_t>(RectId::SideMapCell + front)];
-    ui.DrawFrame(cell, std::max(2, (cell.bottom - cell.top) / 12), sideLabelColour);
-    // The name goes under the map, in the fifth of the panel the map leaves free.
-    const LayoutRect& panel = layout.rects[static_cast<std::size_t>(RectId::InfoPanel)];
-    const LayoutRect& lowest =
-        layout.rects[static_cast<std::size_t>(RectId::SideMapCell + SideBottom)];
-    context.display->DrawText(
-        context.display->smallFont(), SideName(static_cast<PuzzleSide>(front)),
-        {panel.left, lowest.bottom, panel.right, panel.bottom},
-        TextCenter | TextVCenter | TextSingleLine, context.display->skin().textColour);
 }
 
 } // namespace kradin

@@ -48,9 +48,6 @@ private:
     // the slide on its way when there is one (of the same click), else as a new one.
     void Animate(std::span<const BlockMove> moves);
 
-    // The side labels of kradin.ini: the side map's mark and name of the facing side.
-    void DrawSideLabel(Interface& ui);
-
     SlideAnimation animation_;
     // Shown by the tile numbers key, for as long as the game runs.
     bool tileNumbersShown_ = false;

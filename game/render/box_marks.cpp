@@ -1,5 +1,6 @@
 #include "game/render/box_marks.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace kradin {

@@ -74,6 +74,10 @@ struct MarkVertex {
 static_assert(sizeof(MarkVertex) == 20);
 inline constexpr std::uint32_t markFormat = gpu::XyzRhw | gpu::Diffuse;
 
+// The marks' bright yellow, and the dark border that keeps it apart from any picture.
+inline constexpr std::uint32_t markColour = 0xFFFFE040;
+inline constexpr std::uint32_t markBorderColour = 0xB0000000;
+
 // Triangles of the marks, added to a list.
 // A band along the square's edges, from `inside` pixels within them to `outside` beyond.
 void AddOutline(std::vector<MarkVertex>& triangles, const CellOnScreen& cell, float inside,

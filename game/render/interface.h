@@ -46,8 +46,9 @@ public:
     void DrawLogo();
     void DrawLayoutText(Font& font, std::string_view text, RectId rect, unsigned format,
                         std::uint32_t colour);
-    // A band of a colour just inside a rectangle's edges, over everything, outside the pass.
-    void DrawFrame(const LayoutRect& rect, int thickness, std::uint32_t colour);
+    // The side map's mark of the side facing the player, a yellow frame round its cell, and the
+    // side's name under the map; over everything, outside the pass.
+    void DrawSideLabel(int side);
     // The text colour of an item: the highlight colour when selected.
     std::uint32_t ItemColour(bool selected) const;
     void EndInterfacePass();

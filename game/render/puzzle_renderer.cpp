@@ -40,10 +40,7 @@ bool CopyIndices(gpu::IndexBuffer* buffer, const std::vector<std::uint16_t>& ind
     return buffer->Upload(first, count);
 }
 
-// The marks' colours: a bright yellow on a dark border that keeps it apart from any picture, and
-// the tile numbers: white on green for a tile in its own cell, else yellow on black.
-constexpr std::uint32_t markColour = 0xFFFFE040;
-constexpr std::uint32_t markBorderColour = 0xB0000000;
+// The tile numbers: white on green for a tile in its own cell, else yellow on black.
 constexpr std::uint32_t numberBacking = 0xB0000000;
 constexpr std::uint32_t numberBackingAtHome = 0xC0187A2C;
 constexpr std::uint32_t numberColour = 0xFFFFE040;
