@@ -2,7 +2,9 @@
 // run: the play frame (grid, then the box with six 512 x 512 pictures, the same camera and turn)
 // at 3^3, 8^3 and 16^3, two window sizes and two zooms, and the empty frame (clear, grid,
 // present). At 16^3 the play frame with a slide's block moving is measured against the same
-// frame with every block still, which it may exceed by a tenth. The bare program draws the same
+// frame with every block still, which it may exceed by a tenth; and the 16^3 play frame with the
+// marks that help to see the box (the space's outline and arrows, the tile numbers) keeps the
+// play frame's budget. The bare program draws the same
 // squares, those facing the eye, with one plain shader, buffers made once and no state of its own
 // to keep. Prints BUDGET lines for scripts/bench.sh; KRADIN_BENCH_QUICK=1 makes it a short run.
 // Usage: kradin_frame_budget [TEXT]   only the figures whose name holds TEXT
@@ -493,6 +495,26 @@ int Run(const char* only) {
                     },
                     bare, [&] { bare.Frame(boxView.world, view, projection, true); });
                 if (cubes == 16) {
+                    // The marks over the box, all on: the space's outline and arrows and every
+                    // tile's number, the box facing squarely so that zoomed in every tile of the
+                    // facing side carries its number.
+                    BoxView square = boxView;
+                    square.world = MatrixIdentity();
+                    Compare(
+                        "play frame 16^3 with the box's marks, " + size +
+                            (zoomedIn ? ", zoomed in" : ", start zoom"),
+                        1.25, settings, window,
+                        [&] {
+                            display.BeginFrame();
+                            display.DrawBackgroundGrid();
+                            renderer.DrawBox(display, square, puzzle.spaceBlock(), true);
+                            renderer.DrawTileNumbers(display, square, puzzle.shell,
+                                                     puzzle.geometry);
+                            renderer.DrawSpaceMarker(display, square, puzzle.shell, puzzle.geometry,
+                                                     false);
+                            display.EndFrame();
+                        },
+                        bare, [&] { bare.Frame(square.world, view, projection, true); });
                     CompareSlideFrame("slide frame 16^3, " + size +
                                           (zoomedIn ? ", zoomed in" : ", start zoom") +
                                           ": a block moving vs still",

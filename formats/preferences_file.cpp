@@ -27,6 +27,10 @@ constexpr std::string_view lastDifficultyKey = "last_difficulty";
 constexpr std::string_view difficultyWords[] = {"easy", "medium", "hard", "impossible"};
 constexpr std::string_view windowKey = "window";
 constexpr std::string_view windowPlaceKey = "window_place";
+constexpr std::string_view spaceMarkerKey = "space_marker";
+constexpr std::string_view sideLabelsKey = "side_labels";
+constexpr std::string_view tileNumbersKey = "tile_numbers";
+constexpr std::string_view tileNumbersKeyKey = "tile_numbers_key";
 
 bool Blank(char c) {
     return c == ' ' || c == '\t' || c == '\r';
@@ -174,7 +178,44 @@ const char* SwitchWord(bool on) {
     return on ? "on" : "off";
 }
 
+// Virtual keys of the keys a preference may name: letters and digits are their ASCII capitals,
+// F1..F12 follow one another from 0x70.
+constexpr int firstFunctionKey = 0x70;
+constexpr int functionKeyCount = 12;
+
+std::optional<int> ParseKey(std::string_view value) {
+    if (value.size() == 1) {
+        const char c = value[0] >= 'a' && value[0] <= 'z' ? value[0] - 'a' + 'A' : value[0];
+        if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) {
+            return c;
+        }
+        return std::nullopt;
+    }
+    if (value.size() < 2 || (value[0] != 'F' && value[0] != 'f')) {
+        return std::nullopt;
+    }
+    int number = 0;
+    const auto [end, error] =
+        std::from_chars(value.data() + 1, value.data() + value.size(), number);
+    if (error != std::errc{} || end != value.data() + value.size() || value[1] == '0' ||
+        number < 1 || number > functionKeyCount) {
+        return std::nullopt;
+    }
+    return firstFunctionKey + number - 1;
+}
+
+std::string KeyWord(int virtualKey) {
+    if (virtualKey >= firstFunctionKey && virtualKey < firstFunctionKey + functionKeyCount) {
+        return "F" + std::to_string(virtualKey - firstFunctionKey + 1);
+    }
+    return std::string(1, static_cast<char>(virtualKey));
+}
+
 } // namespace
+
+std::string PreferenceKeyName(int virtualKey) {
+    return KeyWord(virtualKey);
+}
 
 PreferencesFile PreferencesFile::Parse(std::span<const std::uint8_t> bytes) {
     PreferencesFile file;
@@ -221,6 +262,15 @@ Preferences PreferencesFile::Values() const {
                 ParseDifficulty(entry->value).value_or(Preferences{}.lastDifficulty);
         } else if (entry->key == windowKey) {
             preferences.window = ParseWindow(entry->value).value_or(Preferences{}.window);
+        } else if (entry->key == spaceMarkerKey) {
+            preferences.spaceMarker = ParseSwitch(entry->value).value_or(Preferences{}.spaceMarker);
+        } else if (entry->key == sideLabelsKey) {
+            preferences.sideLabels = ParseSwitch(entry->value).value_or(Preferences{}.sideLabels);
+        } else if (entry->key == tileNumbersKey) {
+            preferences.tileNumbers = ParseSwitch(entry->value).value_or(Preferences{}.tileNumbers);
+        } else if (entry->key == tileNumbersKeyKey) {
+            preferences.tileNumbersKey =
+                ParseKey(entry->value).value_or(Preferences{}.tileNumbersKey);
         }
     }
     return preferences;
@@ -260,6 +310,18 @@ void PreferencesFile::Set(const Preferences& preferences) {
     }
     if (preferences.lastDifficulty != old.lastDifficulty) {
         SetLastDifficulty(preferences.lastDifficulty);
+    }
+    if (preferences.spaceMarker != old.spaceMarker) {
+        Set(spaceMarkerKey, SwitchWord(preferences.spaceMarker));
+    }
+    if (preferences.sideLabels != old.sideLabels) {
+        Set(sideLabelsKey, SwitchWord(preferences.sideLabels));
+    }
+    if (preferences.tileNumbers != old.tileNumbers) {
+        Set(tileNumbersKey, SwitchWord(preferences.tileNumbers));
+    }
+    if (preferences.tileNumbersKey != old.tileNumbersKey) {
+        Set(tileNumbersKeyKey, KeyWord(preferences.tileNumbersKey));
     }
     if (preferences.window != old.window) {
         Set(windowKey, preferences.window == WindowMode::Desktop ? "desktop" : "classic");

@@ -43,6 +43,15 @@ struct Preferences {
     int lastDifficulty = 0; // 0 Easy .. 3 Impossible; written by the game when a game starts
     // A desktop window in place of the original's one window.
     WindowMode window = WindowMode::Classic;
+    // A bright outline round the space, and arrows on the blocks beside it for the keys that move
+    // them.
+    bool spaceMarker = false;
+    // The side map marks and names the side facing the player.
+    bool sideLabels = false;
+    // The tile numbers key shows or hides each tile's home cell number on the facing side.
+    bool tileNumbers = false;
+    // That key, as a virtual key: a letter, a digit or F1..F12.
+    int tileNumbersKey = 'N';
     bool operator==(const Preferences&) const = default;
 };
 
@@ -58,6 +67,9 @@ struct WindowPlace {
 inline constexpr int minWindowWidth = 640;
 inline constexpr int minWindowHeight = 480;
 inline constexpr int maxWindowSide = 16384;
+
+// How kradin.ini names a key a preference holds: "N", "7", "F5".
+std::string PreferenceKeyName(int virtualKey);
 
 // kradin.ini as `key = value` lines; `#` starts a comment, on a line of its own or after a
 // value. Reading never fails: a missing key or a value that is not one of the key's own gives

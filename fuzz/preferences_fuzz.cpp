@@ -45,7 +45,9 @@ bool SetsAPreference(std::string_view line) {
         return false;
     }
     const std::string_view key = Trim(text.substr(0, equals));
-    return key == "mouse" || key == "slide_animation_ms" || key == "gamepad" || key == "undo";
+    return key == "mouse" || key == "slide_animation_ms" || key == "gamepad" || key == "undo" ||
+           key == "space_marker" || key == "side_labels" || key == "tile_numbers" ||
+           key == "tile_numbers_key";
 }
 
 // Other values than the file's, whichever they are.
@@ -54,8 +56,13 @@ kradin::Preferences Changed(const kradin::Preferences& read, std::size_t size) {
     const int milliseconds =
         static_cast<int>((static_cast<std::size_t>(read.slideAnimationMs) + 1 + size) %
                          (kradin::maxSlideAnimationMs + 1));
-    return {point ? kradin::MouseMode::Turn : kradin::MouseMode::Point, milliseconds, !read.gamepad,
-            !read.undo};
+    kradin::Preferences changed{point ? kradin::MouseMode::Turn : kradin::MouseMode::Point,
+                                milliseconds, !read.gamepad, !read.undo};
+    changed.spaceMarker = !read.spaceMarker;
+    changed.sideLabels = !read.sideLabels;
+    changed.tileNumbers = !read.tileNumbers;
+    changed.tileNumbersKey = read.tileNumbersKey == 'N' ? 0x74 : 'N';
+    return changed;
 }
 
 } // namespace
@@ -78,7 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const std::vector<std::string_view> before = Lines({reinterpret_cast<const char*>(data), size});
     const std::vector<std::string_view> after = Lines(text);
-    Require(after.size() >= before.size() && after.size() <= before.size() + 4);
+    Require(after.size() >= before.size() && after.size() <= before.size() + 8);
     for (std::size_t line = 0; line < before.size(); ++line) {
         Require(after[line] == before[line] || SetsAPreference(before[line]));
     }

@@ -51,7 +51,7 @@ struct ControlTemplate {
 };
 
 constexpr int dialogWidth = 316;
-constexpr int dialogHeight = 274;
+constexpr int dialogHeight = 288;
 
 const char* const mouseModeChoices[] = {"Turn the box", "Point and click"};
 
@@ -104,7 +104,7 @@ constexpr ControlTemplate dialogTemplate[] = {
      &ToolValues::flipMouseX},
     {Kind::FixedCheckBox, idFlipMouseY, "Flip Mouse Y Axis", 126, 174, 72, 12,
      &ToolValues::flipMouseY},
-    {Kind::GroupBox, wxID_ANY, "More settings", 6, 198, 306, 70},
+    {Kind::GroupBox, wxID_ANY, "More settings", 6, 198, 306, 84},
     {Kind::Label, wxID_ANY, "Mouse:", 12, 210, 48, 12},
     {Kind::Choice, idMouseMode, "", 60, 210, 78, 12, nullptr, &ToolValues::mouseMode},
     {Kind::Label, wxID_ANY, "Slide Animation (ms):", 150, 210, 72, 12},
@@ -117,19 +117,22 @@ constexpr ControlTemplate dialogTemplate[] = {
     {Kind::CheckBox, idPreviews, "Puzzle Previews", 84, 238, 66, 12, &ToolValues::previews},
     {Kind::CheckBox, idRememberDifficulty, "Remember Difficulty", 156, 238, 84, 12,
      &ToolValues::rememberDifficulty},
-    {Kind::CheckBox, idDesktopWindow, "Desktop Window (F11: full screen)", 12, 252, 120, 12,
+    {Kind::CheckBox, idSpaceMarker, "Space Marker", 12, 252, 66, 12, &ToolValues::spaceMarker},
+    {Kind::CheckBox, idSideLabels, "Side Labels", 84, 252, 66, 12, &ToolValues::sideLabels},
+    {Kind::CheckBox, idTileNumbers, "Tile Numbers", 156, 252, 66, 12, &ToolValues::tileNumbers},
+    {Kind::CheckBox, idDesktopWindow, "Desktop Window (F11: full screen)", 12, 266, 120, 12,
      &ToolValues::desktopWindow},
 };
 
 // The controls of "More settings" that show a preference.
 constexpr int preferenceControls[] = {
-    idMouseMode, idSlideAnimation,     idGamepad,      idUndo, idHelp,
-    idPreviews,  idRememberDifficulty, idDesktopWindow};
+    idMouseMode,          idSlideAnimation, idGamepad,    idUndo,        idHelp,         idPreviews,
+    idRememberDifficulty, idSpaceMarker,    idSideLabels, idTileNumbers, idDesktopWindow};
 
 // What "Use Recommended Settings" sets, in kradin.ini's own words: what a player of today
 // expects, pointing and clicking, slides that move, taking moves back and game controllers, help
-// on F1, previews of the puzzles, the difficulty kept from one game to the next and a window of
-// the desktop.
+// on F1, previews of the puzzles, the difficulty kept from one game to the next, the marks that
+// help to see the box and a window of the desktop.
 constexpr std::pair<std::string_view, std::string_view> recommendedSettings[] = {
     {"mouse", "point"},
     {"slide_animation_ms", "120"},
@@ -138,6 +141,9 @@ constexpr std::pair<std::string_view, std::string_view> recommendedSettings[] = 
     {"help", "on"},
     {"previews", "on"},
     {"remember_difficulty", "on"},
+    {"space_marker", "on"},
+    {"side_labels", "on"},
+    {"tile_numbers", "on"},
     {"window", "desktop"},
 };
 
@@ -212,6 +218,9 @@ void PutPreferences(const Preferences& preferences, ToolValues& values) {
     values.help = preferences.help;
     values.previews = preferences.previews;
     values.rememberDifficulty = preferences.rememberDifficulty;
+    values.spaceMarker = preferences.spaceMarker;
+    values.sideLabels = preferences.sideLabels;
+    values.tileNumbers = preferences.tileNumbers;
     values.desktopWindow = preferences.window == WindowMode::Desktop;
 }
 
@@ -319,7 +328,8 @@ GameConfig CConfigToolDlg::EditedConfig() const {
 }
 
 Preferences CConfigToolDlg::EditedPreferences() const {
-    // What the dialog does not edit (the difficulty the game last played) stays as read.
+    // What the dialog does not edit (the difficulty the game last played, the tile numbers key)
+    // stays as read.
     Preferences edited = preferences_.Values();
     edited.mouse = values_.mouseMode == 1 ? MouseMode::Point : MouseMode::Turn;
     edited.slideAnimationMs = values_.slideAnimationMs;
@@ -328,6 +338,9 @@ Preferences CConfigToolDlg::EditedPreferences() const {
     edited.help = values_.help;
     edited.previews = values_.previews;
     edited.rememberDifficulty = values_.rememberDifficulty;
+    edited.spaceMarker = values_.spaceMarker;
+    edited.sideLabels = values_.sideLabels;
+    edited.tileNumbers = values_.tileNumbers;
     edited.window = values_.desktopWindow ? WindowMode::Desktop : WindowMode::Classic;
     return edited;
 }

@@ -39,6 +39,9 @@ enum ToolControl : int {
     idPreviews = 1034,
     idRememberDifficulty = 1035,
     idDesktopWindow = 1036,
+    idSpaceMarker = 1037,
+    idSideLabels = 1038,
+    idTileNumbers = 1039,
 };
 
 int KeyNameControl(int command);
@@ -65,6 +68,9 @@ struct ToolValues {
     bool previews = false;
     bool rememberDifficulty = false;
     bool desktopWindow = false;
+    bool spaceMarker = false;
+    bool sideLabels = false;
+    bool tileNumbers = false;
 };
 
 // The configuration tool's one dialog. It edits the game options, the screen size, full screen

@@ -30,6 +30,10 @@ bool GameplayScreen::HandleBoxCommand(GameCommand command) {
         Show(command == GameCommand::Undo ? UndoAction(context) : RedoAction(context));
         return true;
     }
+    if (command == GameCommand::ToggleTileNumbers) {
+        tileNumbersShown_ = !tileNumbersShown_;
+        return true;
+    }
     if (command == GameCommand::PauseMenu) {
         owner.Push(ScreenId::PauseMenu);
         PlayEffect(SfxMenuOpen);
@@ -130,6 +134,14 @@ void GameplayScreen::DrawScene() {
     renderer->DrawBox(*context.display, context.view, puzzle.spaceBlock(),
                       context.config.options.showSpace != 0,
                       animation_.At(SlideAnimation::Clock::now()));
+    if (tileNumbersShown_ && context.preferences.tileNumbers) {
+        renderer->DrawTileNumbers(*context.display, context.view, puzzle.shell, puzzle.geometry);
+    }
+    // Over the numbers, so that no arrow is hidden.
+    if (context.preferences.spaceMarker) {
+        renderer->DrawSpaceMarker(*context.display, context.view, puzzle.shell, puzzle.geometry,
+                                  context.config.options.moveSpace != 0);
+    }
 }
 
 void GameplayScreen::Draw() {
@@ -147,6 +159,9 @@ void GameplayScreen::Draw() {
     }
     ui->DrawSkinQuad(QuadId::MenuPanel);
     ui->EndInterfacePass();
+    if (context.preferences.sideLabels) {
+        ui->DrawSideLabel(context.view.frontSide);
+    }
     ui->DrawLayoutText(context.display->smallFont(),
                        "Time\n" + ClockText(context.clock.gameSeconds), RectId::Time,
                        TextCenter | TextVCenter, context.display->skin().textColour);

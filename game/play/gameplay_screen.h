@@ -26,6 +26,7 @@ public:
         return animation_.At(now);
     }
     bool UndoesMoves() const override { return true; }
+    bool ShowsTileNumbers() const override { return context.preferences.tileNumbers; }
     GameCommand RightClickCommand() const override { return GameCommand::PauseMenu; }
     // A desktop window left for another pauses the game, its clock stopped, in silence.
     void FocusLost() override;
@@ -50,6 +51,8 @@ private:
     void Animate(std::span<const BlockMove> moves);
 
     SlideAnimation animation_;
+    // Shown by the tile numbers key, for as long as the game runs.
+    bool tileNumbersShown_ = false;
 };
 
 } // namespace kradin

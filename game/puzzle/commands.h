@@ -26,6 +26,9 @@ enum class GameCommand : std::int32_t {
     // again. Only the gameplay screen hears them; to any other screen they are None.
     Undo = 15,
     Redo = 16,
+    // Not bindable: the tile numbers key, while kradin.ini's tile_numbers is on, shows or hides
+    // the tile numbers. Only the gameplay screen hears it; to any other screen it is None.
+    ToggleTileNumbers = 17,
 };
 
 inline bool IsHistoryCommand(GameCommand command) {

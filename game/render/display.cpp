@@ -2,6 +2,7 @@
 
 #include "platform/window/window.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace kradin {
@@ -17,6 +18,11 @@ constexpr float gridDepth = 0.9999f;
 void AddLine(std::vector<GridVertex>& grid, float x0, float y0, float x1, float y1) {
     grid.push_back({x0, y0, gridDepth, 1.0f, gridColour});
     grid.push_back({x1, y1, gridDepth, 1.0f, gridColour});
+}
+
+// Tile numbers stay legible down to a small window: at least 11 pixels.
+int TileFontHeight(int windowHeight) {
+    return std::max(11, windowHeight * 26 / 1000);
 }
 
 } // namespace
@@ -56,9 +62,10 @@ Matrix BoxProjection(float aspect) {
     return MatrixPerspectiveFovLH(fieldOfView, aspect, nearPlane, firstFarPlane);
 }
 
-Result<std::vector<Font>> Display::LoadFonts(const Skin& skin) const {
+Result<std::vector<Font>> Display::LoadFonts(const Skin& skin, int windowHeight) const {
     std::vector<Font> fonts;
-    for (const int height : {skin.parameters.largeFontHeight, skin.parameters.smallFontHeight}) {
+    for (const int height : {skin.parameters.largeFontHeight, skin.parameters.smallFontHeight,
+                             TileFontHeight(windowHeight)}) {
         FontResult font = Font::Load(fontFile_, SubstituteFacePath, height);
         if (!font) {
             return font.failure();
@@ -91,7 +98,7 @@ Result<std::unique_ptr<Display>> Display::Create(GameWindow& window, const Skin&
     }
     display->device_ = std::move(*device);
     display->fontFile_ = gameFolder / titleFontFileName;
-    auto fonts = display->LoadFonts(skin);
+    auto fonts = display->LoadFonts(skin, window.height());
     if (!fonts) {
         return fonts.failure();
     }
@@ -106,7 +113,7 @@ Result<std::unique_ptr<Display>> Display::Create(GameWindow& window, const Skin&
 }
 
 Outcome<> Display::Resize(GameWindow& window, const Skin& skin) {
-    auto fonts = LoadFonts(skin);
+    auto fonts = LoadFonts(skin, window.height());
     if (!fonts) {
         return fonts.failure();
     }
@@ -197,23 +204,22 @@ gpu::Texture* Display::AtlasTexture(FontSlot& slot) {
     return slot.atlas.get();
 }
 
-void Display::DrawText(Font& font, std::string_view text, const TextRect& rect, unsigned format,
-                       std::uint32_t colour) {
-    const std::vector<GlyphQuad>& quads = textLayouts_.Layout(font, text, rect, format);
-    FontSlot* slot = nullptr;
+Display::FontSlot* Display::SlotOf(const Font& font) {
     for (FontSlot& candidate : fonts_) {
         if (candidate.font.Id() == font.Id()) {
-            slot = &candidate;
+            return &candidate;
         }
     }
-    gpu::Texture* atlas = slot != nullptr ? AtlasTexture(*slot) : nullptr;
-    if (quads.empty() || atlas == nullptr) {
-        return;
-    }
-    const float atlasWidth = static_cast<float>(atlas->width());
-    const float atlasHeight = static_cast<float>(atlas->height());
-    textVertices_.resize(quads.size() * 6 * sizeof(TextVertex));
-    auto* vertex = reinterpret_cast<TextVertex*>(textVertices_.data());
+    return nullptr;
+}
+
+void Display::AddGlyphs(const std::vector<GlyphQuad>& quads, const gpu::Texture& atlas,
+                        std::uint32_t colour) {
+    const float atlasWidth = static_cast<float>(atlas.width());
+    const float atlasHeight = static_cast<float>(atlas.height());
+    const std::size_t first = textVertices_.size();
+    textVertices_.resize(first + quads.size() * 6 * sizeof(TextVertex));
+    auto* vertex = reinterpret_cast<TextVertex*>(textVertices_.data() + first);
     for (const GlyphQuad& quad : quads) {
         // Half a pixel back, so that each texel lands on one pixel's centre.
         const float left = static_cast<float>(quad.screen.left) - 0.5f;
@@ -232,6 +238,13 @@ void Display::DrawText(Font& font, std::string_view text, const TextRect& rect, 
         std::memcpy(vertex, corners, sizeof corners);
         vertex += 6;
     }
+}
+
+void Display::DrawGlyphs(const gpu::Texture& atlas) {
+    const auto triangles = static_cast<int>(textVertices_.size() / (3 * sizeof(TextVertex)));
+    if (triangles == 0) {
+        return;
+    }
     const gpu::Device::StateSnapshot saved = device_->SaveState();
     device_->SetAlphaBlendEnable(true);
     device_->SetZEnable(false);
@@ -239,9 +252,9 @@ void Display::DrawText(Font& font, std::string_view text, const TextRect& rect, 
     device_->SetColorOp(gpu::ColorOp::Modulate);
     device_->SetColorArg1(gpu::ColorArg::Texture);
     device_->SetAlphaOp(gpu::AlphaOp::SelectArg1);
-    device_->SetTexture(atlas);
-    device_->DrawPrimitiveUp(gpu::PrimitiveType::TriangleList, static_cast<int>(quads.size() * 2),
-                             textVertices_.data(), textFormat);
+    device_->SetTexture(&atlas);
+    device_->DrawPrimitiveUp(gpu::PrimitiveType::TriangleList, triangles, textVertices_.data(),
+                             textFormat);
     device_->RestoreState(saved);
 }
 
@@ -271,6 +284,33 @@ void Display::DrawRectangle(const gpu::Texture* texture, const TextRect& rect,
     device_->SetTexture(texture);
     device_->DrawPrimitiveUp(gpu::PrimitiveType::TriangleList, 2, corners, textFormat);
     device_->RestoreState(saved);
+}
+
+void Display::DrawText(Font& font, std::string_view text, const TextRect& rect, unsigned format,
+                       std::uint32_t colour) {
+    const PlacedText placed{text, rect, colour};
+    DrawTexts(font, {&placed, 1}, format);
+}
+
+void Display::DrawTexts(Font& font, std::span<const PlacedText> texts, unsigned format) {
+    FontSlot* slot = SlotOf(font);
+    if (slot == nullptr) {
+        return;
+    }
+    // Laying the texts out renders any glyph they lack into the atlas, which may grow: the atlas
+    // is made ready once they all are in it, and their quads are taken against its final size.
+    for (const PlacedText& text : texts) {
+        textLayouts_.Layout(font, text.text, text.rect, format);
+    }
+    const gpu::Texture* atlas = AtlasTexture(*slot);
+    if (atlas == nullptr) {
+        return;
+    }
+    textVertices_.clear();
+    for (const PlacedText& text : texts) {
+        AddGlyphs(textLayouts_.Layout(font, text.text, text.rect, format), *atlas, text.colour);
+    }
+    DrawGlyphs(*atlas);
 }
 
 } // namespace kradin

@@ -72,10 +72,19 @@ public:
 
     Font& largeFont() { return fonts_[0].font; }
     Font& smallFont() { return fonts_[1].font; }
+    // The title face small enough to number the tiles of a box.
+    Font& tileFont() { return fonts_[2].font; }
     // Writes text into a rectangle as the original's fonts did (DrawText formats), in an ARGB
     // colour, with the font's own states: blended, over everything, states put back afterwards.
     void DrawText(Font& font, std::string_view text, const TextRect& rect, unsigned format,
                   std::uint32_t colour);
+    // Many texts of one font and format in one draw.
+    struct PlacedText {
+        std::string_view text;
+        TextRect rect;
+        std::uint32_t colour;
+    };
+    void DrawTexts(Font& font, std::span<const PlacedText> texts, unsigned format);
 
     // A rectangle over everything drawn so far, blended: a picture's texture tinted by an ARGB
     // colour (opaque white shows it as it is), or without a texture the colour alone, its alpha
@@ -89,8 +98,9 @@ private:
     Display() = default;
     void SetFixedStates();
     void SetProjection(float farPlane);
-    // The title fonts at the skin's heights, or why they cannot be made.
-    Result<std::vector<Font>> LoadFonts(const Skin& skin) const;
+    // The title fonts at the skin's heights and the tile numbers' font for the window's height,
+    // or why they cannot be made.
+    Result<std::vector<Font>> LoadFonts(const Skin& skin, int windowHeight) const;
     void MakeGrid(int width, int height);
 
     // A font with its glyph atlas as a texture, uploaded again whenever the atlas changes.
@@ -100,6 +110,11 @@ private:
         std::uint64_t atlasVersion = 0;
     };
     gpu::Texture* AtlasTexture(FontSlot& slot);
+    FontSlot* SlotOf(const Font& font);
+    // The glyphs' quads added to the text vertices, and the text vertices drawn.
+    void AddGlyphs(const std::vector<GlyphQuad>& quads, const gpu::Texture& atlas,
+                   std::uint32_t colour);
+    void DrawGlyphs(const gpu::Texture& atlas);
 
     std::unique_ptr<gpu::Device> device_;
     std::filesystem::path fontFile_;

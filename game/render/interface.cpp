@@ -1,10 +1,14 @@
 #include "game/render/interface.h"
 
+#include "formats/puzzle_file.h"
+#include "game/render/box_marks.h"
 #include "game/render/display.h"
 #include "platform/font/font.h"
 #include "platform/window/message_box.h"
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace kradin {
 
@@ -43,6 +47,21 @@ MakeInterfaceTexture(gpu::Device& device, const PictureResult& picture, const ch
         ShowMessageBox(failure, "Error", MessageBoxIcon::Error);
     }
     return texture;
+}
+
+// A band of a colour just inside a rectangle's edges.
+void DrawFrame(gpu::Device& device, const LayoutRect& rect, int thickness, std::uint32_t colour) {
+    const auto left = static_cast<float>(rect.left);
+    const auto top = static_cast<float>(rect.top);
+    const auto right = static_cast<float>(rect.right);
+    const auto bottom = static_cast<float>(rect.bottom);
+    const auto band = static_cast<float>(thickness);
+    std::vector<MarkVertex> triangles;
+    AddRectangle(triangles, left, top, right, top + band, colour);
+    AddRectangle(triangles, left, bottom - band, right, bottom, colour);
+    AddRectangle(triangles, left, top + band, left + band, bottom - band, colour);
+    AddRectangle(triangles, right - band, top + band, right, bottom - band, colour);
+    DrawMarks(device, triangles);
 }
 
 } // namespace
@@ -135,6 +154,21 @@ void Interface::DrawShownPicture(const LayoutRect& rect) {
         display_.DrawRectangle(shownTexture_.get(), {rect.left, rect.top, rect.right, rect.bottom},
                                0xFFFFFFFF);
     }
+}
+
+void Interface::DrawSideLabel(int side) {
+    if (side < 0 || side >= SideCount) {
+        return;
+    }
+    const LayoutRect& cell = layout_.rects[static_cast<std::size_t>(RectId::SideMapCell + side)];
+    DrawFrame(display_.device(), cell, std::max(2, (cell.bottom - cell.top) / 12), markColour);
+    // The name goes under the map, in the fifth of the panel the map leaves free.
+    const LayoutRect& panel = layout_.rects[static_cast<std::size_t>(RectId::InfoPanel)];
+    const LayoutRect& lowest =
+        layout_.rects[static_cast<std::size_t>(RectId::SideMapCell + SideBottom)];
+    display_.DrawText(display_.smallFont(), SideName(static_cast<PuzzleSide>(side)),
+                      {panel.left, lowest.bottom, panel.right, panel.bottom},
+                      TextCenter | TextVCenter | TextSingleLine, display_.skin().textColour);
 }
 
 std::uint32_t Interface::ItemColour(bool selected) const {

@@ -53,6 +53,9 @@ public:
     // replaces the one before, draw puts it into a rectangle of the window as it is.
     void SetShownPicture(const Picture& picture);
     void DrawShownPicture(const LayoutRect& rect);
+    // The side map's mark of the side facing the player, a yellow frame round its cell, and the
+    // side's name under the map; over everything, outside the pass.
+    void DrawSideLabel(int side);
     // The text colour of an item: the highlight colour when selected.
     std::uint32_t ItemColour(bool selected) const;
     void EndInterfacePass();

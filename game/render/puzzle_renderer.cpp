@@ -6,6 +6,7 @@
 #include "platform/image/parallel_jobs.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <iterator>
 #include <optional>
@@ -37,6 +38,18 @@ bool CopyIndices(gpu::IndexBuffer* buffer, const std::vector<std::uint16_t>& ind
     std::copy_n(indices.begin() + static_cast<std::ptrdiff_t>(first), count,
                 buffer->data().begin() + static_cast<std::ptrdiff_t>(first));
     return buffer->Upload(first, count);
+}
+
+// The tile numbers: white on green for a tile in its own cell, else yellow on black.
+constexpr std::uint32_t numberBacking = 0xB0000000;
+constexpr std::uint32_t numberBackingAtHome = 0xC0187A2C;
+constexpr std::uint32_t numberColour = 0xFFFFE040;
+constexpr std::uint32_t numberColourAtHome = 0xFFFFFFFF;
+// An arrow needs this many pixels of cell to be told apart.
+constexpr float smallestArrowCell = 8.0f;
+
+Matrix BoxWorldViewProjection(const Display& display, const BoxView& view) {
+    return MatrixMultiply(WorldViewMatrix(view), display.projection());
 }
 
 // Tells the device the box's turn and the camera of the frame.
@@ -257,6 +270,81 @@ void PuzzleRenderer::DrawHintBox(Display& display, const BoxView& view) {
         device.DrawPrimitive(gpu::PrimitiveType::TriangleList, squareVertices * side, 2);
     }
     device.SetViewport(display.skin().fullViewport);
+}
+
+void PuzzleRenderer::DrawSpaceMarker(Display& display, const BoxView& view, const BoxShell& shell,
+                                     const PuzzleGeometry& geometry, bool moveSpace) {
+    if (!order_ || shell.blockCount() != blockCount_ || geometry.blockCount() != blockCount_) {
+        return;
+    }
+    const Matrix worldViewProjection = BoxWorldViewProjection(display, view);
+    const gpu::Viewport& box = display.skin().boxViewport;
+    marks_.clear();
+    for (int side = 0; side < SideCount; ++side) {
+        const int space = shell.FindSpace(side);
+        if (space < 0) {
+            continue;
+        }
+        const CellOnScreen cell =
+            ProjectCell(shell, geometry, side, space, worldViewProjection, box);
+        if (!cell.Facing()) {
+            continue;
+        }
+        // At least two pixels wide, so that the smallest cells still show it.
+        const float width = std::clamp(cell.Size() * 0.08f, 2.0f, 5.0f);
+        AddOutline(marks_, cell, width + 1.5f, width / 2.0f + 1.5f, markBorderColour);
+        AddOutline(marks_, cell, width, width / 2.0f, markColour);
+    }
+    for (const KeyArrow& arrow : SpaceKeyArrows(shell, view, moveSpace)) {
+        const CellOnScreen cell =
+            ProjectCell(shell, geometry, view.frontSide, arrow.cell, worldViewProjection, box);
+        if (cell.Facing() && cell.Size() >= smallestArrowCell) {
+            AddArrow(marks_, cell, arrow.direction, 1.3f, markBorderColour);
+            AddArrow(marks_, cell, arrow.direction, 1.0f, markColour);
+        }
+    }
+    DrawMarks(display.device(), marks_);
+}
+
+void PuzzleRenderer::DrawTileNumbers(Display& display, const BoxView& view, const BoxShell& shell,
+                                     const PuzzleGeometry& geometry) {
+    if (!order_ || shell.blockCount() != blockCount_ || geometry.blockCount() != blockCount_) {
+        return;
+    }
+    const Matrix worldViewProjection = BoxWorldViewProjection(display, view);
+    const gpu::Viewport& box = display.skin().boxViewport;
+    Font& font = display.tileFont();
+    FindTileNumbers(shell, view.frontSide, tileNumbers_);
+    marks_.clear();
+    numberTexts_.clear();
+    placedNumbers_.clear();
+    for (const TileNumber& number : tileNumbers_) {
+        numberTexts_.push_back(std::to_string(number.number));
+    }
+    for (std::size_t k = 0; k < tileNumbers_.size(); ++k) {
+        const TileNumber& number = tileNumbers_[k];
+        const CellOnScreen cell =
+            ProjectCell(shell, geometry, view.frontSide, number.cell, worldViewProjection, box);
+        const TextExtent extent =
+            MeasureText(font, numberTexts_[k], {0, 0, box.width, box.height}, TextSingleLine);
+        // Two pixels of backing beside the digits and one above and below.
+        const int width = extent.width + 4;
+        const int height = font.Height() + 2;
+        if (!cell.Facing() || static_cast<float>(std::max(width, height)) > 0.9f * cell.Size()) {
+            continue;
+        }
+        const ScreenPoint centre = cell.Centre();
+        const int left = static_cast<int>(std::lround(centre.x)) - width / 2;
+        const int top = static_cast<int>(std::lround(centre.y)) - height / 2;
+        AddRectangle(marks_, static_cast<float>(left), static_cast<float>(top),
+                     static_cast<float>(left + width), static_cast<float>(top + height),
+                     number.atHome ? numberBackingAtHome : numberBacking);
+        placedNumbers_.push_back({numberTexts_[k],
+                                  {left, top, left + width, top + height},
+                                  number.atHome ? numberColourAtHome : numberColour});
+    }
+    DrawMarks(display.device(), marks_);
+    display.DrawTexts(font, placedNumbers_, TextCenter | TextVCenter | TextSingleLine);
 }
 
 void PuzzleRenderer::Release(gpu::Device& device) {

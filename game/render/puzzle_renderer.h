@@ -3,8 +3,11 @@
 #include "game/puzzle/box_shell.h"
 #include "game/puzzle/geometry.h"
 #include "game/puzzle/view_orientation.h"
+#include "game/render/box_marks.h"
 #include "game/render/box_vertices.h"
+#include "game/render/display.h"
 #include "game/render/square_order.h"
+#include "platform/font/font.h"
 #include "platform/gpu/device.h"
 
 #include <array>
@@ -16,8 +19,6 @@
 #include <vector>
 
 namespace kradin {
-
-class Display;
 
 inline constexpr const char* cannotCreatePuzzleTexture = "Error: Cannot create puzzle texture!";
 inline constexpr const char* cannotCreateHintBuffer =
@@ -78,6 +79,16 @@ public:
     // The solved box with the six whole pictures, turned as the player has turned the puzzle.
     void DrawHintBox(Display& display, const BoxView& view);
 
+    // Over the box the frame has drawn: a bright outline round the space on each side that
+    // shows it to the eye, and on the facing side an arrow on each block beside it that a
+    // movement key moves, pointing as that key does.
+    void DrawSpaceMarker(Display& display, const BoxView& view, const BoxShell& shell,
+                         const PuzzleGeometry& geometry, bool moveSpace);
+    // On each tile of the facing side the number of the cell it belongs in, on a backing that
+    // is green when the tile is there; none where a cell is too small to carry its number.
+    void DrawTileNumbers(Display& display, const BoxView& view, const BoxShell& shell,
+                         const PuzzleGeometry& geometry);
+
     // Everything on the GPU is released through the device that made it, so that the device
     // forgets what it held as current. The shutdown releases the textures, then the hint buffer,
     // and the side buffers last; Release frees them all, before the renderer is replaced.
@@ -105,6 +116,11 @@ private:
     // the space's), kept to spare allocations each frame.
     std::vector<MovingBlock> onTheirWay_;
     std::vector<std::int32_t> leftOut_;
+    // The frame's marks over the box, kept for the same reason.
+    std::vector<MarkVertex> marks_;
+    std::vector<TileNumber> tileNumbers_;
+    std::vector<std::string> numberTexts_;
+    std::vector<Display::PlacedText> placedNumbers_;
 };
 
 } // namespace kradin

@@ -38,4 +38,15 @@ GameCommand CommandForKey(const ControlsBlock& controls, bool keyCaptureActive, 
     return undoKeys ? HistoryCommandForKey(virtualKey, modifiers) : GameCommand::None;
 }
 
+GameCommand OptionCommandForKey(const Preferences& preferences, int virtualKey,
+                                KeyModifiers modifiers) {
+    if (modifiers.control || modifiers.alt) {
+        return GameCommand::None;
+    }
+    if (preferences.tileNumbers && virtualKey == preferences.tileNumbersKey) {
+        return GameCommand::ToggleTileNumbers;
+    }
+    return GameCommand::None;
+}
+
 } // namespace kradin

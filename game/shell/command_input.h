@@ -1,6 +1,7 @@
 #pragma once
 
 #include "formats/config_file.h"
+#include "formats/preferences_file.h"
 #include "game/puzzle/commands.h"
 #include "platform/input/keys.h"
 
@@ -13,5 +14,11 @@ namespace kradin {
 // existed, and the history is then reached through the other letter alone.
 GameCommand CommandForKey(const ControlsBlock& controls, bool keyCaptureActive, int virtualKey,
                           KeyModifiers modifiers = {}, bool undoKeys = true);
+
+// The command of a key that an option of kradin.ini gives, for a key no binding took, pressed
+// without Ctrl or Alt: ToggleTileNumbers for the tile numbers key while tile_numbers is on;
+// else None.
+GameCommand OptionCommandForKey(const Preferences& preferences, int virtualKey,
+                                KeyModifiers modifiers);
 
 } // namespace kradin

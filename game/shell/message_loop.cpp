@@ -220,6 +220,10 @@ LoopState MessageLoop::Step() {
         context_.lastKeyMessage = event.key;
         command = CommandForKey(context_.config.controls, context_.keyCaptureActive,
                                 event.key.virtualKey, event.modifiers, context_.preferences.undo);
+        if (command == GameCommand::None) {
+            command =
+                OptionCommandForKey(context_.preferences, event.key.virtualKey, event.modifiers);
+        }
         break;
     case InputEventType::MouseMove:
         if (Pointing()) {

@@ -71,6 +71,8 @@ public:
     virtual void ShowMessage(std::string) {}
     // The desktop window lost the focus while the screen was on top; by default nothing happens.
     virtual void FocusLost() {}
+    // Whether the screen takes ToggleTileNumbers; every other screen hears None for it.
+    virtual bool ShowsTileNumbers() const { return false; }
 
 protected:
     bool BeginFrame();

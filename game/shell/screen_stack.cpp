@@ -36,11 +36,25 @@ ScreenId ScreenStack::TopScreen() const {
     return IsEmpty() ? ScreenId::None : stack_[static_cast<std::size_t>(top_)];
 }
 
+namespace {
+
+// Whether a screen hears a command that only some screens take.
+bool Takes(const Screen& screen, GameCommand command) {
+    if (IsHistoryCommand(command)) {
+        return screen.UndoesMoves();
+    }
+    if (command == GameCommand::ToggleTileNumbers) {
+        return screen.ShowsTileNumbers();
+    }
+    return true;
+}
+
+} // namespace
+
 bool ScreenStack::Dispatch(GameCommand command) {
     if (!IsEmpty()) {
         Screen& top = screen(TopScreen());
-        top.HandleCommand(IsHistoryCommand(command) && !top.UndoesMoves() ? GameCommand::None
-                                                                          : command);
+        top.HandleCommand(Takes(top, command) ? command : GameCommand::None);
     }
     return !IsEmpty();
 }

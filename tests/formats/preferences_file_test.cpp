@@ -54,6 +54,49 @@ TEST(PreferencesFile, ReadsEachKeyAndTakesTheDefaultForWhatIsMissingOrBad) {
     }
 }
 
+TEST(PreferencesFile, ReadsTheSeeingTheBoxSwitchesAndTheTileNumbersKey) {
+    struct Case {
+        const char* text;
+        bool spaceMarker;
+        bool sideLabels;
+        bool tileNumbers;
+        int tileNumbersKey;
+    };
+    const Case cases[] = {
+        {"", false, false, false, 'N'},
+        {"space_marker = on\nside_labels = ON\ntile_numbers = on\n", true, true, true, 'N'},
+        {"space_marker = yes\nside_labels = 1\n", false, false, false, 'N'},
+        {"tile_numbers_key = t\n", false, false, false, 'T'},
+        {"tile_numbers_key = 7\n", false, false, false, '7'},
+        {"tile_numbers_key = F5\n", false, false, false, 0x74},
+        {"tile_numbers_key = f12\n", false, false, false, 0x7B},
+        // Not a key the game can name this way: the default.
+        {"tile_numbers_key = F13\n", false, false, false, 'N'},
+        {"tile_numbers_key = F0\n", false, false, false, 'N'},
+        {"tile_numbers_key = F05\n", false, false, false, 'N'},
+        {"tile_numbers_key = Space\n", false, false, false, 'N'},
+        {"tile_numbers_key = ?\n", false, false, false, 'N'},
+        {"tile_numbers_key =\n", false, false, false, 'N'},
+    };
+    for (const Case& c : cases) {
+        const Preferences read = FromText(c.text).Values();
+        EXPECT_EQ(read.spaceMarker, c.spaceMarker) << c.text;
+        EXPECT_EQ(read.sideLabels, c.sideLabels) << c.text;
+        EXPECT_EQ(read.tileNumbers, c.tileNumbers) << c.text;
+        EXPECT_EQ(read.tileNumbersKey, c.tileNumbersKey) << c.text;
+    }
+    // Every key the file can name is written back in words it reads as the same key.
+    for (const char* key : {"N", "A", "Z", "0", "9", "F1", "F9", "F10", "F12"}) {
+        Preferences preferences;
+        preferences.tileNumbersKey =
+            FromText(std::string("tile_numbers_key = ") + key + "\n").Values().tileNumbersKey;
+        EXPECT_EQ(PreferenceKeyName(preferences.tileNumbersKey), key);
+        PreferencesFile file;
+        file.Set(preferences);
+        EXPECT_EQ(FromText(file.Text()).Values(), preferences) << key;
+    }
+}
+
 TEST(PreferencesFile, RewritingKeepsEveryLineItDoesNotSetAndTheCommentsAfterValues) {
     PreferencesFile file = FromText("# Kradin\r\nmouse = turn\r\n\r\ntheme = dark # mine\r\n"
                                     "mouse = turn\t# click to slide?\r\nundo = on #\n");

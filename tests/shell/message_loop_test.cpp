@@ -47,6 +47,8 @@ public:
     bool PictureMoves() const override { return moves_; }
     // The moving screen stands for play, which takes back and makes again.
     bool UndoesMoves() const override { return moves_; }
+    // And shows the tile numbers.
+    bool ShowsTileNumbers() const override { return moves_; }
     bool TakeFrameOwed() override { return std::exchange(owesFrame, false); }
     void FocusLost() override { ++focusLost; }
 
@@ -607,6 +609,55 @@ TEST_F(MessageLoopTest, F1OpensTheHelpOnlyWhenItIsOnAndFreeAndTheNextKeyOnlyClos
         }
         EXPECT_EQ(menu.commands, expected);
     }
+}
+
+TEST_F(MessageLoopTest, TheTileNumbersKeyReachesPlayOnlyWhileTheOptionIsOn) {
+    stack.Push(movingId);
+    CountingScreen& play = ScreenOf(movingId);
+    MessageLoop loop = MakeLoop(FramePacer::Unpaced());
+    constexpr GameCommand toggle = GameCommand::ToggleTileNumbers;
+    struct Case {
+        const char* what;
+        bool tileNumbers;
+        int tileNumbersKey;
+        int boundToRotateUp;
+        SDL_Scancode scancode;
+        SDL_Keycode keycode;
+        Uint16 modifiers;
+        std::vector<GameCommand> expected;
+    };
+    const std::vector<Case> cases = {
+        {"on", true, 'N', 'W', SDL_SCANCODE_N, SDLK_n, KMOD_NONE, {toggle}},
+        {"off", false, 'N', 'W', SDL_SCANCODE_N, SDLK_n, KMOD_NONE, {}},
+        {"with Ctrl", true, 'N', 'W', SDL_SCANCODE_N, SDLK_n, KMOD_LCTRL, {}},
+        {"another key", true, 'N', 'W', SDL_SCANCODE_M, SDLK_m, KMOD_NONE, {}},
+        {"a key of its own", true, 0x74, 'W', SDL_SCANCODE_F5, SDLK_F5, KMOD_NONE, {toggle}},
+        {"N then is a key like any", true, 0x74, 'W', SDL_SCANCODE_N, SDLK_n, KMOD_NONE, {}},
+        // A key bound in the controls keeps its command.
+        {"bound", true, 'N', 'N', SDL_SCANCODE_N, SDLK_n, KMOD_NONE, {GameCommand::RotateUp}},
+    };
+    for (const Case& c : cases) {
+        context.preferences.tileNumbers = c.tileNumbers;
+        context.preferences.tileNumbersKey = c.tileNumbersKey;
+        context.config.controls.keys[static_cast<int>(GameCommand::RotateUp)].keyCode =
+            c.boundToRotateUp;
+        play.commands.clear();
+        PushKey(c.scancode, c.keycode, c.modifiers);
+        StepThroughTheQueue(loop);
+        std::erase(play.commands, GameCommand::None);
+        EXPECT_EQ(play.commands, c.expected) << c.what;
+    }
+
+    // Any other screen hears nothing of it.
+    context.config.controls = DefaultConfig().controls;
+    context.preferences.tileNumbers = true;
+    context.preferences.tileNumbersKey = 'N';
+    stack.Push(stillId);
+    CountingScreen& still = ScreenOf(stillId);
+    PushKey(SDL_SCANCODE_N, SDLK_n, KMOD_NONE);
+    StepThroughTheQueue(loop);
+    std::erase(still.commands, GameCommand::None);
+    EXPECT_TRUE(still.commands.empty());
 }
 
 TEST_F(MessageLoopTest, AHeldPadButtonRepeatsOnAStillScreenWithoutAnyEvent) {

@@ -389,6 +389,28 @@ TEST_F(ToolDialog, MoreSettingsAreWrittenToKradinIniKeepingItsOtherLines) {
     ExpectSameBytes(ReadBytes(ConfigPath()), FixtureAsSaved());
 }
 
+// The switches of the marks that help to see the box show what kradin.ini holds and are saved;
+// the tile numbers key, which no control shows, keeps the player's value.
+TEST_F(ToolDialog, TheBoxMarksAreSwitchedAndTheTileNumbersKeyKept) {
+    WriteFixture();
+    const std::string mine = "side_labels = on\ntile_numbers_key = F5\n";
+    WriteBytes(folder / preferencesFileName, Bytes(mine.begin(), mine.end()));
+    const int result = Run([&](Person& person, CConfigToolDlg&) {
+        EXPECT_FALSE(person.CheckBox(idSpaceMarker).GetValue());
+        EXPECT_TRUE(person.CheckBox(idSideLabels).GetValue());
+        EXPECT_FALSE(person.CheckBox(idTileNumbers).GetValue());
+        ASSERT_TRUE(person.Toggle(idSpaceMarker));
+        ASSERT_TRUE(person.Toggle(idSideLabels));
+        ASSERT_TRUE(person.Toggle(idTileNumbers));
+        EXPECT_TRUE(SavedWithoutMessages(person));
+    });
+    EXPECT_EQ(result, wxID_OK);
+    const Bytes written = ReadBytes(folder / preferencesFileName);
+    EXPECT_EQ(std::string(written.begin(), written.end()),
+              "side_labels = off\ntile_numbers_key = F5\nmouse = turn\nslide_animation_ms = 0\n"
+              "gamepad = on\nundo = on\nspace_marker = on\ntile_numbers = on\n");
+}
+
 TEST_F(ToolDialog, RecommendedSettingsSetTheControlsForSaveToWrite) {
     WriteFixture();
     const std::string mine =
@@ -417,7 +439,8 @@ TEST_F(ToolDialog, RecommendedSettingsSetTheControlsForSaveToWrite) {
     EXPECT_EQ(std::string(written.begin(), written.end()),
               "# my settings\nmouse = point  # for now\nundo = on\ngamepad = on\ntheme = dark\n"
               "slide_animation_ms = 120\n"
-              "help = on\npreviews = on\nremember_difficulty = on\nwindow = desktop\n");
+              "help = on\npreviews = on\nremember_difficulty = on\nspace_marker = on\n"
+              "side_labels = on\ntile_numbers = on\nwindow = desktop\n");
     ExpectSameBytes(ReadBytes(ConfigPath()), FixtureAsSaved());
 }
 
