@@ -80,6 +80,12 @@ std::vector<HelpLine> OptionLines(const Preferences& preferences) {
         lines.push_back({"Undo:", "Ctrl+Z", ""});
         lines.push_back({"Redo:", "Ctrl+Y", ""});
     }
+    if (preferences.tileNumbers) {
+        lines.push_back({"Tile numbers:", PreferenceKeyName(preferences.tileNumbersKey), ""});
+    }
+    if (preferences.window == WindowMode::Desktop) {
+        lines.push_back({"Full screen:", "F11", ""});
+    }
     return lines;
 }
 

@@ -61,6 +61,18 @@ TEST(HelpPage, TheMouseLinesFollowItsModeAndFlipsAndTheKeysFollowTheOptions) {
     }
 }
 
+TEST(HelpPage, TheKeysOfTheTileNumbersAndTheDesktopWindowShowWhenTheyAreOn) {
+    Preferences preferences;
+    preferences.undo = false;
+    preferences.tileNumbers = true;
+    preferences.tileNumbersKey = 0x74; // F5
+    preferences.window = WindowMode::Desktop;
+    const HelpPage page = MakeHelpPage(DefaultConfig(), preferences);
+    EXPECT_EQ(page.options,
+              (std::vector<HelpLine>{
+                  {"Help:", "F1", ""}, {"Tile numbers:", "F5", ""}, {"Full screen:", "F11", ""}}));
+}
+
 TEST(HelpLayout, RowsStayInsideThePanelAndColumnsDoNotOverlap) {
     for (const auto& [width, height] :
          {std::pair{640, 480}, std::pair{800, 600}, std::pair{1920, 1080}}) {
