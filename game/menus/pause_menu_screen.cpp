@@ -21,7 +21,16 @@ constexpr std::array<const char*, 3> pauseItems = {"Options", "Save/Exit", "Retu
 constexpr int lastItem = 2;
 } // namespace
 
-bool PauseMenuScreen::HandleBoxCommand(GameCommand command) {
+void PauseMenuScreen::HandleCommand(GameCommand command) {
+    if (ChangeView(command) || command == GameCommand::None) {
+        return;
+    }
+    if (!Act(command)) {
+        PlayEffect(SfxError);
+    }
+}
+
+bool PauseMenuScreen::Act(GameCommand command) {
     // The pause key leaves the pause menu as Cancel does.
     if (command == GameCommand::PauseMenu) {
         command = GameCommand::Cancel;

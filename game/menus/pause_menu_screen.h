@@ -11,12 +11,14 @@ namespace kradin {
 class PauseMenuScreen final : public BoxScreen {
 public:
     using BoxScreen::BoxScreen;
+    void HandleCommand(GameCommand command) override;
     void Draw() override;
 
     int selected() const { return selected_; }
 
 private:
-    bool HandleBoxCommand(GameCommand command) override;
+    // A command that is not the view's; false refuses it.
+    bool Act(GameCommand command);
     // A click on an item selects and confirms it; the pointer over an item selects it.
     void Clicked(int x, int y) override;
     bool PointerHovered(int x, int y) override;

@@ -4,7 +4,6 @@
 #include "game/play/play_session.h"
 #include "game/render/display.h"
 #include "game/render/interface.h"
-#include "game/sound/sound_system.h"
 #include "platform/font/font.h"
 
 #include <cstdlib>
@@ -13,16 +12,18 @@
 
 namespace kradin {
 
-void BoxScreen::HandleCommand(GameCommand command) {
+bool BoxScreen::ChangeView(GameCommand command) {
     command = view_.Filter(command);
     if (IsRotateCommand(command)) {
         view_.Rotate(context, command);
         turned_ = true;
-    } else if (command == GameCommand::ZoomIn || command == GameCommand::ZoomOut) {
-        view_.Zoom(context, command);
-    } else if (command != GameCommand::None && !HandleBoxCommand(command)) {
-        PlayEffect(SfxError);
+        return true;
     }
+    if (command == GameCommand::ZoomIn || command == GameCommand::ZoomOut) {
+        view_.Zoom(context, command);
+        return true;
+    }
+    return false;
 }
 
 bool BoxScreen::Render() {

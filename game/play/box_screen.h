@@ -11,19 +11,21 @@ class Interface;
 // box for the rotate and zoom commands, and with the mouse, around its own work; each draws the
 // grid, its 3-D part and its panels, the status panel with the moves among them. When the mouse
 // points, a drag turns the box as mouse motion does, the wheel zooms as the zoom commands do,
-// and each screen decides what a click does.
+// and each screen decides what a click does. Each screen's HandleCommand gives the view its
+// command first (ChangeView) and acts on what is left itself, so that a command goes one way.
 class BoxScreen : public GameScreen {
 public:
     using GameScreen::GameScreen;
-    void HandleCommand(GameCommand command) override;
     bool Render() final;
     GameCommand MouseMoved(int centreX, int centreY, int x, int y) final;
     void HandlePointer(const PointerEvent& event) final;
     bool TakeFrameOwed() final;
 
 protected:
-    // A command other than None, a turn or a zoom; false refuses it with the error sound.
-    virtual bool HandleBoxCommand(GameCommand command) = 0;
+    // Turns or zooms the box for a rotate or zoom command, and goes on with a step turn under
+    // way, which takes the place of whatever command came. True when the command went to the
+    // view: the screen does nothing more with it.
+    bool ChangeView(GameCommand command);
     // A click at (x, y) in back-buffer pixels; by default it does nothing.
     virtual void Clicked(int, int) {}
     // Whether the play clock runs while the screen shows.

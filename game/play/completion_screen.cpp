@@ -21,7 +21,16 @@ bool LeavesTheScreen(GameCommand command) {
 
 } // namespace
 
-bool CompletionScreen::HandleBoxCommand(GameCommand command) {
+void CompletionScreen::HandleCommand(GameCommand command) {
+    if (ChangeView(command) || command == GameCommand::None) {
+        return;
+    }
+    if (!Act(command)) {
+        PlayEffect(SfxError);
+    }
+}
+
+bool CompletionScreen::Act(GameCommand command) {
     if (!LeavesTheScreen(command)) {
         return false;
     }

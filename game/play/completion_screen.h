@@ -10,10 +10,12 @@ namespace kradin {
 class CompletionScreen final : public BoxScreen {
 public:
     using BoxScreen::BoxScreen;
+    void HandleCommand(GameCommand command) override;
     void Draw() override;
 
 private:
-    bool HandleBoxCommand(GameCommand command) override;
+    // A command that is not the view's; false refuses it.
+    bool Act(GameCommand command);
     // A click leaves as Confirm does.
     void Clicked(int x, int y) override;
     void DrawScene() override;

@@ -17,10 +17,15 @@ void GameplayScreen::HandleCommand(GameCommand command) {
     if (command != GameCommand::None) {
         animation_.Finish();
     }
-    BoxScreen::HandleCommand(command);
+    if (ChangeView(command) || command == GameCommand::None) {
+        return;
+    }
+    if (!Act(command)) {
+        PlayEffect(SfxError);
+    }
 }
 
-bool GameplayScreen::HandleBoxCommand(GameCommand command) {
+bool GameplayScreen::Act(GameCommand command) {
     if (IsMoveCommand(command)) {
         Show(SlideBlock(context, command));
         return true;
@@ -100,8 +105,11 @@ void GameplayScreen::SlideTowardSpace(const std::vector<GameCommand>& commands) 
         if (owner.TopScreen() != ScreenId::Gameplay) {
             break;
         }
-        // Within the slide under way: the slides of one click move together.
-        BoxScreen::HandleCommand(command);
+        // Within the slide under way: the slides of one click move together. A step turn under
+        // way takes a slide's place, as it takes a key's.
+        if (!ChangeView(command)) {
+            Act(command);
+        }
     }
     history.EndAction();
 }

@@ -32,7 +32,8 @@ public:
     void FocusLost() override;
 
 private:
-    bool HandleBoxCommand(GameCommand command) override;
+    // A command that is not the view's; false refuses it.
+    bool Act(GameCommand command);
     void Clicked(int x, int y) override;
     // The cell of the facing side drawn at (x, y), found with the matrices of the drawing.
     std::optional<SideCell> FacingCellAt(int x, int y) const;
