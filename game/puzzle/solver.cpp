@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <array>
-#include <deque>
 #include <limits>
 #include <mutex>
 #include <optional>
+#include <queue>
 #include <unordered_map>
 
 namespace kradin {
@@ -24,6 +24,17 @@ constexpr int lastRegionCells = 6;
 constexpr int nearRadius = 3;
 constexpr int firstWindowRadius = 2;
 constexpr int lastWindowRadius = 6;
+
+// What moving a block from each distance home one step farther costs later, in a tenth of a
+// slide or so, as measured on shuffled boxes: a block one or two steps off comes home in a push
+// or two, or along a diagonal where the space is already in front, but from three steps on the
+// space must circle it at every step.
+constexpr std::array<int, 3> AwayCosts = {30, 20, 150};
+constexpr int fartherAwayCost = 200;
+
+int AwayCost(int distance) {
+    return distance < static_cast<int>(AwayCosts.size()) ? AwayCosts[distance] : fartherAwayCost;
+}
 
 constexpr std::array<int, SideCount> OppositeSide = {SideBack,  SideLeft,   SideFront,
                                                      SideRight, SideBottom, SideTop};
@@ -495,8 +506,10 @@ private:
 
     // The space's cheapest way over free cubelets, not through `avoid`, to the nearest goal (the
     // cells it enters, the goal last); nothing when no goal can be reached. Each step moves a
-    // block one step: away from its home it costs one, nearer nothing, so that the space
-    // tidies up what it passes rather than scattering the blocks still to come.
+    // block one step: nearer its home it costs nothing, away from it what that step will cost
+    // later (AwayCost), so that the space tidies up what it passes rather than scattering the
+    // blocks still to come. Its length does not count: every slide moves one block one step, so
+    // a solution's length is the blocks' first distance home plus twice the steps away.
     std::optional<std::vector<std::int32_t>> SpaceRoute(const std::vector<std::int32_t>& goals,
                                                         std::int32_t avoid) {
         const int goalMark = ++stamp_;
@@ -508,12 +521,17 @@ private:
             return std::vector<std::int32_t>{};
         }
         const int seen = ++stamp_;
-        std::deque<std::int32_t> open{start};
+        using Entry = std::pair<int, std::int32_t>; // cost so far, cubelet
+        std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>> open;
+        open.push({0, start});
         cost_[start] = 0;
         seen_[start] = seen;
         while (!open.empty()) {
-            const std::int32_t at = open.front();
-            open.pop_front();
+            const auto [cost, at] = open.top();
+            open.pop();
+            if (cost > cost_[at]) {
+                continue; // reached more cheaply since
+            }
             if (mark_[at] == goalMark) {
                 std::vector<std::int32_t> route;
                 for (std::int32_t c = at; c != start; c = parent_[c]) {
@@ -528,16 +546,12 @@ private:
                     continue;
                 }
                 const std::vector<std::uint16_t>& home = HomeDistances(at_[to]);
-                const int step = home[at] > home[to] ? 1 : 0;
-                if (seen_[to] != seen || cost_[at] + step < cost_[to]) {
+                const int step = home[at] > home[to] ? AwayCost(home[to]) : 0;
+                if (seen_[to] != seen || cost + step < cost_[to]) {
                     seen_[to] = seen;
-                    cost_[to] = cost_[at] + step;
+                    cost_[to] = cost + step;
                     parent_[to] = at;
-                    if (step == 0) {
-                        open.push_front(to);
-                    } else {
-                        open.push_back(to);
-                    }
+                    open.push({cost_[to], to});
                 }
             }
         }
