@@ -35,6 +35,11 @@ struct Preferences {
     // The puzzle list starts with the difficulty last played (lastDifficulty), not Easy.
     bool rememberDifficulty = false;
     int lastDifficulty = 0; // 0 Easy .. 3 Impossible; written by the game when a game starts
+    // The solver helps: a key shows the next slide and makes it, the pause menu tells how far
+    // the game is from solved and can solve it. A game it helped keeps no best time.
+    bool hints = false;
+    // The key that shows and makes the hint, by its name as the controls settings name keys.
+    std::string hintKey = "H";
     bool operator==(const Preferences&) const = default;
 };
 

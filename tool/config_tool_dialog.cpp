@@ -117,15 +117,17 @@ constexpr ControlTemplate dialogTemplate[] = {
     {Kind::CheckBox, idPreviews, "Puzzle Previews", 84, 238, 66, 12, &ToolValues::previews},
     {Kind::CheckBox, idRememberDifficulty, "Remember Difficulty", 156, 238, 84, 12,
      &ToolValues::rememberDifficulty},
+    {Kind::CheckBox, idHints, "Hints (H)", 246, 238, 60, 12, &ToolValues::hints},
 };
 
 // The controls of "More settings" that show a preference.
-constexpr int preferenceControls[] = {idMouseMode, idSlideAnimation, idGamepad,           idUndo,
-                                      idHelp,      idPreviews,       idRememberDifficulty};
+constexpr int preferenceControls[] = {idMouseMode, idSlideAnimation,     idGamepad, idUndo, idHelp,
+                                      idPreviews,  idRememberDifficulty, idHints};
 
 // What "Use Recommended Settings" sets, in kradin.ini's own words: what a player of today
 // expects, pointing and clicking, slides that move, taking moves back and game controllers, help
-// on F1, previews of the puzzles and the difficulty kept from one game to the next.
+// on F1, previews of the puzzles, the difficulty kept from one game to the next and the
+// solver's hints.
 constexpr std::pair<std::string_view, std::string_view> recommendedSettings[] = {
     {"mouse", "point"},
     {"slide_animation_ms", "120"},
@@ -134,6 +136,7 @@ constexpr std::pair<std::string_view, std::string_view> recommendedSettings[] = 
     {"help", "on"},
     {"previews", "on"},
     {"remember_difficulty", "on"},
+    {"hints", "on"},
 };
 
 int KeyNameCommand(int id) {
@@ -207,6 +210,7 @@ void PutPreferences(const Preferences& preferences, ToolValues& values) {
     values.help = preferences.help;
     values.previews = preferences.previews;
     values.rememberDifficulty = preferences.rememberDifficulty;
+    values.hints = preferences.hints;
 }
 
 ToolValues ValuesOf(const GameConfig& config, const Preferences& preferences) {
@@ -322,6 +326,7 @@ Preferences CConfigToolDlg::EditedPreferences() const {
     edited.help = values_.help;
     edited.previews = values_.previews;
     edited.rememberDifficulty = values_.rememberDifficulty;
+    edited.hints = values_.hints;
     return edited;
 }
 

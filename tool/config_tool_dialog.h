@@ -38,6 +38,7 @@ enum ToolControl : int {
     idHelp = 1033,
     idPreviews = 1034,
     idRememberDifficulty = 1035,
+    idHints = 1036,
 };
 
 int KeyNameControl(int command);
@@ -63,6 +64,7 @@ struct ToolValues {
     bool help = false;
     bool previews = false;
     bool rememberDifficulty = false;
+    bool hints = false;
 };
 
 // The configuration tool's one dialog. It edits the game options, the screen size, full screen

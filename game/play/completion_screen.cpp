@@ -21,6 +21,10 @@ bool LeavesTheScreen(GameCommand command) {
 
 } // namespace
 
+const char* CompletionCaption(bool helped) {
+    return helped ? solvedWithHelpCaption : "Congratulations, you have completed this puzzle!";
+}
+
 bool CompletionScreen::HandleBoxCommand(GameCommand command) {
     if (!LeavesTheScreen(command)) {
         return false;
@@ -75,7 +79,7 @@ void CompletionScreen::Draw() {
                            centred, colour);
     }
     DrawBestTimeAndDifficulty(*ui);
-    ui->DrawLayoutText(font, "Congratulations, you have completed this puzzle!", RectId::Caption,
+    ui->DrawLayoutText(font, CompletionCaption(context.helpUsed), RectId::Caption,
                        centred | TextWordBreak, colour);
     ui->EndInterfacePass();
 }

@@ -37,8 +37,8 @@ ScreenId ScreenStack::TopScreen() const {
 bool ScreenStack::Dispatch(GameCommand command) {
     if (!IsEmpty()) {
         Screen& top = screen(TopScreen());
-        top.HandleCommand(IsHistoryCommand(command) && !top.UndoesMoves() ? GameCommand::None
-                                                                          : command);
+        top.HandleCommand(IsPlayOnlyCommand(command) && !top.UndoesMoves() ? GameCommand::None
+                                                                           : command);
     }
     return !IsEmpty();
 }

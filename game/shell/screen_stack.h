@@ -30,8 +30,8 @@ public:
     // How many entries the stack holds.
     int Depth() const { return top_ + 1; }
 
-    // Hands the command to the top screen, Undo and Redo only to one that undoes moves (None to
-    // any other); false once the stack is empty.
+    // Hands the command to the top screen, Undo, Redo and Hint only to one that undoes moves
+    // (None to any other); false once the stack is empty.
     bool Dispatch(GameCommand command);
     void RenderTop();
     // Draws the top screen when what it just did is to be shown at once.
