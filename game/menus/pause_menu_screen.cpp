@@ -173,13 +173,14 @@ void PauseMenuScreen::DrawHintTexts(Interface& ui, const std::string& descriptio
     const int middle = (caption.top + caption.bottom) / 2;
     const unsigned centred = TextCenter | TextVCenter;
     const std::uint32_t colour = display.skin().textColour;
-    // The description keeps the caption's upper half; the solver's account takes the lower.
+    // The description keeps the caption's upper half; the solver's account takes the lower, on
+    // one line.
     display.DrawText(display.smallFont(), description,
                      {caption.left, caption.top, caption.right, middle}, centred | TextWordBreak,
                      colour);
     const BoxShell& shell = context.puzzle.shell;
     const std::string account = BlocksInPlaceText(BlocksInPlace(shell), shell.blockCount() - 1) +
-                                "\n" + MovesToSolveText(Solution());
+                                "     " + MovesToSolveText(Solution());
     display.DrawText(display.smallFont(), account,
                      {caption.left, middle, caption.right, caption.bottom}, centred, colour);
 }
