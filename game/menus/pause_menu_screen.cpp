@@ -46,9 +46,7 @@ bool PauseMenuScreen::HandleBoxCommand(GameCommand command) {
         command = GameCommand::Cancel;
     }
     // Hints may have been turned off since the selection was last on Solve.
-    if (selected_ > LastItem()) {
-        selected_ = 0;
-    }
+    selected_ = std::min(selected_, LastItem());
     const MenuAnswer answer = AnswerMenuCommand(selected_, LastItem(), command);
     if (answer == MenuAnswer::Refused) {
         return false;

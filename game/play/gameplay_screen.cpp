@@ -44,7 +44,7 @@ void GameplayScreen::HandleCommand(GameCommand command) {
 
 void GameplayScreen::StopHelp() {
     hint_.reset();
-    hintMark_.clear();
+    hintMark_.Clear();
     solving_.Stop();
 }
 
@@ -65,8 +65,7 @@ void GameplayScreen::Hint() {
     }
     context.helpUsed = true;
     hint_ = *hint;
-    hintMark_ = HintMarkTriangles(context.puzzle.shell, context.puzzle.geometry, hint->side,
-                                  hint->direction);
+    hintMark_.Show(context.puzzle.shell, context.puzzle.geometry, hint->side, hint->direction);
 }
 
 void GameplayScreen::PlaySolution() {
@@ -198,7 +197,7 @@ void GameplayScreen::DrawScene() {
     renderer->DrawBox(*context.display, context.view, puzzle.spaceBlock(),
                       context.config.options.showSpace != 0,
                       animation_.At(SlideAnimation::Clock::now()));
-    DrawHintMark(*context.display, context.view, hintMark_);
+    hintMark_.Draw(*context.display, context.view);
 }
 
 void GameplayScreen::Draw() {

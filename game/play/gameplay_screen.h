@@ -60,9 +60,9 @@ private:
     void StopHelp();
 
     SlideAnimation animation_;
-    // The hint shown, with its mark as the renderer draws it.
+    // The hint shown, and its mark on the box.
     std::optional<SolverSlide> hint_;
-    std::vector<HintMarkVertex> hintMark_;
+    HintMark hintMark_;
     SolutionPlayback solving_;
 };
 

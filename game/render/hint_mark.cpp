@@ -127,9 +127,8 @@ std::vector<HintMarkVertex> HintMarkTriangles(const BoxShell& shell, const Puzzl
     return std::move(mark.triangles);
 }
 
-void DrawHintMark(Display& display, const BoxView& view,
-                  std::span<const HintMarkVertex> triangles) {
-    if (triangles.empty()) {
+void HintMark::Draw(Display& display, const BoxView& view) const {
+    if (triangles_.empty()) {
         return;
     }
     gpu::Device& device = display.device();
@@ -145,8 +144,9 @@ void DrawHintMark(Display& display, const BoxView& view,
     device.SetColorArg1(gpu::ColorArg::Diffuse);
     device.SetColorOp(gpu::ColorOp::SelectArg1);
     device.SetAlphaOp(gpu::AlphaOp::SelectArg1);
-    device.DrawPrimitiveUp(gpu::PrimitiveType::TriangleList, static_cast<int>(triangles.size() / 3),
-                           triangles.data(), gpu::Xyz | gpu::Diffuse);
+    device.DrawPrimitiveUp(gpu::PrimitiveType::TriangleList,
+                           static_cast<int>(triangles_.size() / 3), triangles_.data(),
+                           gpu::Xyz | gpu::Diffuse);
     device.RestoreState(saved);
     device.SetViewport(display.skin().fullViewport);
 }

@@ -5,7 +5,6 @@
 #include "game/puzzle/view_orientation.h"
 
 #include <cstdint>
-#include <span>
 #include <vector>
 
 namespace kradin {
@@ -29,8 +28,20 @@ inline constexpr std::uint32_t hintMarkColour = 0xFFFFD800;
 std::vector<HintMarkVertex> HintMarkTriangles(const BoxShell& shell, const PuzzleGeometry& geometry,
                                               int side, SlideDirection direction);
 
-// Draws the mark over the box drawn last, turned and zoomed as `view` shows the box, in the
-// skin's box viewport; the box hides what of it lies behind.
-void DrawHintMark(Display& display, const BoxView& view, std::span<const HintMarkVertex> triangles);
+// The hint shown on the box: its mark, made once when the hint is shown, drawn over the box drawn
+// last in every frame, turned and zoomed as `view` shows the box, in the skin's box viewport; the
+// box hides what of it lies behind.
+class HintMark {
+public:
+    void Show(const BoxShell& shell, const PuzzleGeometry& geometry, int side,
+              SlideDirection direction) {
+        triangles_ = HintMarkTriangles(shell, geometry, side, direction);
+    }
+    void Clear() { triangles_.clear(); }
+    void Draw(Display& display, const BoxView& view) const;
+
+private:
+    std::vector<HintMarkVertex> triangles_;
+};
 
 } // namespace kradin
