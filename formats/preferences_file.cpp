@@ -22,6 +22,10 @@ constexpr std::string_view helpKey = "help";
 constexpr std::string_view previewsKey = "previews";
 constexpr std::string_view rememberDifficultyKey = "remember_difficulty";
 constexpr std::string_view lastDifficultyKey = "last_difficulty";
+constexpr std::string_view hintsKey = "hints";
+constexpr std::string_view hintKeyKey = "hint_key";
+// Key names are short ("H", "Num 7", "Right Ctrl"); a longer value names no key.
+constexpr std::size_t maxKeyNameLength = 15;
 
 // The words of last_difficulty, by the difficulty's number.
 constexpr std::string_view difficultyWords[] = {"easy", "medium", "hard", "impossible"};
@@ -168,6 +172,13 @@ std::optional<int> ParseDifficulty(std::string_view value) {
     return std::nullopt;
 }
 
+std::optional<std::string> ParseKeyName(std::string_view value) {
+    if (value.empty() || value.size() > maxKeyNameLength) {
+        return std::nullopt;
+    }
+    return std::string(value);
+}
+
 std::string_view DifficultyWord(int difficulty) {
     return difficulty >= 0 && difficulty < static_cast<int>(std::size(difficultyWords))
                ? difficultyWords[difficulty]
@@ -271,6 +282,10 @@ Preferences PreferencesFile::Values() const {
         } else if (entry->key == tileNumbersKeyKey) {
             preferences.tileNumbersKey =
                 ParseKey(entry->value).value_or(Preferences{}.tileNumbersKey);
+        } else if (entry->key == hintsKey) {
+            preferences.hints = ParseSwitch(entry->value).value_or(Preferences{}.hints);
+        } else if (entry->key == hintKeyKey) {
+            preferences.hintKey = ParseKeyName(entry->value).value_or(Preferences{}.hintKey);
         }
     }
     return preferences;
@@ -325,6 +340,12 @@ void PreferencesFile::Set(const Preferences& preferences) {
     }
     if (preferences.window != old.window) {
         Set(windowKey, preferences.window == WindowMode::Desktop ? "desktop" : "classic");
+    }
+    if (preferences.hints != old.hints) {
+        Set(hintsKey, SwitchWord(preferences.hints));
+    }
+    if (preferences.hintKey != old.hintKey) {
+        Set(hintKeyKey, preferences.hintKey);
     }
 }
 

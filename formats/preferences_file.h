@@ -52,6 +52,11 @@ struct Preferences {
     bool tileNumbers = false;
     // That key, as a virtual key: a letter, a digit or F1..F12.
     int tileNumbersKey = 'N';
+    // The solver helps: a key shows the next slide and makes it, the pause menu tells how far
+    // the game is from solved and can solve it. A game it helped keeps no best time.
+    bool hints = false;
+    // The key that shows and makes the hint, by its name as the controls settings name keys.
+    std::string hintKey = "H";
     bool operator==(const Preferences&) const = default;
 };
 

@@ -117,6 +117,7 @@ constexpr ControlTemplate dialogTemplate[] = {
     {Kind::CheckBox, idPreviews, "Puzzle Previews", 84, 238, 66, 12, &ToolValues::previews},
     {Kind::CheckBox, idRememberDifficulty, "Remember Difficulty", 156, 238, 84, 12,
      &ToolValues::rememberDifficulty},
+    {Kind::CheckBox, idHints, "Hints (H)", 246, 238, 60, 12, &ToolValues::hints},
     {Kind::CheckBox, idSpaceMarker, "Space Marker", 12, 252, 66, 12, &ToolValues::spaceMarker},
     {Kind::CheckBox, idSideLabels, "Side Labels", 84, 252, 66, 12, &ToolValues::sideLabels},
     {Kind::CheckBox, idTileNumbers, "Tile Numbers", 156, 252, 66, 12, &ToolValues::tileNumbers},
@@ -126,13 +127,14 @@ constexpr ControlTemplate dialogTemplate[] = {
 
 // The controls of "More settings" that show a preference.
 constexpr int preferenceControls[] = {
-    idMouseMode,          idSlideAnimation, idGamepad,    idUndo,        idHelp,         idPreviews,
-    idRememberDifficulty, idSpaceMarker,    idSideLabels, idTileNumbers, idDesktopWindow};
+    idMouseMode,   idSlideAnimation,     idGamepad, idUndo,        idHelp,
+    idPreviews,    idRememberDifficulty, idHints,   idSpaceMarker, idSideLabels,
+    idTileNumbers, idDesktopWindow};
 
 // What "Use Recommended Settings" sets, in kradin.ini's own words: what a player of today
 // expects, pointing and clicking, slides that move, taking moves back and game controllers, help
-// on F1, previews of the puzzles, the difficulty kept from one game to the next, the marks that
-// help to see the box and a window of the desktop.
+// on F1, previews of the puzzles, the difficulty kept from one game to the next, the solver's
+// hints, the marks that help to see the box and a window of the desktop.
 constexpr std::pair<std::string_view, std::string_view> recommendedSettings[] = {
     {"mouse", "point"},
     {"slide_animation_ms", "120"},
@@ -145,6 +147,7 @@ constexpr std::pair<std::string_view, std::string_view> recommendedSettings[] = 
     {"side_labels", "on"},
     {"tile_numbers", "on"},
     {"window", "desktop"},
+    {"hints", "on"},
 };
 
 int KeyNameCommand(int id) {
@@ -218,6 +221,7 @@ void PutPreferences(const Preferences& preferences, ToolValues& values) {
     values.help = preferences.help;
     values.previews = preferences.previews;
     values.rememberDifficulty = preferences.rememberDifficulty;
+    values.hints = preferences.hints;
     values.spaceMarker = preferences.spaceMarker;
     values.sideLabels = preferences.sideLabels;
     values.tileNumbers = preferences.tileNumbers;
@@ -338,6 +342,7 @@ Preferences CConfigToolDlg::EditedPreferences() const {
     edited.help = values_.help;
     edited.previews = values_.previews;
     edited.rememberDifficulty = values_.rememberDifficulty;
+    edited.hints = values_.hints;
     edited.spaceMarker = values_.spaceMarker;
     edited.sideLabels = values_.sideLabels;
     edited.tileNumbers = values_.tileNumbers;

@@ -2,6 +2,7 @@
 
 #include "formats/field_text.h"
 #include "game/menus/menu_rules.h"
+#include "game/play/play_help.h"
 #include "game/play/play_session.h"
 #include "game/render/display.h"
 #include "game/render/interface.h"
@@ -10,6 +11,7 @@
 #include "game/sound/sound_system.h"
 #include "platform/font/font.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -17,9 +19,26 @@ namespace kradin {
 
 namespace {
 
-constexpr std::array<const char*, 3> pauseItems = {"Options", "Save/Exit", "Return"};
-constexpr int lastItem = 2;
+constexpr std::array<const char*, 4> pauseItems = {"Options", "Save/Exit", "Return", "Solve"};
+constexpr int returnItem = 2;
+constexpr int solveItem = 3;
+
 } // namespace
+
+int PauseMenuScreen::LastItem() const {
+    return context.preferences.hints ? solveItem : returnItem;
+}
+
+const Result<std::vector<SolverSlide>, SolveRefusal>& PauseMenuScreen::Solution() {
+    std::vector<std::int32_t> position;
+    context.puzzle.shell.Serialize(position);
+    position.push_back(context.puzzle.shell.spaceBlock());
+    if (!solution_ || position != solvedPosition_) {
+        solution_ = SolveBox(context.puzzle.shell);
+        solvedPosition_ = std::move(position);
+    }
+    return *solution_;
+}
 
 void PauseMenuScreen::HandleCommand(GameCommand command) {
     if (ChangeView(command) || command == GameCommand::None) {
@@ -35,7 +54,9 @@ bool PauseMenuScreen::Act(GameCommand command) {
     if (command == GameCommand::PauseMenu) {
         command = GameCommand::Cancel;
     }
-    const MenuAnswer answer = AnswerMenuCommand(selected_, lastItem, command);
+    // Hints may have been turned off since the selection was last on Solve.
+    selected_ = std::min(selected_, LastItem());
+    const MenuAnswer answer = AnswerMenuCommand(selected_, LastItem(), command);
     if (answer == MenuAnswer::Refused) {
         return false;
     }
@@ -52,7 +73,13 @@ std::optional<int> PauseMenuScreen::ItemAt(int x, int y) const {
     if (context.ui == nullptr) {
         return std::nullopt;
     }
-    return RectAt(context.ui->layout(), RectId::MenuButton, lastItem + 1, x, y);
+    const std::vector<LayoutRect> rows = MenuPanelRows(context.ui->layout(), LastItem() + 1);
+    for (std::size_t item = 0; item < rows.size(); ++item) {
+        if (rows[item].Contains(x, y)) {
+            return static_cast<int>(item);
+        }
+    }
+    return std::nullopt;
 }
 
 void PauseMenuScreen::Clicked(int x, int y) {
@@ -77,6 +104,16 @@ void PauseMenuScreen::Confirm() {
         break;
     case 1:
         owner.Push(ScreenId::SaveExitPrompt);
+        break;
+    case solveItem:
+        // The gameplay screen plays it from its next tick; a position that cannot be solved
+        // stays paused.
+        if (const auto& solution = Solution(); solution) {
+            context.solutionToPlay = *solution;
+            owner.Pop();
+        } else {
+            context.solutionToPlay.reset();
+        }
         break;
     default:
         owner.Pop();
@@ -104,21 +141,55 @@ void PauseMenuScreen::Draw() {
     DrawMovesPanel(*ui);
     ui->DrawLayoutText(font, "(Paused)\n" + ClockText(context.clock.gameSeconds), RectId::Time,
                        centred, colour);
-    for (QuadId quad : {QuadId::InfoPanelAlternative, QuadId::MenuPanelAlternative,
-                        QuadId::MenuButton + selected_, QuadId::Caption, QuadId::Title}) {
+    const int lastItem = LastItem();
+    selected_ = std::min(selected_, lastItem);
+    const std::vector<LayoutRect> rows = MenuPanelRows(ui->layout(), lastItem + 1);
+    for (QuadId quad : {QuadId::InfoPanelAlternative, QuadId::MenuPanelAlternative}) {
+        ui->DrawSkinQuad(quad);
+    }
+    if (lastItem == returnItem) {
+        ui->DrawSkinQuad(QuadId::MenuButton + selected_);
+    } else {
+        ui->DrawSkinQuadIn(QuadId::MenuButton, rows[static_cast<std::size_t>(selected_)]);
+    }
+    for (QuadId quad : {QuadId::Caption, QuadId::Title}) {
         ui->DrawSkinQuad(quad);
     }
     for (int item = 0; item <= lastItem; ++item) {
-        ui->DrawLayoutText(font, pauseItems[static_cast<std::size_t>(item)],
-                           RectId::MenuButton + item, centred, ui->ItemColour(item == selected_));
+        const LayoutRect& row = rows[static_cast<std::size_t>(item)];
+        display.DrawText(font, pauseItems[static_cast<std::size_t>(item)],
+                         {row.left, row.top, row.right, row.bottom}, centred,
+                         ui->ItemColour(item == selected_));
     }
     DrawBestTimeAndDifficulty(*ui);
     const PuzzleHeader& header = context.puzzle.currentHeader;
-    ui->DrawLayoutText(font, FieldText(header.description), RectId::Caption,
-                       centred | TextWordBreak, colour);
+    if (context.preferences.hints) {
+        DrawHintTexts(*ui, std::string(FieldText(header.description)));
+    } else {
+        ui->DrawLayoutText(font, FieldText(header.description), RectId::Caption,
+                           centred | TextWordBreak, colour);
+    }
     ui->DrawLayoutText(display.largeFont(), FieldText(header.name), RectId::Title,
                        centred | TextWordBreak, colour);
     ui->EndInterfacePass();
+}
+
+void PauseMenuScreen::DrawHintTexts(Interface& ui, const std::string& description) {
+    Display& display = *context.display;
+    const LayoutRect& caption = ui.layout().rects[static_cast<std::size_t>(RectId::Caption)];
+    const int middle = (caption.top + caption.bottom) / 2;
+    const unsigned centred = TextCenter | TextVCenter;
+    const std::uint32_t colour = display.skin().textColour;
+    // The description keeps the caption's upper half; the solver's account takes the lower, on
+    // one line.
+    display.DrawText(display.smallFont(), description,
+                     {caption.left, caption.top, caption.right, middle}, centred | TextWordBreak,
+                     colour);
+    const BoxShell& shell = context.puzzle.shell;
+    const std::string account = BlocksInPlaceText(BlocksInPlace(shell), shell.blockCount() - 1) +
+                                "     " + MovesToSolveText(Solution());
+    display.DrawText(display.smallFont(), account,
+                     {caption.left, middle, caption.right, caption.bottom}, centred, colour);
 }
 
 } // namespace kradin

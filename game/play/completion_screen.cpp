@@ -21,6 +21,10 @@ bool LeavesTheScreen(GameCommand command) {
 
 } // namespace
 
+const char* CompletionCaption(bool helped) {
+    return helped ? solvedWithHelpCaption : "Congratulations, you have completed this puzzle!";
+}
+
 void CompletionScreen::HandleCommand(GameCommand command) {
     if (ChangeView(command) || command == GameCommand::None) {
         return;
@@ -84,7 +88,7 @@ void CompletionScreen::Draw() {
                            centred, colour);
     }
     DrawBestTimeAndDifficulty(*ui);
-    ui->DrawLayoutText(font, "Congratulations, you have completed this puzzle!", RectId::Caption,
+    ui->DrawLayoutText(font, CompletionCaption(context.helpUsed), RectId::Caption,
                        centred | TextWordBreak, colour);
     ui->EndInterfacePass();
 }

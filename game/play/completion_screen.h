@@ -4,6 +4,12 @@
 
 namespace kradin {
 
+// What the completion screen says of a game the solver helped, which keeps no best time.
+inline constexpr const char* solvedWithHelpCaption = "Solved with help";
+
+// The completion screen's caption: the congratulation, or that the solver helped.
+const char* CompletionCaption(bool helped);
+
 // The puzzle is solved: the whole box to turn and zoom, the moves, the blinking final time, the
 // best time before this game and a congratulation. Any other key forgets the saved game and goes
 // back to the puzzle list.

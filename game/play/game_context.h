@@ -4,11 +4,14 @@
 #include "game/play/catalogue.h"
 #include "game/puzzle/loaded_puzzle.h"
 #include "game/puzzle/shuffle.h"
+#include "game/puzzle/solver.h"
 #include "game/puzzle/view_orientation.h"
 #include "game/shell/shell_context.h"
 
 #include <ctime>
 #include <functional>
+#include <optional>
+#include <vector>
 
 namespace kradin {
 
@@ -30,6 +33,12 @@ struct GameContext : ShellContext {
     BoxView view;
     // The calendar time in whole seconds, which seeds each new game's shuffle.
     std::function<std::time_t()> calendarTime = [] { return std::time(nullptr); };
+    // The solver helped this game (a hint or a solve, with hints on): it keeps no best time, and
+    // its saved game is marked so that it stays helped when continued.
+    bool helpUsed = false;
+    // A solution the pause menu's Solve asked for, for the gameplay screen to play from its next
+    // tick.
+    std::optional<std::vector<SolverSlide>> solutionToPlay;
     // The loaded puzzle's textures and buffers, beside the display; null until it exists.
     PuzzleRenderer* puzzleRenderer = nullptr;
 };

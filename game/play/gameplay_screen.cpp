@@ -2,6 +2,7 @@
 
 #include "game/play/play_session.h"
 #include "game/render/display.h"
+#include "game/render/hint_mark.h"
 #include "game/render/interface.h"
 #include "game/render/puzzle_renderer.h"
 #include "game/shell/screen_stack.h"
@@ -12,10 +13,32 @@
 
 namespace kradin {
 
+namespace {
+
+// The commands after which the hint still stands: the box turned or zoomed to see it, or its
+// tile numbers shown.
+bool KeepsHint(GameCommand command) {
+    return command == GameCommand::None || command == GameCommand::Hint ||
+           command == GameCommand::ToggleTileNumbers || IsRotateCommand(command) ||
+           command == GameCommand::ZoomIn || command == GameCommand::ZoomOut;
+}
+
+} // namespace
+
 void GameplayScreen::HandleCommand(GameCommand command) {
+    if (command == GameCommand::None) {
+        PlaySolution();
+    } else if (solving_.Running()) {
+        // Any key stops the solution, and does nothing else: the game goes on from there.
+        StopHelp();
+        return;
+    }
     // A command during a slide's animation ends it at once, so that nothing waits or reorders.
     if (command != GameCommand::None) {
         animation_.Finish();
+    }
+    if (!KeepsHint(command)) {
+        StopHelp();
     }
     if (ChangeView(command) || command == GameCommand::None) {
         return;
@@ -25,9 +48,58 @@ void GameplayScreen::HandleCommand(GameCommand command) {
     }
 }
 
+void GameplayScreen::StopHelp() {
+    hint_.reset();
+    hintMark_.Clear();
+    solving_.Stop();
+}
+
+void GameplayScreen::Hint() {
+    if (!context.preferences.hints) {
+        return;
+    }
+    if (hint_) {
+        const SolverSlide slide = *hint_;
+        StopHelp();
+        Show(SolverSlideAction(context, slide));
+        return;
+    }
+    const Result<SolverSlide, SolveRefusal> hint = SolverHint(context.puzzle.shell);
+    if (!hint) {
+        PlayEffect(SfxError);
+        return;
+    }
+    context.helpUsed = true;
+    hint_ = *hint;
+    hintMark_.Show(context.puzzle.shell, context.puzzle.geometry, hint->side, hint->direction);
+}
+
+void GameplayScreen::PlaySolution() {
+    if (context.solutionToPlay) {
+        StopHelp();
+        context.helpUsed = true;
+        solving_.Start(std::move(*context.solutionToPlay), SlideAnimation::Clock::now());
+        context.solutionToPlay.reset();
+    }
+    const std::span<const SolverSlide> due = solving_.Due(SlideAnimation::Clock::now());
+    const std::vector<SolverSlide> slides(due.begin(), due.end());
+    for (const SolverSlide& slide : slides) {
+        animation_.Finish();
+        Show(SolverSlideAction(context, slide));
+        if (owner.TopScreen() != ScreenId::Gameplay) {
+            solving_.Stop();
+            return;
+        }
+    }
+}
+
 bool GameplayScreen::Act(GameCommand command) {
     if (IsMoveCommand(command)) {
         Show(SlideBlock(context, command));
+        return true;
+    }
+    if (command == GameCommand::Hint) {
+        Hint();
         return true;
     }
     if (IsHistoryCommand(command)) {
@@ -67,6 +139,7 @@ void GameplayScreen::Show(const SlidesMade& made) {
 }
 
 void GameplayScreen::Clicked(int x, int y) {
+    StopHelp();
     if (context.ui != nullptr &&
         context.ui->layout().rects[static_cast<std::size_t>(RectId::MenuPanel)].Contains(x, y)) {
         HandleCommand(GameCommand::PauseMenu);
@@ -150,6 +223,7 @@ void GameplayScreen::DrawScene() {
         renderer->DrawSpaceMarker(*context.display, context.view, puzzle.shell, puzzle.geometry,
                                   context.config.options.moveSpace != 0);
     }
+    hintMark_.Draw(*context.display, context.view);
 }
 
 void GameplayScreen::Draw() {

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "game/play/box_screen.h"
+#include "game/play/play_help.h"
 #include "game/play/play_session.h"
 #include "game/play/slide_animation.h"
+#include "game/render/hint_mark.h"
 #include "game/render/pick.h"
 
 #include <optional>
@@ -16,6 +18,9 @@ namespace kradin {
 // the moves, the time and which sides are whole. When the mouse points, a click on a block in
 // line with the space on the facing side slides it and every block between them to the space,
 // and a click on the menu panel or of the right button opens the pause menu, the one way out.
+// With hints on, the hint key shows the solver's next slide on the box until the next command,
+// and makes it when pressed again; a solution the pause menu asked for plays slide by slide
+// from the frame tick until it is done or a command stops it.
 class GameplayScreen final : public BoxScreen {
 public:
     using BoxScreen::BoxScreen;
@@ -50,10 +55,21 @@ private:
     // Shows the slides just made as their blocks moving, when the player asked for that: with
     // the slide on its way when there is one (of the same click), else as a new one.
     void Animate(std::span<const BlockMove> moves);
+    // The hint key: shows the hint, or makes the one shown; the error sound when the position
+    // cannot be solved.
+    void Hint();
+    // Makes the slides of the solution being played whose time has come.
+    void PlaySolution();
+    // A command of the player's own: the hint shown and the solution being played give way.
+    void StopHelp();
 
     SlideAnimation animation_;
     // Shown by the tile numbers key, for as long as the game runs.
     bool tileNumbersShown_ = false;
+    // The hint shown, and its mark on the box.
+    std::optional<SolverSlide> hint_;
+    HintMark hintMark_;
+    SolutionPlayback solving_;
 };
 
 } // namespace kradin

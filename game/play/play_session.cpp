@@ -1,6 +1,7 @@
 #include "game/play/play_session.h"
 
 #include "game/play/game_context.h"
+#include "game/play/play_help.h"
 #include "game/play/saved_game.h"
 #include "game/render/display.h"
 #include "game/render/puzzle_renderer.h"
@@ -117,6 +118,7 @@ Outcome<> StartNewGame(GameContext& context) {
         return Failure{Fault::Damaged, damagedPuzzleFile};
     }
     puzzle.moveCount = 0;
+    context.helpUsed = false;
     return PreparePlay(context, true);
 }
 
@@ -131,6 +133,7 @@ Outcome<> ContinueSavedGame(GameContext& context) {
     }
     puzzle.moveCount = saved.moveCount;
     context.clock.gameSeconds = saved.gameSeconds;
+    context.helpUsed = SavedGameWasHelped(CurrentSavePath(context));
     return PreparePlay(context, false);
 }
 
@@ -176,6 +179,17 @@ SlidesMade SlideBlock(GameContext& context, GameCommand command) {
     return made;
 }
 
+SlidesMade SolverSlideAction(GameContext& context, SolverSlide slide) {
+    LoadedPuzzle& puzzle = context.puzzle;
+    const SpaceSlide made{slide.side, slide.direction};
+    SlidesMade result = MakeSlide(puzzle, made);
+    if (result.outcome != SlideOutcome::Refused) {
+        puzzle.history.RecordSlide(made);
+        context.helpUsed = true;
+    }
+    return result;
+}
+
 SlidesMade UndoAction(GameContext& context) {
     return MakeSlides(context.puzzle, context.puzzle.history.TakeBack());
 }
@@ -189,8 +203,23 @@ Outcome<> SaveGame(GameContext& context) {
         return Done{};
     }
     const LoadedPuzzle& puzzle = context.puzzle;
-    return WriteSavedGame(CurrentSavePath(context), puzzle.currentHeader, puzzle.shell,
-                          puzzle.moveCount, context.clock.gameSeconds);
+    const std::filesystem::path savePath = CurrentSavePath(context);
+    // A helped game's mark goes first: whatever fails after it, no helped position is ever on
+    // disk without its mark.
+    if (context.helpUsed) {
+        if (Outcome<> marked = MarkSavedGameHelped(savePath); !marked) {
+            return marked;
+        }
+    }
+    if (Outcome<> saved = WriteSavedGame(savePath, puzzle.currentHeader, puzzle.shell,
+                                         puzzle.moveCount, context.clock.gameSeconds);
+        !saved) {
+        return saved;
+    }
+    if (!context.helpUsed) {
+        ForgetHelpMark(savePath);
+    }
+    return Done{};
 }
 
 void ForgetSavedGame(GameContext& context) {
@@ -198,10 +227,11 @@ void ForgetSavedGame(GameContext& context) {
         return;
     }
     DeleteSavedGame(CurrentSavePath(context));
+    ForgetHelpMark(CurrentSavePath(context));
 }
 
 void RecordBestTime(GameContext& context) {
-    if (context.onTrial) {
+    if (context.onTrial || context.helpUsed) {
         return;
     }
     const LoadedPuzzle& puzzle = context.puzzle;

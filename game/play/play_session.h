@@ -3,6 +3,7 @@
 #include "game/puzzle/commands.h"
 #include "game/puzzle/loaded_puzzle.h"
 #include "game/puzzle/shuffle.h"
+#include "game/puzzle/solver.h"
 #include "platform/random/random.h"
 #include "platform/result/result.h"
 
@@ -72,21 +73,27 @@ struct SlidesMade {
 // Completed when the slide made all six sides whole.
 SlidesMade SlideBlock(GameContext& context, GameCommand command);
 
+// Makes a slide the solver gave (a hint's, a solution's), which may be on any side: counted,
+// into the history as a slide of its own, and the game marked as helped.
+SlidesMade SolverSlideAction(GameContext& context, SolverSlide slide);
+
 // Takes the history's last action back: its slides reversed, last first, each counted as a move
 // and tested for completion as any slide is. Refused, with nothing changed, when there is none.
 SlidesMade UndoAction(GameContext& context);
 // Makes the last action taken back again, each slide counted as a move.
 SlidesMade RedoAction(GameContext& context);
 
-// Writes the game in progress as the saved game of the puzzle and difficulty; on failure the saved
-// game already there stays whole. A game on trial is left without writing anything.
+// Writes the game in progress as the saved game of the puzzle and difficulty, marked beside it
+// when the solver helped (and any old mark removed when it did not); on failure the saved game
+// already there stays whole. A game on trial is left without writing anything.
 Outcome<> SaveGame(GameContext& context);
 
-// Removes the saved game of the finished puzzle and difficulty; none for a puzzle on trial.
+// Removes the saved game of the finished puzzle and difficulty, and its mark; none for a puzzle
+// on trial.
 void ForgetSavedGame(GameContext& context);
 
 // Puts the finished game's time into the best times of its puzzle and difficulty, and the table
-// into scores.kds; a puzzle on trial keeps no time.
+// into scores.kds; a puzzle on trial, or a game the solver helped, keeps no time.
 void RecordBestTime(GameContext& context);
 
 // "Easy", "Medium", "Hard" or "Impossible".

@@ -29,10 +29,19 @@ enum class GameCommand : std::int32_t {
     // Not bindable: the tile numbers key, while kradin.ini's tile_numbers is on, shows or hides
     // the tile numbers. Only the gameplay screen hears it; to any other screen it is None.
     ToggleTileNumbers = 17,
+    // Not bindable: with hints on, the hint key (H unless kradin.ini names another) or a
+    // controller's Y shows the solver's next slide, and makes it when it is shown. Only the
+    // gameplay screen hears it; to any other screen it is None.
+    Hint = 18,
 };
 
 inline bool IsHistoryCommand(GameCommand command) {
     return command == GameCommand::Undo || command == GameCommand::Redo;
+}
+
+// The commands only play takes: the history's and the hint.
+inline bool IsPlayOnlyCommand(GameCommand command) {
+    return IsHistoryCommand(command) || command == GameCommand::Hint;
 }
 
 } // namespace kradin

@@ -7,6 +7,7 @@
 #include "platform/window/message_box.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <vector>
 
@@ -121,6 +122,25 @@ void Interface::DrawSkinQuad(QuadId quad) {
         return;
     }
     display_.device().DrawPrimitive(gpu::PrimitiveType::TriangleList, index * verticesPerQuad, 2);
+}
+
+void Interface::DrawSkinQuadIn(QuadId quad, const LayoutRect& rect) {
+    const int index = static_cast<int>(quad);
+    if (index < 0 || index >= skinQuadCount) {
+        return;
+    }
+    std::array<InterfaceVertex, verticesPerQuad> corners;
+    const InterfaceVertex* from =
+        &layout_.vertices[static_cast<std::size_t>(index * verticesPerQuad)];
+    const LayoutRect was = QuadRect(layout_, index);
+    for (int i = 0; i < verticesPerQuad; ++i) {
+        InterfaceVertex v = from[i];
+        v.x = static_cast<float>(static_cast<int>(v.x) == was.left ? rect.left : rect.right);
+        v.y = static_cast<float>(static_cast<int>(v.y) == was.top ? rect.top : rect.bottom);
+        corners[static_cast<std::size_t>(i)] = v;
+    }
+    display_.device().DrawPrimitiveUp(gpu::PrimitiveType::TriangleList, 2, corners.data(),
+                                      gpu::XyzRhw | gpu::Tex1);
 }
 
 void Interface::DrawLogo() {

@@ -45,6 +45,9 @@ public:
     // Skin picture, interface vertices, blending by the skin's alpha.
     void BeginInterfacePass();
     void DrawSkinQuad(QuadId quad);
+    // The skin's picture of a quad stretched over another rectangle (a menu's bar on a row the
+    // layout does not hold).
+    void DrawSkinQuadIn(QuadId quad, const LayoutRect& rect);
     // The logo picture in its quad; quads drawn after it in the same pass would show the logo.
     void DrawLogo();
     void DrawLayoutText(Font& font, std::string_view text, RectId rect, unsigned format,

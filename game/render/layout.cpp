@@ -222,6 +222,28 @@ std::optional<int> RectAt(const ScreenLayout& layout, RectId first, int count, i
     return std::nullopt;
 }
 
+std::vector<LayoutRect> MenuPanelRows(const ScreenLayout& layout, int count) {
+    constexpr int buttons = 3;
+    const auto button = [&](int k) {
+        return layout.rects[static_cast<std::size_t>(RectId::MenuButton + k)];
+    };
+    std::vector<LayoutRect> rows;
+    if (count == buttons) {
+        for (int k = 0; k < buttons; ++k) {
+            rows.push_back(button(k));
+        }
+        return rows;
+    }
+    const LayoutRect first = button(0);
+    const int top = first.top;
+    const int height = button(buttons - 1).bottom - top;
+    for (int k = 0; k < count; ++k) {
+        rows.push_back(
+            {first.left, top + height * k / count, first.right, top + height * (k + 1) / count});
+    }
+    return rows;
+}
+
 ScreenLayout ComputeLayout(int width, int height, const SkinParameters& skin) {
     LayoutBuilder b(width, height);
     const float rowHeight = AsFloat(b.H * double(0.133f));

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace kradin {
 
@@ -112,5 +113,9 @@ LayoutRect QuadRect(const ScreenLayout& layout, int quad);
 std::optional<int> RectAt(const ScreenLayout& layout, RectId first, int count, int x, int y);
 
 ScreenLayout ComputeLayout(int width, int height, const SkinParameters& skin);
+
+// The menu panel's buttons for a menu of `count` items: the layout's own three for three, else
+// the span they cover shared evenly, top to bottom.
+std::vector<LayoutRect> MenuPanelRows(const ScreenLayout& layout, int count);
 
 } // namespace kradin

@@ -1,5 +1,8 @@
 #include "game/shell/command_input.h"
 
+#include <algorithm>
+#include <string>
+
 namespace kradin {
 
 namespace {
@@ -26,7 +29,7 @@ GameCommand HistoryCommandForKey(int virtualKey, KeyModifiers modifiers) {
 } // namespace
 
 GameCommand CommandForKey(const ControlsBlock& controls, bool keyCaptureActive, int virtualKey,
-                          KeyModifiers modifiers, bool undoKeys) {
+                          KeyModifiers modifiers, bool undoKeys, bool hintKey) {
     if (keyCaptureActive) {
         return GameCommand::RawKey;
     }
@@ -35,7 +38,22 @@ GameCommand CommandForKey(const ControlsBlock& controls, bool keyCaptureActive, 
             return static_cast<GameCommand>(command);
         }
     }
-    return undoKeys ? HistoryCommandForKey(virtualKey, modifiers) : GameCommand::None;
+    const GameCommand history =
+        undoKeys ? HistoryCommandForKey(virtualKey, modifiers) : GameCommand::None;
+    if (history == GameCommand::None && hintKey) {
+        return GameCommand::Hint;
+    }
+    return history;
+}
+
+bool KeyHasName(const KeyPress& key, std::string_view name) {
+    const std::string keyName = KeyNameText(key.keyData);
+    const auto lower = [](char c) {
+        return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    };
+    return !keyName.empty() && keyName.size() == name.size() &&
+           std::equal(keyName.begin(), keyName.end(), name.begin(),
+                      [&](char a, char b) { return lower(a) == lower(b); });
 }
 
 GameCommand OptionCommandForKey(const Preferences& preferences, int virtualKey,

@@ -80,6 +80,10 @@ std::vector<HelpLine> OptionLines(const Preferences& preferences) {
         lines.push_back({"Undo:", "Ctrl+Z", ""});
         lines.push_back({"Redo:", "Ctrl+Y", ""});
     }
+    if (preferences.hints) {
+        // The side column has no controller column: the button goes beside the key.
+        lines.push_back({"Hint:", preferences.hintKey + (preferences.gamepad ? " or Y" : ""), ""});
+    }
     if (preferences.tileNumbers) {
         lines.push_back({"Tile numbers:", PreferenceKeyName(preferences.tileNumbersKey), ""});
     }

@@ -105,7 +105,12 @@ GameCommand MessageLoop::PadCommand(const InputEvent& event) {
     default:
         break;
     }
-    return context_.keyCaptureActive ? GameCommand::None : command;
+    // Y is the hint only while hints are on.
+    if (context_.keyCaptureActive ||
+        (command == GameCommand::Hint && !context_.preferences.hints)) {
+        return GameCommand::None;
+    }
+    return command;
 }
 
 void MessageLoop::DrawFrame() {
@@ -219,7 +224,9 @@ LoopState MessageLoop::Step() {
         }
         context_.lastKeyMessage = event.key;
         command = CommandForKey(context_.config.controls, context_.keyCaptureActive,
-                                event.key.virtualKey, event.modifiers, context_.preferences.undo);
+                                event.key.virtualKey, event.modifiers, context_.preferences.undo,
+                                context_.preferences.hints &&
+                                    KeyHasName(event.key, context_.preferences.hintKey));
         if (command == GameCommand::None) {
             command =
                 OptionCommandForKey(context_.preferences, event.key.virtualKey, event.modifiers);

@@ -23,6 +23,7 @@ constexpr ButtonCommand buttonCommands[] = {
     {PadButton::LeftShoulder, GameCommand::ZoomOut, true, "Left shoulder"},
     {PadButton::A, GameCommand::Confirm, false, "A"},
     {PadButton::B, GameCommand::Cancel, false, "B"},
+    {PadButton::Y, GameCommand::Hint, false, "Y"},
     {PadButton::Start, GameCommand::PauseMenu, false, "Start"},
 };
 

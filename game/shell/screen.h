@@ -64,8 +64,8 @@ public:
     // Whether what the screen just did is to be drawn before anything else is handled (a turn of
     // the box, shown at once so that a step turn is seen step by step); asking clears it.
     virtual bool TakeFrameOwed() { return false; }
-    // Whether the screen takes Undo and Redo; every other screen hears None for them, so that
-    // Ctrl+Z does there what it always did: nothing.
+    // Whether the screen takes Undo, Redo and Hint; every other screen hears None for them, so
+    // that Ctrl+Z does there what it always did: nothing.
     virtual bool UndoesMoves() const { return false; }
     // Takes the text to show the player; only the message screen shows one.
     virtual void ShowMessage(std::string) {}

@@ -40,7 +40,7 @@ namespace {
 
 // Whether a screen hears a command that only some screens take.
 bool Takes(const Screen& screen, GameCommand command) {
-    if (IsHistoryCommand(command)) {
+    if (IsPlayOnlyCommand(command)) {
         return screen.UndoesMoves();
     }
     if (command == GameCommand::ToggleTileNumbers) {

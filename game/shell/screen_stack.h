@@ -30,7 +30,7 @@ public:
     // How many entries the stack holds.
     int Depth() const { return top_ + 1; }
 
-    // Hands the command to the top screen, Undo and Redo only to one that undoes moves and
+    // Hands the command to the top screen, Undo, Redo and Hint only to one that undoes moves and
     // ToggleTileNumbers only to one that shows them (None to any other); false once the stack is
     // empty.
     bool Dispatch(GameCommand command);

@@ -32,6 +32,8 @@ PadButton PadButtonOf(Uint8 button) {
         return PadButton::A;
     case SDL_CONTROLLER_BUTTON_B:
         return PadButton::B;
+    case SDL_CONTROLLER_BUTTON_Y:
+        return PadButton::Y;
     case SDL_CONTROLLER_BUTTON_START:
         return PadButton::Start;
     case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:

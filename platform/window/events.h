@@ -27,7 +27,7 @@ enum class InputEventType {
 };
 
 // The game controller's buttons the game knows, named as on the standard layout.
-enum class PadButton { A, B, Start, LeftShoulder, RightShoulder, Up, Down, Left, Right, Other };
+enum class PadButton { A, B, Y, Start, LeftShoulder, RightShoulder, Up, Down, Left, Right, Other };
 // The left stick's axes; x grows to the right, y downwards, from -32768 to 32767.
 enum class PadAxis { LeftX, LeftY, Other };
 

@@ -139,6 +139,36 @@ TEST(PreferencesFile, ReadsTheHelpPreviewAndDifficultyKeys) {
     }
 }
 
+TEST(PreferencesFile, ReadsTheHintsSwitchAndTheHintKeyByItsName) {
+    struct Case {
+        const char* text;
+        bool hints;
+        const char* hintKey;
+    };
+    const Case cases[] = {
+        {"", false, "H"},
+        {"hints = on\n", true, "H"},
+        {"hints = On\nhint_key = Num 7 # on the keypad\r\n", true, "Num 7"},
+        // No name, or one longer than any key's, is the default key.
+        {"hints = 1\nhint_key =\n", false, "H"},
+        {"hint_key = ABCDEFGHIJKLMNOPQRSTUVWXYZ\n", false, "H"},
+    };
+    for (const Case& c : cases) {
+        const Preferences values = FromText(c.text).Values();
+        EXPECT_EQ(values.hints, c.hints) << c.text;
+        EXPECT_EQ(values.hintKey, c.hintKey) << c.text;
+    }
+    // Written only once they change, so that a file the tool rewrites gains no line for them.
+    PreferencesFile file = FromText("mouse = turn\n");
+    Preferences edited = file.Values();
+    file.Set(edited);
+    EXPECT_EQ(file.Text().find("hint"), std::string::npos);
+    edited.hints = true;
+    edited.hintKey = "F2";
+    file.Set(edited);
+    EXPECT_EQ(FromText(file.Text()).Values(), edited);
+}
+
 TEST(PreferencesFile, TheGameSetsTheLastDifficultyAloneAndTheToolWritesOnlyWhatChanged) {
     PreferencesFile file = FromText("# mine\nmouse = point\n");
     file.SetLastDifficulty(3);

@@ -79,6 +79,27 @@ TEST(ShellInput, CtrlZAndCtrlYReachTheHistoryUnlessTheirLetterIsBound) {
     EXPECT_EQ(CommandForKey(DefaultConfig().controls, true, 'Z', ctrl), GameCommand::RawKey);
 }
 
+TEST(ShellInput, TheHintKeyGivesHintOnlyWhereNoBindingOrHistoryTakesIt) {
+    constexpr KeyModifiers ctrl{.control = true};
+    const ControlsBlock controls = DefaultConfig().controls;
+    EXPECT_EQ(CommandForKey(controls, false, 'H', {}, true, true), GameCommand::Hint);
+    EXPECT_EQ(CommandForKey(controls, false, 'H', {}, true, false), GameCommand::None);
+    // A bound key, the history's keys and a key being captured keep what they give.
+    EXPECT_EQ(CommandForKey(controls, false, 'W', {}, true, true), GameCommand::RotateUp);
+    EXPECT_EQ(CommandForKey(controls, false, 'Z', ctrl, true, true), GameCommand::Undo);
+    EXPECT_EQ(CommandForKey(controls, true, 'H', {}, true, true), GameCommand::RawKey);
+
+    // The key is told by its name, in any case, as the controls settings name it.
+    constexpr std::uint32_t scanCodeH = 0x23;
+    const KeyPress h{'H', scanCodeH << 16};
+    EXPECT_EQ(KeyNameText(h.keyData), "H");
+    EXPECT_TRUE(KeyHasName(h, "H"));
+    EXPECT_TRUE(KeyHasName(h, "h"));
+    EXPECT_FALSE(KeyHasName(h, "G"));
+    EXPECT_FALSE(KeyHasName(h, "HH"));
+    EXPECT_FALSE(KeyHasName(KeyPress{}, ""));
+}
+
 TEST(ShellClock, PausedTimeNeverReachesThePlayTime) {
     std::int64_t counter = 1000;
     FrameClock clock;

@@ -73,6 +73,28 @@ TEST(HelpPage, TheKeysOfTheTileNumbersAndTheDesktopWindowShowWhenTheyAreOn) {
                   {"Help:", "F1", ""}, {"Tile numbers:", "F5", ""}, {"Full screen:", "F11", ""}}));
 }
 
+TEST(HelpPage, TheHintKeyIsListedByItsNameWhileHintsAreOn) {
+    struct Case {
+        bool hints;
+        bool gamepad;
+        std::vector<HelpLine> options;
+    };
+    const Case cases[] = {
+        {false, true, {{"Help:", "F1", ""}}},
+        {true, true, {{"Help:", "F1", ""}, {"Hint:", "F2 or Y", ""}}},
+        {true, false, {{"Help:", "F1", ""}, {"Hint:", "F2", ""}}},
+    };
+    for (const Case& c : cases) {
+        Preferences preferences;
+        preferences.undo = false;
+        preferences.hints = c.hints;
+        preferences.gamepad = c.gamepad;
+        preferences.hintKey = "F2";
+        EXPECT_EQ(MakeHelpPage(DefaultConfig(), preferences).options, c.options)
+            << c.hints << c.gamepad;
+    }
+}
+
 TEST(HelpLayout, RowsStayInsideThePanelAndColumnsDoNotOverlap) {
     for (const auto& [width, height] :
          {std::pair{640, 480}, std::pair{800, 600}, std::pair{1920, 1080}}) {

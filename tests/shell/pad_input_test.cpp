@@ -22,6 +22,7 @@ TEST(PadInput, ButtonsGiveTheKeysCommandsAndMovesAndZoomsRepeatWhileHeld) {
         {PadButton::LeftShoulder, GameCommand::ZoomOut, true},
         {PadButton::A, GameCommand::Confirm, false},
         {PadButton::B, GameCommand::Cancel, false},
+        {PadButton::Y, GameCommand::Hint, false},
         {PadButton::Start, GameCommand::PauseMenu, false},
         {PadButton::Other, GameCommand::None, false},
     };

@@ -425,7 +425,7 @@ TEST_F(ToolDialog, RecommendedSettingsSetTheControlsForSaveToWrite) {
         EXPECT_EQ(person.Choice(idMouseMode).GetStringSelection(), "Point and click");
         EXPECT_EQ(person.Edit(idSlideAnimation).GetValue(), "120");
         EXPECT_TRUE(person.CheckBox(idGamepad).GetValue());
-        for (const int id : {idHelp, idPreviews, idRememberDifficulty}) {
+        for (const int id : {idHelp, idPreviews, idRememberDifficulty, idHints}) {
             EXPECT_TRUE(person.CheckBox(id).GetValue()) << id;
         }
         EXPECT_TRUE(person.CheckBox(idDesktopWindow).GetValue());
@@ -440,11 +440,11 @@ TEST_F(ToolDialog, RecommendedSettingsSetTheControlsForSaveToWrite) {
               "# my settings\nmouse = point  # for now\nundo = on\ngamepad = on\ntheme = dark\n"
               "slide_animation_ms = 120\n"
               "help = on\npreviews = on\nremember_difficulty = on\nspace_marker = on\n"
-              "side_labels = on\ntile_numbers = on\nwindow = desktop\n");
+              "side_labels = on\ntile_numbers = on\nwindow = desktop\nhints = on\n");
     ExpectSameBytes(ReadBytes(ConfigPath()), FixtureAsSaved());
 }
 
-TEST_F(ToolDialog, HelpPreviewsAndRememberDifficultyAreWrittenAndTheLastDifficultyKept) {
+TEST_F(ToolDialog, HelpPreviewsRememberDifficultyAndHintsAreWrittenAndTheLastDifficultyKept) {
     WriteFixture();
     const std::string mine = "last_difficulty = hard\nhelp = on\n";
     WriteBytes(folder / preferencesFileName, Bytes(mine.begin(), mine.end()));
@@ -454,13 +454,15 @@ TEST_F(ToolDialog, HelpPreviewsAndRememberDifficultyAreWrittenAndTheLastDifficul
         EXPECT_FALSE(person.CheckBox(idRememberDifficulty).GetValue());
         ASSERT_TRUE(person.Toggle(idPreviews));
         ASSERT_TRUE(person.Toggle(idRememberDifficulty));
+        EXPECT_FALSE(person.CheckBox(idHints).GetValue());
+        ASSERT_TRUE(person.Toggle(idHints));
         EXPECT_TRUE(SavedWithoutMessages(person));
     });
     EXPECT_EQ(result, wxID_OK);
     const Bytes written = ReadBytes(folder / preferencesFileName);
     EXPECT_EQ(std::string(written.begin(), written.end()),
               "last_difficulty = hard\nhelp = on\nmouse = turn\nslide_animation_ms = 0\n"
-              "gamepad = on\nundo = on\npreviews = on\nremember_difficulty = on\n");
+              "gamepad = on\nundo = on\npreviews = on\nremember_difficulty = on\nhints = on\n");
 }
 
 TEST_F(ToolDialog, TheDesktopWindowIsChosenInMoreSettingsAndLeftOutUntilThen) {
