@@ -189,44 +189,7 @@ const char* SwitchWord(bool on) {
     return on ? "on" : "off";
 }
 
-// Virtual keys of the keys a preference may name: letters and digits are their ASCII capitals,
-// F1..F12 follow one another from 0x70.
-constexpr int firstFunctionKey = 0x70;
-constexpr int functionKeyCount = 12;
-
-std::optional<int> ParseKey(std::string_view value) {
-    if (value.size() == 1) {
-        const char c = value[0] >= 'a' && value[0] <= 'z' ? value[0] - 'a' + 'A' : value[0];
-        if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) {
-            return c;
-        }
-        return std::nullopt;
-    }
-    if (value.size() < 2 || (value[0] != 'F' && value[0] != 'f')) {
-        return std::nullopt;
-    }
-    int number = 0;
-    const auto [end, error] =
-        std::from_chars(value.data() + 1, value.data() + value.size(), number);
-    if (error != std::errc{} || end != value.data() + value.size() || value[1] == '0' ||
-        number < 1 || number > functionKeyCount) {
-        return std::nullopt;
-    }
-    return firstFunctionKey + number - 1;
-}
-
-std::string KeyWord(int virtualKey) {
-    if (virtualKey >= firstFunctionKey && virtualKey < firstFunctionKey + functionKeyCount) {
-        return "F" + std::to_string(virtualKey - firstFunctionKey + 1);
-    }
-    return std::string(1, static_cast<char>(virtualKey));
-}
-
 } // namespace
-
-std::string PreferenceKeyName(int virtualKey) {
-    return KeyWord(virtualKey);
-}
 
 PreferencesFile PreferencesFile::Parse(std::span<const std::uint8_t> bytes) {
     PreferencesFile file;
@@ -281,7 +244,7 @@ Preferences PreferencesFile::Values() const {
             preferences.tileNumbers = ParseSwitch(entry->value).value_or(Preferences{}.tileNumbers);
         } else if (entry->key == tileNumbersKeyKey) {
             preferences.tileNumbersKey =
-                ParseKey(entry->value).value_or(Preferences{}.tileNumbersKey);
+                ParseKeyName(entry->value).value_or(Preferences{}.tileNumbersKey);
         } else if (entry->key == hintsKey) {
             preferences.hints = ParseSwitch(entry->value).value_or(Preferences{}.hints);
         } else if (entry->key == hintKeyKey) {
@@ -336,7 +299,7 @@ void PreferencesFile::Set(const Preferences& preferences) {
         Set(tileNumbersKey, SwitchWord(preferences.tileNumbers));
     }
     if (preferences.tileNumbersKey != old.tileNumbersKey) {
-        Set(tileNumbersKeyKey, KeyWord(preferences.tileNumbersKey));
+        Set(tileNumbersKeyKey, preferences.tileNumbersKey);
     }
     if (preferences.window != old.window) {
         Set(windowKey, preferences.window == WindowMode::Desktop ? "desktop" : "classic");

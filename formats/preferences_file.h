@@ -50,8 +50,8 @@ struct Preferences {
     bool sideLabels = false;
     // The tile numbers key shows or hides each tile's home cell number on the facing side.
     bool tileNumbers = false;
-    // That key, as a virtual key: a letter, a digit or F1..F12.
-    int tileNumbersKey = 'N';
+    // That key, by its name as the controls settings name keys, as the hint key is.
+    std::string tileNumbersKey = "N";
     // The solver helps: a key shows the next slide and makes it, the pause menu tells how far
     // the game is from solved and can solve it. A game it helped keeps no best time.
     bool hints = false;
@@ -72,9 +72,6 @@ struct WindowPlace {
 inline constexpr int minWindowWidth = 640;
 inline constexpr int minWindowHeight = 480;
 inline constexpr int maxWindowSide = 16384;
-
-// How kradin.ini names a key a preference holds: "N", "7", "F5".
-std::string PreferenceKeyName(int virtualKey);
 
 // kradin.ini as `key = value` lines; `#` starts a comment, on a line of its own or after a
 // value. Reading never fails: a missing key or a value that is not one of the key's own gives

@@ -61,7 +61,7 @@ kradin::Preferences Changed(const kradin::Preferences& read, std::size_t size) {
     changed.spaceMarker = !read.spaceMarker;
     changed.sideLabels = !read.sideLabels;
     changed.tileNumbers = !read.tileNumbers;
-    changed.tileNumbersKey = read.tileNumbersKey == 'N' ? 0x74 : 'N';
+    changed.tileNumbersKey = read.tileNumbersKey == "N" ? "F5" : "N";
     return changed;
 }
 

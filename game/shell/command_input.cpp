@@ -56,12 +56,12 @@ bool KeyHasName(const KeyPress& key, std::string_view name) {
                       [&](char a, char b) { return lower(a) == lower(b); });
 }
 
-GameCommand OptionCommandForKey(const Preferences& preferences, int virtualKey,
+GameCommand OptionCommandForKey(const Preferences& preferences, const KeyPress& key,
                                 KeyModifiers modifiers) {
     if (modifiers.control || modifiers.alt) {
         return GameCommand::None;
     }
-    if (preferences.tileNumbers && virtualKey == preferences.tileNumbersKey) {
+    if (preferences.tileNumbers && KeyHasName(key, preferences.tileNumbersKey)) {
         return GameCommand::ToggleTileNumbers;
     }
     return GameCommand::None;

@@ -85,7 +85,7 @@ std::vector<HelpLine> OptionLines(const Preferences& preferences) {
         lines.push_back({"Hint:", preferences.hintKey + (preferences.gamepad ? " or Y" : ""), ""});
     }
     if (preferences.tileNumbers) {
-        lines.push_back({"Tile numbers:", PreferenceKeyName(preferences.tileNumbersKey), ""});
+        lines.push_back({"Tile numbers:", preferences.tileNumbersKey, ""});
     }
     if (preferences.window == WindowMode::Desktop) {
         lines.push_back({"Full screen:", "F11", ""});

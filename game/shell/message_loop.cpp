@@ -228,8 +228,7 @@ LoopState MessageLoop::Step() {
                                 context_.preferences.hints &&
                                     KeyHasName(event.key, context_.preferences.hintKey));
         if (command == GameCommand::None) {
-            command =
-                OptionCommandForKey(context_.preferences, event.key.virtualKey, event.modifiers);
+            command = OptionCommandForKey(context_.preferences, event.key, event.modifiers);
         }
         break;
     case InputEventType::MouseMove:

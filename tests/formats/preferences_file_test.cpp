@@ -60,23 +60,19 @@ TEST(PreferencesFile, ReadsTheSeeingTheBoxSwitchesAndTheTileNumbersKey) {
         bool spaceMarker;
         bool sideLabels;
         bool tileNumbers;
-        int tileNumbersKey;
+        const char* tileNumbersKey;
     };
     const Case cases[] = {
-        {"", false, false, false, 'N'},
-        {"space_marker = on\nside_labels = ON\ntile_numbers = on\n", true, true, true, 'N'},
-        {"space_marker = yes\nside_labels = 1\n", false, false, false, 'N'},
-        {"tile_numbers_key = t\n", false, false, false, 'T'},
-        {"tile_numbers_key = 7\n", false, false, false, '7'},
-        {"tile_numbers_key = F5\n", false, false, false, 0x74},
-        {"tile_numbers_key = f12\n", false, false, false, 0x7B},
-        // Not a key the game can name this way: the default.
-        {"tile_numbers_key = F13\n", false, false, false, 'N'},
-        {"tile_numbers_key = F0\n", false, false, false, 'N'},
-        {"tile_numbers_key = F05\n", false, false, false, 'N'},
-        {"tile_numbers_key = Space\n", false, false, false, 'N'},
-        {"tile_numbers_key = ?\n", false, false, false, 'N'},
-        {"tile_numbers_key =\n", false, false, false, 'N'},
+        {"", false, false, false, "N"},
+        {"space_marker = on\nside_labels = ON\ntile_numbers = on\n", true, true, true, "N"},
+        {"space_marker = yes\nside_labels = 1\n", false, false, false, "N"},
+        // A key by its name, as the controls settings name keys; matched in any case.
+        {"tile_numbers_key = t\n", false, false, false, "t"},
+        {"tile_numbers_key = F5 # mine\n", false, false, false, "F5"},
+        {"tile_numbers_key = Num 7\n", false, false, false, "Num 7"},
+        // No name, or one longer than any key's: the default.
+        {"tile_numbers_key =\n", false, false, false, "N"},
+        {"tile_numbers_key = Sixteen letters!\n", false, false, false, "N"},
     };
     for (const Case& c : cases) {
         const Preferences read = FromText(c.text).Values();
@@ -85,16 +81,13 @@ TEST(PreferencesFile, ReadsTheSeeingTheBoxSwitchesAndTheTileNumbersKey) {
         EXPECT_EQ(read.tileNumbers, c.tileNumbers) << c.text;
         EXPECT_EQ(read.tileNumbersKey, c.tileNumbersKey) << c.text;
     }
-    // Every key the file can name is written back in words it reads as the same key.
-    for (const char* key : {"N", "A", "Z", "0", "9", "F1", "F9", "F10", "F12"}) {
-        Preferences preferences;
-        preferences.tileNumbersKey =
-            FromText(std::string("tile_numbers_key = ") + key + "\n").Values().tileNumbersKey;
-        EXPECT_EQ(PreferenceKeyName(preferences.tileNumbersKey), key);
-        PreferencesFile file;
-        file.Set(preferences);
-        EXPECT_EQ(FromText(file.Text()).Values(), preferences) << key;
-    }
+    // A key set is written back as its name and read as the same.
+    Preferences preferences;
+    preferences.tileNumbersKey = "F9";
+    PreferencesFile file;
+    file.Set(preferences);
+    EXPECT_NE(file.Text().find("tile_numbers_key = F9\n"), std::string::npos) << file.Text();
+    EXPECT_EQ(FromText(file.Text()).Values(), preferences);
 }
 
 TEST(PreferencesFile, RewritingKeepsEveryLineItDoesNotSetAndTheCommentsAfterValues) {

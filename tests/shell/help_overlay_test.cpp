@@ -65,7 +65,7 @@ TEST(HelpPage, TheKeysOfTheTileNumbersAndTheDesktopWindowShowWhenTheyAreOn) {
     Preferences preferences;
     preferences.undo = false;
     preferences.tileNumbers = true;
-    preferences.tileNumbersKey = 0x74; // F5
+    preferences.tileNumbersKey = "F5";
     preferences.window = WindowMode::Desktop;
     const HelpPage page = MakeHelpPage(DefaultConfig(), preferences);
     EXPECT_EQ(page.options,

@@ -619,7 +619,7 @@ TEST_F(MessageLoopTest, TheTileNumbersKeyReachesPlayOnlyWhileTheOptionIsOn) {
     struct Case {
         const char* what;
         bool tileNumbers;
-        int tileNumbersKey;
+        const char* tileNumbersKey;
         int boundToRotateUp;
         SDL_Scancode scancode;
         SDL_Keycode keycode;
@@ -627,14 +627,14 @@ TEST_F(MessageLoopTest, TheTileNumbersKeyReachesPlayOnlyWhileTheOptionIsOn) {
         std::vector<GameCommand> expected;
     };
     const std::vector<Case> cases = {
-        {"on", true, 'N', 'W', SDL_SCANCODE_N, SDLK_n, KMOD_NONE, {toggle}},
-        {"off", false, 'N', 'W', SDL_SCANCODE_N, SDLK_n, KMOD_NONE, {}},
-        {"with Ctrl", true, 'N', 'W', SDL_SCANCODE_N, SDLK_n, KMOD_LCTRL, {}},
-        {"another key", true, 'N', 'W', SDL_SCANCODE_M, SDLK_m, KMOD_NONE, {}},
-        {"a key of its own", true, 0x74, 'W', SDL_SCANCODE_F5, SDLK_F5, KMOD_NONE, {toggle}},
-        {"N then is a key like any", true, 0x74, 'W', SDL_SCANCODE_N, SDLK_n, KMOD_NONE, {}},
+        {"on", true, "N", 'W', SDL_SCANCODE_N, SDLK_n, KMOD_NONE, {toggle}},
+        {"off", false, "N", 'W', SDL_SCANCODE_N, SDLK_n, KMOD_NONE, {}},
+        {"with Ctrl", true, "N", 'W', SDL_SCANCODE_N, SDLK_n, KMOD_LCTRL, {}},
+        {"another key", true, "N", 'W', SDL_SCANCODE_M, SDLK_m, KMOD_NONE, {}},
+        {"a key of its own", true, "F5", 'W', SDL_SCANCODE_F5, SDLK_F5, KMOD_NONE, {toggle}},
+        {"N then is a key like any", true, "F5", 'W', SDL_SCANCODE_N, SDLK_n, KMOD_NONE, {}},
         // A key bound in the controls keeps its command.
-        {"bound", true, 'N', 'N', SDL_SCANCODE_N, SDLK_n, KMOD_NONE, {GameCommand::RotateUp}},
+        {"bound", true, "N", 'N', SDL_SCANCODE_N, SDLK_n, KMOD_NONE, {GameCommand::RotateUp}},
     };
     for (const Case& c : cases) {
         context.preferences.tileNumbers = c.tileNumbers;
@@ -651,7 +651,7 @@ TEST_F(MessageLoopTest, TheTileNumbersKeyReachesPlayOnlyWhileTheOptionIsOn) {
     // Any other screen hears nothing of it.
     context.config.controls = DefaultConfig().controls;
     context.preferences.tileNumbers = true;
-    context.preferences.tileNumbersKey = 'N';
+    context.preferences.tileNumbersKey = "N";
     stack.Push(stillId);
     CountingScreen& still = ScreenOf(stillId);
     PushKey(SDL_SCANCODE_N, SDLK_n, KMOD_NONE);
