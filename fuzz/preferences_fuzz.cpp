@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,6 +38,12 @@ std::string_view Trim(std::string_view text) {
     return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
 }
 
+// The keys a rewrite may set.
+constexpr std::string_view rewrittenKeys[] = {
+    "mouse",       "slide_animation_ms",  "gamepad",          "undo",   "help",
+    "previews",    "remember_difficulty", "last_difficulty",  "window", "space_marker",
+    "side_labels", "tile_numbers",        "tile_numbers_key", "hints",  "hint_key"};
+
 // Whether a line sets one of the preferences a rewrite sets.
 bool SetsAPreference(std::string_view line) {
     const std::string_view text = Trim(line.substr(0, line.find('#')));
@@ -45,23 +52,36 @@ bool SetsAPreference(std::string_view line) {
         return false;
     }
     const std::string_view key = Trim(text.substr(0, equals));
-    return key == "mouse" || key == "slide_animation_ms" || key == "gamepad" || key == "undo" ||
-           key == "space_marker" || key == "side_labels" || key == "tile_numbers" ||
-           key == "tile_numbers_key";
+    for (const std::string_view rewritten : rewrittenKeys) {
+        if (key == rewritten) {
+            return true;
+        }
+    }
+    return false;
 }
 
 // Other values than the file's, whichever they are.
 kradin::Preferences Changed(const kradin::Preferences& read, std::size_t size) {
-    const bool point = read.mouse == kradin::MouseMode::Point;
-    const int milliseconds =
+    kradin::Preferences changed = read;
+    changed.mouse =
+        read.mouse == kradin::MouseMode::Point ? kradin::MouseMode::Turn : kradin::MouseMode::Point;
+    changed.slideAnimationMs =
         static_cast<int>((static_cast<std::size_t>(read.slideAnimationMs) + 1 + size) %
                          (kradin::maxSlideAnimationMs + 1));
-    kradin::Preferences changed{point ? kradin::MouseMode::Turn : kradin::MouseMode::Point,
-                                milliseconds, !read.gamepad, !read.undo};
+    changed.gamepad = !read.gamepad;
+    changed.undo = !read.undo;
+    changed.help = !read.help;
+    changed.previews = !read.previews;
+    changed.rememberDifficulty = !read.rememberDifficulty;
+    changed.lastDifficulty = (read.lastDifficulty + 1) % 4;
+    changed.window = read.window == kradin::WindowMode::Desktop ? kradin::WindowMode::Classic
+                                                                : kradin::WindowMode::Desktop;
     changed.spaceMarker = !read.spaceMarker;
     changed.sideLabels = !read.sideLabels;
     changed.tileNumbers = !read.tileNumbers;
     changed.tileNumbersKey = read.tileNumbersKey == "N" ? "F5" : "N";
+    changed.hints = !read.hints;
+    changed.hintKey = read.hintKey == "H" ? "F6" : "H";
     return changed;
 }
 
@@ -85,7 +105,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const std::vector<std::string_view> before = Lines({reinterpret_cast<const char*>(data), size});
     const std::vector<std::string_view> after = Lines(text);
-    Require(after.size() >= before.size() && after.size() <= before.size() + 8);
+    Require(after.size() >= before.size() &&
+            after.size() <= before.size() + std::size(rewrittenKeys));
     for (std::size_t line = 0; line < before.size(); ++line) {
         Require(after[line] == before[line] || SetsAPreference(before[line]));
     }
