@@ -32,8 +32,15 @@ constexpr int lastWindowRadius = 6;
 constexpr std::array<int, 3> AwayCosts = {30, 20, 150};
 constexpr int fartherAwayCost = 200;
 
-int AwayCost(int distance) {
-    return distance < static_cast<int>(AwayCosts.size()) ? AwayCosts[distance] : fartherAwayCost;
+// What moving a block from distance `from` home to distance `to` costs later: nothing when it
+// comes nearer.
+int AwayCost(int from, int to) {
+    const int listed = static_cast<int>(AwayCosts.size());
+    int cost = 0;
+    for (int d = from; d < std::min(to, listed); ++d) {
+        cost += AwayCosts[d];
+    }
+    return cost + std::max(0, to - std::max(from, listed)) * fartherAwayCost;
 }
 
 constexpr std::array<int, SideCount> OppositeSide = {SideBack,  SideLeft,   SideFront,
@@ -232,7 +239,8 @@ std::vector<std::int32_t> RingOrder(const Surface& surface, int fromSide, int la
 
 // The last side's grid is put right a row or column at a time from the edge farther from the
 // space's home, the longer way first, until a small region round the space's home is left.
-void LastSideOrder(const SideGrid& grid, int spaceCell, std::vector<std::int32_t>& order,
+void LastSideOrder(const SideGrid& grid, int spaceCell,
+                   std::vector<std::vector<std::int32_t>>& stages,
                    std::vector<std::int32_t>& last) {
     int top = 0;
     int bottom = grid.rows - 1;
@@ -241,17 +249,18 @@ void LastSideOrder(const SideGrid& grid, int spaceCell, std::vector<std::int32_t
     const int spaceRow = spaceCell / grid.columns;
     const int spaceColumn = spaceCell % grid.columns;
     while ((bottom - top + 1) * (right - left + 1) > lastRegionCells) {
+        std::vector<std::int32_t>& line = stages.emplace_back();
         if (bottom - top >= right - left) {
             const bool fromTop = spaceRow - top >= bottom - spaceRow;
             const int row = fromTop ? top++ : bottom--;
             for (int column = left; column <= right; ++column) {
-                order.push_back(CellCubeletId(grid, row, column));
+                line.push_back(CellCubeletId(grid, row, column));
             }
         } else {
             const bool fromLeft = spaceColumn - left >= right - spaceColumn;
             const int column = fromLeft ? left++ : right--;
             for (int row = top; row <= bottom; ++row) {
-                order.push_back(CellCubeletId(grid, row, column));
+                line.push_back(CellCubeletId(grid, row, column));
             }
         }
     }
@@ -264,6 +273,9 @@ void LastSideOrder(const SideGrid& grid, int spaceCell, std::vector<std::int32_t
 
 struct Plan {
     std::vector<std::vector<std::int32_t>> groups; // the last one is the last region
+    // Each cubelet's stage, the row of the first or last side or the ring between them whose
+    // groups bring it home; the last region's is one past the rest.
+    std::vector<int> stages;
 };
 
 // Groups the order: a cell whose fixing leaves a free neighbour with one way in or none takes
@@ -277,27 +289,28 @@ Plan MakePlan(const Surface& surface, const BoxShell& shell) {
             all[c] = c;
         }
         plan.groups.push_back(all);
+        plan.stages.assign(all.size(), 0);
         return plan;
     }
     const int lastSide = LastSide(shell);
     const int firstSide = OppositeSide[lastSide];
-    std::vector<std::int32_t> order;
+    std::vector<std::vector<std::int32_t>> stages;
     const SideGrid& first = shell.grid(firstSide);
     // Rows run to and fro, so that each starts where the last one ended.
     for (int row = 0; row < first.rows; ++row) {
+        std::vector<std::int32_t>& line = stages.emplace_back();
         for (int k = 0; k < first.columns; ++k) {
-            order.push_back(CellCubeletId(first, row, row % 2 ? first.columns - 1 - k : k));
+            line.push_back(CellCubeletId(first, row, row % 2 ? first.columns - 1 - k : k));
         }
     }
     const int layers =
         LayerFrom(firstSide, surface.cubelets[CellCubeletId(shell.grid(lastSide), 0, 0)], surface);
     for (int layer = 1; layer < layers; ++layer) {
-        const std::vector<std::int32_t> ring = RingOrder(surface, firstSide, layer);
-        order.insert(order.end(), ring.begin(), ring.end());
+        stages.push_back(RingOrder(surface, firstSide, layer));
     }
     std::vector<std::int32_t> last;
     const SideGrid& lastGrid = shell.grid(lastSide);
-    LastSideOrder(lastGrid, *CellOf(lastGrid, shell.spaceBlock()), order, last);
+    LastSideOrder(lastGrid, *CellOf(lastGrid, shell.spaceBlock()), stages, last);
 
     std::vector<std::uint8_t> fixed(surface.count(), 0);
     const auto freeDegree = [&](std::int32_t c) {
@@ -307,22 +320,27 @@ Plan MakePlan(const Surface& surface, const BoxShell& shell) {
         }
         return degree;
     };
-    for (std::int32_t cell : order) {
-        if (fixed[cell]) {
-            continue;
-        }
-        fixed[cell] = 1;
-        std::vector<std::int32_t> group{cell};
-        for (int k = 0; k < surface.degree[cell]; ++k) {
-            const std::int32_t n = surface.next[cell][k];
-            if (!fixed[n] && freeDegree(n) <= 1) {
-                group.push_back(n);
+    const auto stageCount = static_cast<int>(stages.size());
+    plan.stages.assign(surface.count(), stageCount);
+    for (int stage = 0; stage < stageCount; ++stage) {
+        for (std::int32_t cell : stages[stage]) {
+            if (fixed[cell]) {
+                continue;
             }
+            fixed[cell] = 1;
+            std::vector<std::int32_t> group{cell};
+            for (int k = 0; k < surface.degree[cell]; ++k) {
+                const std::int32_t n = surface.next[cell][k];
+                if (!fixed[n] && freeDegree(n) <= 1) {
+                    group.push_back(n);
+                }
+            }
+            for (std::int32_t c : group) {
+                fixed[c] = 1;
+                plan.stages[c] = stage;
+            }
+            plan.groups.push_back(std::move(group));
         }
-        for (std::int32_t c : group) {
-            fixed[c] = 1;
-        }
-        plan.groups.push_back(std::move(group));
     }
     plan.groups.push_back(std::move(last));
     return plan;
@@ -451,6 +469,7 @@ public:
 
     // False when a group could not be brought home.
     bool Run(const Plan& plan) {
+        stages_ = plan.stages;
         for (std::size_t g = 0; g + 1 < plan.groups.size() && !Full(); ++g) {
             if (!PlaceGroup(plan.groups[g])) {
                 return false;
@@ -494,12 +513,29 @@ private:
         }
     }
 
-    // Every cubelet's distance from the block's home, worked out when first asked for.
+    // Every cubelet's distance from the block's home by the ways still open at the block's
+    // turn, worked out when first asked for: the cubelets of earlier stages will be fixed by
+    // then, so a block among them must leave them first, by the nearest way out, and a block
+    // pushed over the front of the rows being filled must come home all the way round them.
     const std::vector<std::uint16_t>& HomeDistances(std::int32_t block) {
         std::vector<std::uint16_t>& distance = homeDistances_[block];
-        if (distance.empty()) {
-            const std::vector<int> all = DistancesFrom(surface_, block);
-            distance.assign(all.begin(), all.end());
+        if (!distance.empty()) {
+            return distance;
+        }
+        const auto unreached = static_cast<std::uint16_t>(surface_.count());
+        const auto closed = [&](std::int32_t c) { return stages_[c] < stages_[block]; };
+        distance.assign(at_.size(), unreached);
+        distance[block] = 0;
+        queue_.assign(1, block);
+        for (std::size_t head = 0; head < queue_.size(); ++head) {
+            const std::int32_t at = queue_[head];
+            for (int k = 0; k < surface_.degree[at]; ++k) {
+                const std::int32_t to = surface_.next[at][k];
+                if (distance[to] == unreached && (!closed(at) || closed(to))) {
+                    distance[to] = static_cast<std::uint16_t>(distance[at] + 1);
+                    queue_.push_back(to);
+                }
+            }
         }
         return distance;
     }
@@ -546,7 +582,7 @@ private:
                     continue;
                 }
                 const std::vector<std::uint16_t>& home = HomeDistances(at_[to]);
-                const int step = home[at] > home[to] ? AwayCost(home[to]) : 0;
+                const int step = AwayCost(home[to], home[at]);
                 if (seen_[to] != seen || cost + step < cost_[to]) {
                     seen_[to] = seen;
                     cost_[to] = cost + step;
@@ -823,6 +859,8 @@ private:
     std::vector<int> seen_;
     std::vector<int> cost_;
     std::vector<std::vector<std::uint16_t>> homeDistances_;
+    std::vector<std::int32_t> queue_;
+    std::vector<int> stages_; // each cubelet's stage
     int stamp_ = 0;
     std::vector<std::int32_t> watched_; // the group being brought home
     bool groupHome_ = false;
