@@ -31,6 +31,7 @@ constexpr std::string_view spaceMarkerKey = "space_marker";
 constexpr std::string_view sideLabelsKey = "side_labels";
 constexpr std::string_view tileNumbersKey = "tile_numbers";
 constexpr std::string_view tileNumbersKeyKey = "tile_numbers_key";
+constexpr std::string_view statisticsKey = "statistics";
 
 bool Blank(char c) {
     return c == ' ' || c == '\t' || c == '\r';
@@ -271,6 +272,8 @@ Preferences PreferencesFile::Values() const {
         } else if (entry->key == tileNumbersKeyKey) {
             preferences.tileNumbersKey =
                 ParseKey(entry->value).value_or(Preferences{}.tileNumbersKey);
+        } else if (entry->key == statisticsKey) {
+            preferences.statistics = ParseSwitch(entry->value).value_or(Preferences{}.statistics);
         }
     }
     return preferences;
@@ -322,6 +325,9 @@ void PreferencesFile::Set(const Preferences& preferences) {
     }
     if (preferences.tileNumbersKey != old.tileNumbersKey) {
         Set(tileNumbersKeyKey, KeyWord(preferences.tileNumbersKey));
+    }
+    if (preferences.statistics != old.statistics) {
+        Set(statisticsKey, SwitchWord(preferences.statistics));
     }
     if (preferences.window != old.window) {
         Set(windowKey, preferences.window == WindowMode::Desktop ? "desktop" : "classic");

@@ -52,6 +52,9 @@ struct Preferences {
     bool tileNumbers = false;
     // That key, as a virtual key: a letter, a digit or F1..F12.
     int tileNumbersKey = 'N';
+    // Every puzzle's games counted in statistics.txt and shown on the puzzle list, the completion
+    // screen and the statistics screen.
+    bool statistics = false;
     bool operator==(const Preferences&) const = default;
 };
 

@@ -66,6 +66,14 @@ bool CompletionScreen::BlinkShows() {
     return true;
 }
 
+std::string CompletionScreen::CaptionText() const {
+    std::string caption = "Congratulations, you have completed this puzzle!";
+    if (context.preferences.statistics && !context.onTrial) {
+        caption += "\n" + FinishLine(context.lastFinish);
+    }
+    return caption;
+}
+
 void CompletionScreen::Draw() {
     Interface* ui = context.ui;
     if (ui == nullptr) {
@@ -84,8 +92,7 @@ void CompletionScreen::Draw() {
                            centred, colour);
     }
     DrawBestTimeAndDifficulty(*ui);
-    ui->DrawLayoutText(font, "Congratulations, you have completed this puzzle!", RectId::Caption,
-                       centred | TextWordBreak, colour);
+    ui->DrawLayoutText(font, CaptionText(), RectId::Caption, centred | TextWordBreak, colour);
     ui->EndInterfacePass();
 }
 

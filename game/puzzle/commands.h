@@ -29,6 +29,9 @@ enum class GameCommand : std::int32_t {
     // Not bindable: the tile numbers key, while kradin.ini's tile_numbers is on, shows or hides
     // the tile numbers. Only the gameplay screen hears it; to any other screen it is None.
     ToggleTileNumbers = 17,
+    // Not bindable: F2, while kradin.ini's statistics is on, opens the statistics screen. Only the
+    // puzzle list hears it; to any other screen it is None.
+    ShowStatistics = 18,
 };
 
 inline bool IsHistoryCommand(GameCommand command) {

@@ -46,6 +46,9 @@ GameCommand OptionCommandForKey(const Preferences& preferences, int virtualKey,
     if (preferences.tileNumbers && virtualKey == preferences.tileNumbersKey) {
         return GameCommand::ToggleTileNumbers;
     }
+    if (preferences.statistics && virtualKey == vk::F2) {
+        return GameCommand::ShowStatistics;
+    }
     return GameCommand::None;
 }
 

@@ -31,8 +31,8 @@ public:
     int Depth() const { return top_ + 1; }
 
     // Hands the command to the top screen, Undo and Redo only to one that undoes moves and
-    // ToggleTileNumbers only to one that shows them (None to any other); false once the stack is
-    // empty.
+    // ToggleTileNumbers only to one that shows them, ShowStatistics only to one that opens them
+    // (None to any other); false once the stack is empty.
     bool Dispatch(GameCommand command);
     void RenderTop();
     // Draws the top screen when what it just did is to be shown at once.
