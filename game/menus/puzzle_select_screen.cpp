@@ -348,7 +348,12 @@ void PuzzleSelectScreen::Draw() {
                        sizeRect, centred, text);
     ui->DrawLayoutText(font, bestTimeText_, bestTimeRect, centred, text);
     if (context.preferences.statistics) {
-        ui->DrawLayoutText(font, StatisticsText() + "\nF2: every puzzle", statisticsRect,
+        // The figures of the games won unaided on a line of their own.
+        std::string line = StatisticsText();
+        if (const auto best = line.find(", best "); best != std::string::npos) {
+            line.replace(best, 2, "\n");
+        }
+        ui->DrawLayoutText(font, line + "\nF2: every puzzle", statisticsRect,
                            centred | TextWordBreak, text);
     }
     ui->EndInterfacePass();

@@ -142,8 +142,12 @@ void StatisticsScreen::Draw() {
         if (index >= static_cast<int>(rows.size())) {
             break;
         }
-        display.DrawText(font, StatisticsRowText(*rows[static_cast<std::size_t>(index)]),
-                         RowRect(row), centred, ui->ItemColour(index == list_.selected));
+        // The skin's highlight is for text over a selection bar; here the row is marked.
+        std::string shown = StatisticsRowText(*rows[static_cast<std::size_t>(index)]);
+        if (index == list_.selected) {
+            shown = "> " + shown.insert(shown.find('\n'), " <");
+        }
+        display.DrawText(font, shown, RowRect(row), centred, text);
     }
     std::string foot = "Up, Down: scroll   Esc: back";
     if (!rows.empty()) {
