@@ -87,6 +87,7 @@ struct FinishRecorded {
     bool newBestTime = false;
     bool fewestMoves = false;
     std::int32_t solves = 0;
+    bool operator==(const FinishRecorded&) const = default;
 };
 // A game finished in `moves` and `gameSeconds`, of which `secondsPlayed` in this sitting;
 // `unaided` when no help was used.
