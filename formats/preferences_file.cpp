@@ -326,11 +326,11 @@ void PreferencesFile::Set(const Preferences& preferences) {
     if (preferences.tileNumbersKey != old.tileNumbersKey) {
         Set(tileNumbersKeyKey, KeyWord(preferences.tileNumbersKey));
     }
-    if (preferences.statistics != old.statistics) {
-        Set(statisticsKey, SwitchWord(preferences.statistics));
-    }
     if (preferences.window != old.window) {
         Set(windowKey, preferences.window == WindowMode::Desktop ? "desktop" : "classic");
+    }
+    if (preferences.statistics != old.statistics) {
+        Set(statisticsKey, SwitchWord(preferences.statistics));
     }
 }
 

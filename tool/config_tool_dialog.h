@@ -42,6 +42,7 @@ enum ToolControl : int {
     idSpaceMarker = 1037,
     idSideLabels = 1038,
     idTileNumbers = 1039,
+    idStatistics = 1040,
 };
 
 int KeyNameControl(int command);
@@ -71,6 +72,7 @@ struct ToolValues {
     bool spaceMarker = false;
     bool sideLabels = false;
     bool tileNumbers = false;
+    bool statistics = false;
 };
 
 // The configuration tool's one dialog. It edits the game options, the screen size, full screen
