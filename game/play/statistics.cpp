@@ -63,6 +63,15 @@ bool IsDay(std::string_view text) {
     return true;
 }
 
+// A line holds one record: a name keeps no line break or other control character.
+std::string PlainName(std::string_view name) {
+    std::string plain(name);
+    std::replace_if(
+        plain.begin(), plain.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; },
+        ' ');
+    return plain;
+}
+
 // The fields of a record line split at single spaces, the name the rest of it.
 struct RecordFields {
     std::array<std::string_view, fieldsBeforeName> fields;
@@ -116,7 +125,7 @@ std::optional<PuzzleStatistics> ParseRecord(std::string_view line) {
                             *fewest,
                             *played,
                             std::string(split->fields[8]),
-                            std::string(split->name)};
+                            PlainName(split->name)};
 }
 
 // The version a first line names; nothing when it is not a version line at all.
@@ -149,11 +158,7 @@ PuzzleStatistics* RecordOf(Statistics& statistics, const GamePlayed& game) {
         record->puzzleId = std::string(game.puzzleId);
         record->difficulty = game.difficulty;
     }
-    // A line holds one record: the name keeps no line break or other control character.
-    record->name.clear();
-    for (const char c : game.name) {
-        record->name += static_cast<unsigned char>(c) < 0x20 ? ' ' : c;
-    }
+    record->name = PlainName(game.name);
     if (IsDay(game.day)) {
         record->lastPlayed = std::string(game.day);
     }

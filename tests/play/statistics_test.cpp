@@ -165,6 +165,12 @@ TEST(PlayStatistics, WhatIsWrittenIsReadBackTheSame) {
     const Statistics read = Parse(text);
     EXPECT_EQ(read.records, statistics.records);
     EXPECT_EQ(StatisticsText(read), text);
+    // A name read with a control character in it is written without, and then reads the same.
+    const Statistics odd =
+        Parse("01234567890123456789012345678901 easy 1 0 0 - - 30 2027-01-03 a\tb\r\r\n");
+    ASSERT_EQ(odd.records.size(), 1u);
+    EXPECT_EQ(odd.records[0].name, "a b ");
+    EXPECT_EQ(StatisticsText(Parse(StatisticsText(odd))), StatisticsText(odd));
 }
 
 TEST(PlayStatistics, AFailedWriteKeepsTheOldFileAndTheCountsInMemory) {
