@@ -35,6 +35,7 @@ constexpr std::string_view spaceMarkerKey = "space_marker";
 constexpr std::string_view sideLabelsKey = "side_labels";
 constexpr std::string_view tileNumbersKey = "tile_numbers";
 constexpr std::string_view tileNumbersKeyKey = "tile_numbers_key";
+constexpr std::string_view statisticsKey = "statistics";
 
 bool Blank(char c) {
     return c == ' ' || c == '\t' || c == '\r';
@@ -249,6 +250,8 @@ Preferences PreferencesFile::Values() const {
             preferences.hints = ParseSwitch(entry->value).value_or(Preferences{}.hints);
         } else if (entry->key == hintKeyKey) {
             preferences.hintKey = ParseKeyName(entry->value).value_or(Preferences{}.hintKey);
+        } else if (entry->key == statisticsKey) {
+            preferences.statistics = ParseSwitch(entry->value).value_or(Preferences{}.statistics);
         }
     }
     return preferences;
@@ -309,6 +312,9 @@ void PreferencesFile::Set(const Preferences& preferences) {
     }
     if (preferences.hintKey != old.hintKey) {
         Set(hintKeyKey, preferences.hintKey);
+    }
+    if (preferences.statistics != old.statistics) {
+        Set(statisticsKey, SwitchWord(preferences.statistics));
     }
 }
 

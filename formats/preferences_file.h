@@ -57,6 +57,9 @@ struct Preferences {
     bool hints = false;
     // The key that shows and makes the hint, by its name as the controls settings name keys.
     std::string hintKey = "H";
+    // Every puzzle's games counted in statistics.txt and shown on the puzzle list, the completion
+    // screen and the statistics screen.
+    bool statistics = false;
     bool operator==(const Preferences&) const = default;
 };
 

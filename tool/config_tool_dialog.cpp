@@ -123,18 +123,20 @@ constexpr ControlTemplate dialogTemplate[] = {
     {Kind::CheckBox, idTileNumbers, "Tile Numbers", 156, 252, 66, 12, &ToolValues::tileNumbers},
     {Kind::CheckBox, idDesktopWindow, "Desktop Window (F11: full screen)", 12, 266, 120, 12,
      &ToolValues::desktopWindow},
+    {Kind::CheckBox, idStatistics, "Statistics (F2)", 156, 266, 84, 12, &ToolValues::statistics},
 };
 
 // The controls of "More settings" that show a preference.
 constexpr int preferenceControls[] = {
-    idMouseMode,   idSlideAnimation,     idGamepad, idUndo,        idHelp,
-    idPreviews,    idRememberDifficulty, idHints,   idSpaceMarker, idSideLabels,
-    idTileNumbers, idDesktopWindow};
+    idMouseMode,   idSlideAnimation,     idGamepad,   idUndo,        idHelp,
+    idPreviews,    idRememberDifficulty, idHints,     idSpaceMarker, idSideLabels,
+    idTileNumbers, idDesktopWindow,      idStatistics};
 
 // What "Use Recommended Settings" sets, in kradin.ini's own words: what a player of today
 // expects, pointing and clicking, slides that move, taking moves back and game controllers, help
 // on F1, previews of the puzzles, the difficulty kept from one game to the next, the solver's
-// hints, the marks that help to see the box and a window of the desktop.
+// hints, the marks that help to see the box, a window of the desktop and the statistics of every
+// puzzle played.
 constexpr std::pair<std::string_view, std::string_view> recommendedSettings[] = {
     {"mouse", "point"},
     {"slide_animation_ms", "120"},
@@ -148,6 +150,7 @@ constexpr std::pair<std::string_view, std::string_view> recommendedSettings[] = 
     {"tile_numbers", "on"},
     {"window", "desktop"},
     {"hints", "on"},
+    {"statistics", "on"},
 };
 
 int KeyNameCommand(int id) {
@@ -225,6 +228,7 @@ void PutPreferences(const Preferences& preferences, ToolValues& values) {
     values.spaceMarker = preferences.spaceMarker;
     values.sideLabels = preferences.sideLabels;
     values.tileNumbers = preferences.tileNumbers;
+    values.statistics = preferences.statistics;
     values.desktopWindow = preferences.window == WindowMode::Desktop;
 }
 
@@ -346,6 +350,7 @@ Preferences CConfigToolDlg::EditedPreferences() const {
     edited.spaceMarker = values_.spaceMarker;
     edited.sideLabels = values_.sideLabels;
     edited.tileNumbers = values_.tileNumbers;
+    edited.statistics = values_.statistics;
     edited.window = values_.desktopWindow ? WindowMode::Desktop : WindowMode::Classic;
     return edited;
 }

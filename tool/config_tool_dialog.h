@@ -43,6 +43,7 @@ enum ToolControl : int {
     idSideLabels = 1038,
     idTileNumbers = 1039,
     idHints = 1040,
+    idStatistics = 1041,
 };
 
 int KeyNameControl(int command);
@@ -73,6 +74,7 @@ struct ToolValues {
     bool sideLabels = false;
     bool tileNumbers = false;
     bool hints = false;
+    bool statistics = false;
 };
 
 // The configuration tool's one dialog. It edits the game options, the screen size, full screen

@@ -49,6 +49,7 @@ void DesktopWindow::SaveGameInPlay() {
     if (const Outcome<> saved = SaveGame(context_); !saved) {
         ShowMessageBox(saved.message(), "Error", MessageBoxIcon::Error);
     }
+    CountSittingLeft(context_);
 }
 
 void DesktopWindow::RememberPlace() {

@@ -2,6 +2,7 @@
 
 #include "game/menus/menu_screens.h"
 #include "game/menus/message_screen.h"
+#include "game/menus/statistics_screen.h"
 #include "game/play/completion_screen.h"
 #include "game/play/gameplay_screen.h"
 #include "game/play/play_session.h"
@@ -27,7 +28,7 @@ constexpr std::array<MakeScreen, screenCount> screenTable = {
     Make<GameplayScreen>,       Make<PauseMenuScreen>,
     Make<CompletionScreen>,     Make<SoundSettingsScreen>,
     Make<SaveExitPromptScreen>, Make<ContinuePromptScreen>,
-    Make<MessageScreen>,
+    Make<MessageScreen>,        Make<StatisticsScreen>,
 };
 
 } // namespace

@@ -38,6 +38,9 @@ bool LoadGameFiles(GameContext& context) {
         context.difficulty = static_cast<Difficulty>(context.preferences.lastDifficulty);
     }
     context.bestTimes = LoadBestTimes(context.gameFolder);
+    if (context.preferences.statistics) {
+        context.statistics = LoadStatistics(context.gameFolder);
+    }
     const OptionsBlock& options = context.config.options;
     context.skin = LoadSkin(context.gameFolder, options.screenWidth, options.screenHeight);
     CatalogueResult catalogue = BuildCatalogue(context.gameFolder);

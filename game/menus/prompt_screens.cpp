@@ -58,6 +58,7 @@ SaveExitPromptScreen::SaveExitPromptScreen(ScreenStack& ownerStack, GameContext&
                  {QuadId::WideBar, RectId::WideRow, false}) {}
 
 void SaveExitPromptScreen::LeaveGame() {
+    CountSittingLeft(context);
     owner.Pop();
     owner.Pop();
     owner.Pop();

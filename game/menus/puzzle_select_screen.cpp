@@ -22,6 +22,7 @@ constexpr RectId nameRect = RectId::RightListRow;
 constexpr RectId difficultyRect = RectId::RightListRow + 1;
 constexpr RectId sizeRect = RectId::RightListRow + 2;
 constexpr RectId bestTimeRect = RectId::RightListRow + 3;
+constexpr RectId statisticsRect = RectId::RightListRow + 4;
 // With previews: the name and size in the first row, the box in the next two, then the
 // difficulty, then the best time with the saved game.
 constexpr RectId previewTopRect = RectId::RightListRow + 1;
@@ -77,6 +78,10 @@ void PuzzleSelectScreen::HandleCommand(GameCommand command) {
         owner.Pop();
         PlayEffect(SfxCancel);
         return;
+    case GameCommand::ShowStatistics:
+        owner.Push(ScreenId::Statistics);
+        PlayEffect(SfxMenuOpen);
+        return;
     default:
         PlayEffect(SfxError);
         return;
@@ -127,6 +132,10 @@ void PuzzleSelectScreen::HandlePointer(const PointerEvent& event) {
     }
     if (const GameCommand step = DifficultyStepAt(event.x, event.y); step != GameCommand::None) {
         HandleCommand(step);
+        return;
+    }
+    if (OnStatisticsLine(event.x, event.y)) {
+        HandleCommand(GameCommand::ShowStatistics);
         return;
     }
     const int arrow = ScrollArrowAt(context.ui->layout(), QuadId::LeftArrowUp,
@@ -202,6 +211,26 @@ void PuzzleSelectScreen::DrawDifficultyArrows() {
     }
 }
 
+std::string PuzzleSelectScreen::StatisticsText() const {
+    const PuzzleCatalogue& catalogue = context.catalogue;
+    if (list_.selected >= catalogue.puzzleCount()) {
+        return StatisticsLine(nullptr);
+    }
+    const PuzzleHeader& header =
+        catalogue.catalogueHeaders[static_cast<std::size_t>(list_.selected)];
+    return StatisticsLine(
+        FindStatistics(context.statistics, PuzzleIdText(header), context.difficulty));
+}
+
+RectId PuzzleSelectScreen::StatisticsRect() const {
+    return Previewing() ? previewRecordRect : statisticsRect;
+}
+
+bool PuzzleSelectScreen::OnStatisticsLine(int x, int y) const {
+    return context.preferences.statistics &&
+           context.ui->layout().rects[static_cast<std::size_t>(StatisticsRect())].Contains(x, y);
+}
+
 RectId PuzzleSelectScreen::DifficultyRect() const {
     return Previewing() ? previewDifficultyRect : difficultyRect;
 }
@@ -250,9 +279,13 @@ void PuzzleSelectScreen::DrawPreview() {
     ui.DrawLayoutText(font, std::string("Difficulty\n") + DifficultyName(context.difficulty),
                       previewDifficultyRect, centred, text);
     DrawDifficultyArrows();
-    // "Best Time" and the time on one line, the saved game on the next.
+    // "Best Time" and the time on one line (or, with statistics, the figures), the saved game on
+    // the next.
     std::string record = bestTimeText_;
     std::replace(record.begin(), record.end(), '\n', ' ');
+    if (context.preferences.statistics) {
+        record = StatisticsText();
+    }
     const bool saved =
         !context.onTrial &&
         SavedGameExists(
@@ -260,7 +293,7 @@ void PuzzleSelectScreen::DrawPreview() {
                          context.catalogue.catalogueNames[static_cast<std::size_t>(list_.selected)],
                          context.difficulty));
     record += saved ? "\nA saved game waits" : "\nNo saved game";
-    ui.DrawLayoutText(font, record, previewRecordRect, centred, text);
+    ui.DrawLayoutText(font, record, previewRecordRect, centred | TextWordBreak, text);
     // The description below both columns, under the list's arrow.
     const LayoutRect arrow = QuadRect(layout, static_cast<int>(QuadId::LeftArrowDown));
     const LayoutRect& firstRow = layout.rects[static_cast<std::size_t>(RectId::LeftListRow)];
@@ -314,6 +347,15 @@ void PuzzleSelectScreen::Draw() {
                            std::to_string(header.height) + " x " + std::to_string(header.depth),
                        sizeRect, centred, text);
     ui->DrawLayoutText(font, bestTimeText_, bestTimeRect, centred, text);
+    if (context.preferences.statistics) {
+        // The figures of the games won unaided on a line of their own.
+        std::string line = StatisticsText();
+        if (const auto best = line.find(", best "); best != std::string::npos) {
+            line.replace(best, 2, "\n");
+        }
+        ui->DrawLayoutText(font, line + "\nF2: every puzzle", statisticsRect,
+                           centred | TextWordBreak, text);
+    }
     ui->EndInterfacePass();
 }
 

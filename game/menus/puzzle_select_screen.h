@@ -16,7 +16,8 @@ namespace kradin {
 // pointer over a row selects it, and the wheel or a click on the arrows scrolls the list; a click
 // on the left or right half of the difficulty steps it down or up, as Left and Right do. With
 // previews, the chosen puzzle's box is shown in perspective with its description, and for the
-// chosen difficulty whether a saved game waits beside the best time.
+// chosen difficulty whether a saved game waits beside the best time. With statistics, a line
+// gives the selected puzzle's figures at the chosen difficulty.
 class PuzzleSelectScreen final : public GameScreen {
 public:
     using GameScreen::GameScreen;
@@ -27,10 +28,14 @@ public:
     // The best time shown is refreshed by the first None after a game; a preview being made is
     // looked for at every frame until it is shown.
     bool PictureMoves() const override { return previews_ && previews_->Making(); }
+    // With statistics, F2 and a click on the statistics line open the statistics screen.
+    bool OpensStatistics() const override { return context.preferences.statistics; }
 
     int selected() const { return list_.selected; }
     int top() const { return list_.top; }
     const std::string& bestTimeText() const { return bestTimeText_; }
+    // The selected puzzle's figures at the chosen difficulty, as the statistics line shows them.
+    std::string StatisticsText() const;
 
 private:
     void RefreshBestTime();
@@ -47,6 +52,10 @@ private:
     // Where the difficulty stands: lower down when a preview takes its place.
     RectId DifficultyRect() const;
     std::filesystem::path SelectedFile() const;
+    // Where the statistics line stands: in the record's box when a preview takes the row.
+    RectId StatisticsRect() const;
+    // A click on the statistics line, with statistics on.
+    bool OnStatisticsLine(int x, int y) const;
     // The selected puzzle's preview, its description, its saved game and best time.
     void DrawPreview();
     // Puts the selected puzzle's preview into the interface once it is made.

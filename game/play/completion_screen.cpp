@@ -70,6 +70,14 @@ bool CompletionScreen::BlinkShows() {
     return true;
 }
 
+std::string CompletionScreen::CaptionText() const {
+    std::string caption = CompletionCaption(context.helpUsed);
+    if (context.preferences.statistics && !context.onTrial) {
+        caption += "\n" + FinishLine(context.lastFinish);
+    }
+    return caption;
+}
+
 void CompletionScreen::Draw() {
     Interface* ui = context.ui;
     if (ui == nullptr) {
@@ -88,8 +96,7 @@ void CompletionScreen::Draw() {
                            centred, colour);
     }
     DrawBestTimeAndDifficulty(*ui);
-    ui->DrawLayoutText(font, CompletionCaption(context.helpUsed), RectId::Caption,
-                       centred | TextWordBreak, colour);
+    ui->DrawLayoutText(font, CaptionText(), RectId::Caption, centred | TextWordBreak, colour);
     ui->EndInterfacePass();
 }
 

@@ -2,6 +2,8 @@
 
 #include "game/play/box_screen.h"
 
+#include <string>
+
 namespace kradin {
 
 // What the completion screen says of a game the solver helped, which keeps no best time.
@@ -11,8 +13,9 @@ inline constexpr const char* solvedWithHelpCaption = "Solved with help";
 const char* CompletionCaption(bool helped);
 
 // The puzzle is solved: the whole box to turn and zoom, the moves, the blinking final time, the
-// best time before this game and a congratulation. Any other key forgets the saved game and goes
-// back to the puzzle list.
+// best time before this game and a congratulation (with statistics on, whether the game set a new
+// best time or the fewest moves yet, and the count of solves). Any other key forgets the saved game
+// and goes back to the puzzle list.
 class CompletionScreen final : public BoxScreen {
 public:
     using BoxScreen::BoxScreen;
@@ -27,6 +30,8 @@ private:
     void DrawScene() override;
     // The final time shows for 25 frames and hides for 25.
     bool BlinkShows();
+    // The congratulation, with statistics on followed by what the game did to them.
+    std::string CaptionText() const;
 
     int completedBlink_ = 25;
     bool completedBlinkOn_ = false;

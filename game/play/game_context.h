@@ -2,6 +2,7 @@
 
 #include "game/play/best_times.h"
 #include "game/play/catalogue.h"
+#include "game/play/statistics.h"
 #include "game/puzzle/loaded_puzzle.h"
 #include "game/puzzle/shuffle.h"
 #include "game/puzzle/solver.h"
@@ -22,6 +23,12 @@ class PuzzleRenderer;
 struct GameContext : ShellContext {
     PuzzleCatalogue catalogue;
     BestTimes bestTimes;
+    // With statistics on: every puzzle's games, read at start and written as they change.
+    Statistics statistics;
+    // The game clock when this sitting of the game began, for the time played.
+    float sittingStartSeconds = 0.0f;
+    // What the last finished game did to its statistics, for the completion screen.
+    FinishRecorded lastFinish;
     // The difficulty chosen on the puzzle selection screen; Easy at every start.
     Difficulty difficulty = Difficulty::Easy;
     LoadedPuzzle puzzle;

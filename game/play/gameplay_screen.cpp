@@ -190,6 +190,7 @@ void GameplayScreen::SlideTowardSpace(const std::vector<GameCommand>& commands) 
 void GameplayScreen::Complete() {
     PlayEffect(SfxPuzzleWin);
     RecordBestTime(context);
+    CountFinishedGame(context);
     owner.Push(ScreenId::Completion);
 }
 

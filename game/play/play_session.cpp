@@ -1,5 +1,6 @@
 #include "game/play/play_session.h"
 
+#include "formats/field_text.h"
 #include "game/play/game_context.h"
 #include "game/play/play_help.h"
 #include "game/play/saved_game.h"
@@ -17,6 +18,33 @@ namespace {
 // Without a display nothing is drawn, so a puzzle cannot be made ready to play; nothing is shown
 // either, so there is nothing to tell.
 const Failure<> noDisplay{Fault::Unavailable, std::string()};
+
+bool KeepsStatistics(const GameContext& context) {
+    return context.preferences.statistics && !context.onTrial;
+}
+
+GamePlayed CurrentGame(const GameContext& context, const std::string& day) {
+    const PuzzleHeader& header = context.puzzle.currentHeader;
+    return {PuzzleIdText(header), context.difficulty, FieldText(header.name), day};
+}
+
+std::int32_t SittingSeconds(const GameContext& context) {
+    return WholeSeconds(context.clock.gameSeconds - context.sittingStartSeconds);
+}
+
+// Statistics are a record kept for the player's interest: a folder that cannot be written
+// keeps them in memory for the next write.
+void KeepStatistics(const GameContext& context) {
+    static_cast<void>(WriteStatistics(context.gameFolder, context.statistics));
+}
+
+void CountNewGame(GameContext& context) {
+    if (!KeepsStatistics(context)) {
+        return;
+    }
+    CountGameStarted(context.statistics, CurrentGame(context, DayText(context.calendarTime())));
+    KeepStatistics(context);
+}
 
 std::filesystem::path CurrentSavePath(const GameContext& context) {
     return SaveFilePath(context.gameFolder, context.puzzle.currentFileName, context.difficulty);
@@ -119,7 +147,13 @@ Outcome<> StartNewGame(GameContext& context) {
     }
     puzzle.moveCount = 0;
     context.helpUsed = false;
-    return PreparePlay(context, true);
+    puzzle.undoUsed = false;
+    if (Outcome<> prepared = PreparePlay(context, true); !prepared) {
+        return prepared;
+    }
+    context.sittingStartSeconds = 0.0f;
+    CountNewGame(context);
+    return Done{};
 }
 
 Outcome<> ContinueSavedGame(GameContext& context) {
@@ -132,8 +166,10 @@ Outcome<> ContinueSavedGame(GameContext& context) {
         return Failure{missing ? Fault::CannotOpen : Fault::Damaged, read.message()};
     }
     puzzle.moveCount = saved.moveCount;
+    puzzle.undoUsed = false;
     context.clock.gameSeconds = saved.gameSeconds;
     context.helpUsed = SavedGameWasHelped(CurrentSavePath(context));
+    context.sittingStartSeconds = saved.gameSeconds;
     return PreparePlay(context, false);
 }
 
@@ -191,7 +227,11 @@ SlidesMade SolverSlideAction(GameContext& context, SolverSlide slide) {
 }
 
 SlidesMade UndoAction(GameContext& context) {
-    return MakeSlides(context.puzzle, context.puzzle.history.TakeBack());
+    SlidesMade made = MakeSlides(context.puzzle, context.puzzle.history.TakeBack());
+    if (made.outcome != SlideOutcome::Refused) {
+        context.puzzle.undoUsed = true;
+    }
+    return made;
 }
 
 SlidesMade RedoAction(GameContext& context) {
@@ -238,6 +278,32 @@ void RecordBestTime(GameContext& context) {
     kradin::RecordBestTime(context.bestTimes, context.gameFolder,
                            PuzzleIdText(puzzle.currentHeader), context.difficulty, puzzle.moveCount,
                            context.clock.gameSeconds);
+}
+
+bool UsedHelp(const GameContext& context) {
+    return context.puzzle.undoUsed || context.helpUsed;
+}
+
+void CountFinishedGame(GameContext& context) {
+    context.lastFinish = {};
+    if (!KeepsStatistics(context)) {
+        return;
+    }
+    context.lastFinish =
+        CountGameFinished(context.statistics, CurrentGame(context, DayText(context.calendarTime())),
+                          context.puzzle.moveCount, WholeSeconds(context.clock.gameSeconds),
+                          SittingSeconds(context), !UsedHelp(context));
+    KeepStatistics(context);
+}
+
+void CountSittingLeft(GameContext& context) {
+    if (!KeepsStatistics(context)) {
+        return;
+    }
+    CountTimePlayed(context.statistics, CurrentGame(context, DayText(context.calendarTime())),
+                    SittingSeconds(context));
+    context.sittingStartSeconds = context.clock.gameSeconds;
+    KeepStatistics(context);
 }
 
 const char* DifficultyName(Difficulty difficulty) {

@@ -96,6 +96,20 @@ void ForgetSavedGame(GameContext& context);
 // into scores.kds; a puzzle on trial, or a game the solver helped, keeps no time.
 void RecordBestTime(GameContext& context);
 
+// Whether the game in play was helped on its way (a slide taken back, a hint or Solve), so that
+// its finish does not count as unaided.
+bool UsedHelp(const GameContext& context);
+
+// With statistics on, counts the finished game (its solve, its time played and, unaided, its time
+// and moves against the best) and writes statistics.txt; keeps what it did in lastFinish. A failed
+// write is not reported: the table in memory keeps the count and the next write has it. Nothing is
+// counted for a puzzle on trial.
+void CountFinishedGame(GameContext& context);
+
+// With statistics on, counts the time of the sitting that is ending while the game is left
+// unfinished (saved, given up, or the window closed in play).
+void CountSittingLeft(GameContext& context);
+
 // "Easy", "Medium", "Hard" or "Impossible".
 const char* DifficultyName(Difficulty difficulty);
 

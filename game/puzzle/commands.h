@@ -33,6 +33,9 @@ enum class GameCommand : std::int32_t {
     // controller's Y shows the solver's next slide, and makes it when it is shown. Only the
     // gameplay screen hears it; to any other screen it is None.
     Hint = 18,
+    // Not bindable: F2, while kradin.ini's statistics is on, opens the statistics screen. Only the
+    // puzzle list hears it; to any other screen it is None.
+    ShowStatistics = 19,
 };
 
 inline bool IsHistoryCommand(GameCommand command) {

@@ -21,6 +21,8 @@ struct LoadedPuzzle {
     BoxShell shell;
     std::int32_t moveCount = 0;
     MoveHistory history;
+    // Whether a slide of this sitting was taken back: such a game is finished with help.
+    bool undoUsed = false;
     std::int32_t bestSeconds = -1;
     PlayFlags flags;
     PuzzleGeometry geometry;

@@ -64,6 +64,9 @@ GameCommand OptionCommandForKey(const Preferences& preferences, const KeyPress& 
     if (preferences.tileNumbers && KeyHasName(key, preferences.tileNumbersKey)) {
         return GameCommand::ToggleTileNumbers;
     }
+    if (preferences.statistics && key.virtualKey == vk::F2) {
+        return GameCommand::ShowStatistics;
+    }
     return GameCommand::None;
 }
 

@@ -90,6 +90,9 @@ std::vector<HelpLine> OptionLines(const Preferences& preferences) {
     if (preferences.window == WindowMode::Desktop) {
         lines.push_back({"Full screen:", "F11", ""});
     }
+    if (preferences.statistics) {
+        lines.push_back({"Statistics:", "F2 (puzzle list)", ""});
+    }
     return lines;
 }
 

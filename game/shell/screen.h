@@ -25,8 +25,9 @@ enum class ScreenId : int {
     SaveExitPrompt = 10,
     ContinuePrompt = 11,
     Message = 12,
+    Statistics = 13,
 };
-inline constexpr int screenCount = 13;
+inline constexpr int screenCount = 14;
 
 // One state of the game: a menu, a settings page, play, a prompt or a message. Only the screen
 // on top of the stack receives commands, mouse motion, pointer events and frames; the others keep
@@ -73,6 +74,8 @@ public:
     virtual void FocusLost() {}
     // Whether the screen takes ToggleTileNumbers; every other screen hears None for it.
     virtual bool ShowsTileNumbers() const { return false; }
+    // Whether the screen takes ShowStatistics; every other screen hears None for it.
+    virtual bool OpensStatistics() const { return false; }
 
 protected:
     bool BeginFrame();

@@ -46,6 +46,9 @@ bool Takes(const Screen& screen, GameCommand command) {
     if (command == GameCommand::ToggleTileNumbers) {
         return screen.ShowsTileNumbers();
     }
+    if (command == GameCommand::ShowStatistics) {
+        return screen.OpensStatistics();
+    }
     return true;
 }
 

@@ -30,9 +30,9 @@ public:
     // How many entries the stack holds.
     int Depth() const { return top_ + 1; }
 
-    // Hands the command to the top screen, Undo, Redo and Hint only to one that undoes moves and
-    // ToggleTileNumbers only to one that shows them (None to any other); false once the stack is
-    // empty.
+    // Hands the command to the top screen, Undo, Redo and Hint only to one that undoes moves,
+    // ToggleTileNumbers only to one that shows them and ShowStatistics only to one that opens
+    // them (None to any other); false once the stack is empty.
     bool Dispatch(GameCommand command);
     void RenderTop();
     // Draws the top screen when what it just did is to be shown at once.

@@ -31,6 +31,7 @@ inline constexpr int Insert = 0x2D;
 inline constexpr int Delete = 0x2E;
 inline constexpr int Numpad0 = 0x60;
 inline constexpr int F1 = 0x70;
+inline constexpr int F2 = 0x71;
 inline constexpr int F11 = 0x7A;
 inline constexpr int NumLock = 0x90;
 inline constexpr int Scroll = 0x91;

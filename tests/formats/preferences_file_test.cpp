@@ -201,6 +201,26 @@ TEST(PreferencesFile, TheWindowKeyIsReadAndWrittenOnlyOnceSetAwayFromClassic) {
     EXPECT_EQ(FromText(file.Text()).Values(), Preferences{});
 }
 
+TEST(PreferencesFile, TheStatisticsSwitchIsReadAndWrittenOnlyOnceItChanges) {
+    for (const auto& [text, expected] : {
+             std::pair{"statistics = on\n", true},
+             std::pair{"statistics = ON # count my games\r\n", true},
+             std::pair{"statistics = on\nstatistics = off\n", false},
+             std::pair{"statistics = yes\n", false},
+             std::pair{"", false},
+         }) {
+        EXPECT_EQ(FromText(text).Values().statistics, expected) << text;
+    }
+    PreferencesFile file = FromText("mouse = turn\n");
+    file.Set(Preferences{});
+    EXPECT_EQ(file.Text().find("statistics"), std::string::npos) << file.Text();
+    Preferences counted;
+    counted.statistics = true;
+    file.Set(counted);
+    EXPECT_NE(file.Text().find("statistics = on\n"), std::string::npos) << file.Text();
+    EXPECT_EQ(FromText(file.Text()).Values(), counted);
+}
+
 TEST(PreferencesFile, TheWindowPlaceIsReadWhenAWindowCanTakeItAndWrittenBack) {
     struct Case {
         const char* text;

@@ -505,7 +505,7 @@ const char* ScreenName(ScreenId id) {
     static constexpr const char* names[screenCount] = {
         "MainMenu",       "OptionsMenu",    "GameSettings", "ControllerSettings", "Credits",
         "PuzzleSelect",   "Gameplay",       "PauseMenu",    "Completion",         "SoundSettings",
-        "SaveExitPrompt", "ContinuePrompt", "Message"};
+        "SaveExitPrompt", "ContinuePrompt", "Message",      "Statistics"};
     return id == ScreenId::None ? "no screen" : names[static_cast<int>(id)];
 }
 

@@ -1,3 +1,4 @@
+#include "formats/field_text.h"
 #include "game/app/game_screens.h"
 #include "game/menus/pause_menu_screen.h"
 #include "game/menus/puzzle_select_screen.h"
@@ -5,12 +6,14 @@
 #include "game/play/gameplay_screen.h"
 #include "game/play/play_session.h"
 #include "game/play/saved_game.h"
+#include "game/play/statistics.h"
 #include "tests/support/message_shown.h"
 #include "tests/support/scratch_folder.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -297,6 +300,107 @@ TEST_F(HistoryTest, OnlyPlayHearsUndo) {
     EXPECT_TRUE(stack.Dispatch(GameCommand::Cancel)); // back to play
     EXPECT_TRUE(stack.Dispatch(GameCommand::Undo));
     EXPECT_EQ(Position(), start);
+}
+
+// With statistics on, the games of the fixture's puzzle as a player plays them, each from a new
+// game: the shuffle is put back to the solved box so that two slides finish it.
+class StatisticsTest : public PlayScreensTest {
+protected:
+    void SetUp() override {
+        PlayScreensTest::SetUp();
+        context.preferences.statistics = true;
+        context.calendarTime = [] { return std::time_t{1767225600}; }; // 2026-01-01 at noon UTC
+        context.catalogue.catalogueNames.push_back(puzzle().currentFileName);
+        context.catalogue.catalogueHeaders.push_back(puzzle().currentHeader);
+        stack.Pop(); // the fixture's game
+    }
+
+    // A new game, begun as the puzzle list begins one, from the solved box.
+    void NewGame() {
+        ASSERT_TRUE(StartNewGame(context));
+        ASSERT_TRUE(puzzle().shell.Create(3, 3, 3, 4));
+        ASSERT_TRUE(PreparePlay(context, true));
+        stack.Push(ScreenId::Gameplay);
+    }
+
+    // The pause menu's Save/Exit, then the prompt's Exit Without Saving.
+    void GiveUp() {
+        for (const GameCommand command :
+             {GameCommand::PauseMenu, GameCommand::MoveDown, GameCommand::Confirm,
+              GameCommand::MoveDown, GameCommand::Confirm}) {
+            ASSERT_TRUE(stack.Dispatch(command));
+        }
+        ASSERT_EQ(stack.TopScreen(), ScreenId::PuzzleSelect);
+    }
+
+    void Finish(GameCommand second) {
+        ASSERT_TRUE(stack.Dispatch(LegalSlide().first));
+        ASSERT_TRUE(stack.Dispatch(second));
+        ASSERT_EQ(stack.TopScreen(), ScreenId::Completion);
+        ASSERT_TRUE(stack.Dispatch(GameCommand::Confirm));
+        ASSERT_EQ(stack.TopScreen(), ScreenId::PuzzleSelect);
+    }
+
+    std::string Shown() {
+        return static_cast<PuzzleSelectScreen&>(stack.screen(ScreenId::PuzzleSelect))
+            .StatisticsText();
+    }
+};
+
+TEST_F(StatisticsTest, TwoGamesOneFinishedGiveTheirFiguresOnTheListAndInTheFile) {
+    NewGame();
+    ASSERT_TRUE(stack.Dispatch(LegalSlide().first));
+    context.clock.gameSeconds = 30.5f;
+    GiveUp();
+    EXPECT_EQ(Shown(), "Played 1, solved 0");
+
+    NewGame();
+    const GameCommand back = LegalSlide().second;
+    context.clock.gameSeconds = 201.9f;
+    Finish(back);
+    EXPECT_EQ(context.lastFinish, (FinishRecorded{false, false, 1}));
+    EXPECT_EQ(Shown(), "Played 2, solved 1, best 3:21, fewest moves 2");
+    const Statistics read = LoadStatistics(folder.path());
+    ASSERT_EQ(read.records.size(), 1u);
+    EXPECT_EQ(read.records[0],
+              (PuzzleStatistics{std::string(32, '4'), Difficulty::Easy, 2, 1, 1, 201, 2, 30 + 201,
+                                DayText(context.calendarTime()),
+                                std::string(FieldText(puzzle().currentHeader.name))}));
+
+    // Another difficulty is another record.
+    context.difficulty = Difficulty::Hard;
+    EXPECT_EQ(Shown(), "Played 0, solved 0");
+}
+
+TEST_F(StatisticsTest, AGameFinishedWithAnUndoIsASolveWithoutABest) {
+    NewGame();
+    const GameCommand back = LegalSlide().second;
+    Finish(back);
+    NewGame();
+    context.clock.gameSeconds = 5.0f;
+    Finish(GameCommand::Undo);
+    EXPECT_EQ(context.lastFinish, (FinishRecorded{false, false, 2}));
+    const PuzzleStatistics* record =
+        FindStatistics(LoadStatistics(folder.path()), std::string(32, '4'), Difficulty::Easy);
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->finished, 2);
+    EXPECT_EQ(record->unaided, 1);
+    EXPECT_EQ(record->bestSeconds, 0) << "the helped game's 5 seconds are no best";
+    // The next unaided game is unaided again.
+    NewGame();
+    context.clock.gameSeconds = 4.0f;
+    Finish(back);
+    EXPECT_EQ(context.lastFinish, (FinishRecorded{false, false, 3}));
+}
+
+TEST_F(StatisticsTest, WithStatisticsOffNoGameWritesTheFile) {
+    context.preferences.statistics = false;
+    NewGame();
+    GiveUp();
+    NewGame();
+    Finish(LegalSlide().second);
+    EXPECT_FALSE(std::filesystem::exists(folder / statisticsFileName));
+    EXPECT_TRUE(context.statistics.records.empty());
 }
 
 TEST(PuzzleSelect, ListDifficultyAndBestTime) {

@@ -95,6 +95,17 @@ TEST(HelpPage, TheHintKeyIsListedByItsNameWhileHintsAreOn) {
     }
 }
 
+TEST(HelpPage, TheStatisticsKeyShowsWhenTheyAreOn) {
+    Preferences preferences;
+    preferences.undo = false;
+    EXPECT_EQ(MakeHelpPage(DefaultConfig(), preferences).options,
+              (std::vector<HelpLine>{{"Help:", "F1", ""}}));
+    preferences.statistics = true;
+    EXPECT_EQ(
+        MakeHelpPage(DefaultConfig(), preferences).options,
+        (std::vector<HelpLine>{{"Help:", "F1", ""}, {"Statistics:", "F2 (puzzle list)", ""}}));
+}
+
 TEST(HelpLayout, RowsStayInsideThePanelAndColumnsDoNotOverlap) {
     for (const auto& [width, height] :
          {std::pair{640, 480}, std::pair{800, 600}, std::pair{1920, 1080}}) {
