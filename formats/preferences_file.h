@@ -52,6 +52,13 @@ struct Preferences {
     bool tileNumbers = false;
     // That key, as a virtual key: a letter, a digit or F1..F12.
     int tileNumbersKey = 'N';
+    // Every new game has a code (puzzle, difficulty and seed) shown on the pause screen, which
+    // Select Puzzle and the command line take to play that shuffle again; the pause menu
+    // restarts the same shuffle.
+    bool gameCodes = false;
+    // Every finished game is kept in Replays/, with the best unaided one of each puzzle and
+    // difficulty, to be watched and checked.
+    bool replays = false;
     bool operator==(const Preferences&) const = default;
 };
 

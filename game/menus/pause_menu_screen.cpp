@@ -10,6 +10,7 @@
 #include "game/sound/sound_system.h"
 #include "platform/font/font.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -17,9 +18,24 @@ namespace kradin {
 
 namespace {
 
-constexpr std::array<const char*, 3> pauseItems = {"Options", "Save/Exit", "Return"};
-constexpr int lastItem = 2;
+constexpr std::array<const char*, 4> pauseItems = {"Options", "Save/Exit", "Return", "Restart"};
+constexpr int returnItem = 2;
+constexpr int restartItem = 3;
+
+// The rows of `count` items, the three of the layout's menu buttons shared out among them.
+LayoutRect ItemRect(const ScreenLayout& layout, int item, int count) {
+    const LayoutRect& first = layout.rects[static_cast<std::size_t>(RectId::MenuButton)];
+    const LayoutRect& last = layout.rects[static_cast<std::size_t>(RectId::MenuButton + 2)];
+    const int height = last.bottom - first.top;
+    return {first.left, first.top + height * item / count, first.right,
+            first.top + height * (item + 1) / count};
+}
+
 } // namespace
+
+int PauseMenuScreen::LastItem() const {
+    return context.preferences.gameCodes && context.puzzle.seed ? restartItem : returnItem;
+}
 
 void PauseMenuScreen::HandleCommand(GameCommand command) {
     if (ChangeView(command) || command == GameCommand::None) {
@@ -35,7 +51,8 @@ bool PauseMenuScreen::Act(GameCommand command) {
     if (command == GameCommand::PauseMenu) {
         command = GameCommand::Cancel;
     }
-    const MenuAnswer answer = AnswerMenuCommand(selected_, lastItem, command);
+    selected_ = std::min(selected_, LastItem());
+    const MenuAnswer answer = AnswerMenuCommand(selected_, LastItem(), command);
     if (answer == MenuAnswer::Refused) {
         return false;
     }
@@ -52,7 +69,16 @@ std::optional<int> PauseMenuScreen::ItemAt(int x, int y) const {
     if (context.ui == nullptr) {
         return std::nullopt;
     }
-    return RectAt(context.ui->layout(), RectId::MenuButton, lastItem + 1, x, y);
+    const int count = LastItem() + 1;
+    if (count == returnItem + 1) {
+        return RectAt(context.ui->layout(), RectId::MenuButton, count, x, y);
+    }
+    for (int item = 0; item < count; ++item) {
+        if (ItemRect(context.ui->layout(), item, count).Contains(x, y)) {
+            return item;
+        }
+    }
+    return std::nullopt;
 }
 
 void PauseMenuScreen::Clicked(int x, int y) {
@@ -77,6 +103,13 @@ void PauseMenuScreen::Confirm() {
         break;
     case 1:
         owner.Push(ScreenId::SaveExitPrompt);
+        break;
+    case restartItem:
+        if (const Outcome<> restarted = RestartGame(context); restarted) {
+            owner.Pop();
+        } else {
+            owner.PushMessage(restarted.message());
+        }
         break;
     default:
         owner.Pop();
@@ -104,18 +137,35 @@ void PauseMenuScreen::Draw() {
     DrawMovesPanel(*ui);
     ui->DrawLayoutText(font, "(Paused)\n" + ClockText(context.clock.gameSeconds), RectId::Time,
                        centred, colour);
-    for (QuadId quad : {QuadId::InfoPanelAlternative, QuadId::MenuPanelAlternative,
-                        QuadId::MenuButton + selected_, QuadId::Caption, QuadId::Title}) {
+    const int count = LastItem() + 1;
+    const bool layoutRows = count == returnItem + 1;
+    for (QuadId quad : {QuadId::InfoPanelAlternative, QuadId::MenuPanelAlternative, QuadId::Caption,
+                        QuadId::Title}) {
         ui->DrawSkinQuad(quad);
     }
-    for (int item = 0; item <= lastItem; ++item) {
-        ui->DrawLayoutText(font, pauseItems[static_cast<std::size_t>(item)],
-                           RectId::MenuButton + item, centred, ui->ItemColour(item == selected_));
+    // The skin's selection bars fit the layout's three rows; four rows show the selection by
+    // its colour alone.
+    if (layoutRows) {
+        ui->DrawSkinQuad(QuadId::MenuButton + selected_);
+    }
+    for (int item = 0; item < count; ++item) {
+        const char* text = pauseItems[static_cast<std::size_t>(item)];
+        const std::uint32_t itemColour = ui->ItemColour(item == selected_);
+        if (layoutRows) {
+            ui->DrawLayoutText(font, text, RectId::MenuButton + item, centred, itemColour);
+            continue;
+        }
+        const LayoutRect row = ItemRect(ui->layout(), item, count);
+        display.DrawText(font, text, {row.left, row.top, row.right, row.bottom}, centred,
+                         itemColour);
     }
     DrawBestTimeAndDifficulty(*ui);
     const PuzzleHeader& header = context.puzzle.currentHeader;
-    ui->DrawLayoutText(font, FieldText(header.description), RectId::Caption,
-                       centred | TextWordBreak, colour);
+    std::string caption(FieldText(header.description));
+    if (const auto code = CurrentGameCode(context); code && context.preferences.gameCodes) {
+        caption += "\nGame code " + *code;
+    }
+    ui->DrawLayoutText(font, caption, RectId::Caption, centred | TextWordBreak, colour);
     ui->DrawLayoutText(display.largeFont(), FieldText(header.name), RectId::Title,
                        centred | TextWordBreak, colour);
     ui->EndInterfacePass();

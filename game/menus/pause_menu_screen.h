@@ -25,6 +25,8 @@ private:
     std::optional<int> ItemAt(int x, int y) const;
     void DrawScene() override;
     void Confirm();
+    // Return, or with game codes Restart below it when the game's shuffle is known.
+    int LastItem() const;
 
     int selected_ = 0;
 };

@@ -117,6 +117,8 @@ void GameplayScreen::SlideTowardSpace(const std::vector<GameCommand>& commands) 
 void GameplayScreen::Complete() {
     PlayEffect(SfxPuzzleWin);
     RecordBestTime(context);
+    // As best times are, a replay that cannot be written is let go: the game itself is won.
+    static_cast<void>(KeepReplay(context));
     owner.Push(ScreenId::Completion);
 }
 
