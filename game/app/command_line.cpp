@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <filesystem>
 #include <iostream>
 #include <system_error>
@@ -16,13 +17,14 @@ namespace {
 
 constexpr int cannotMakeFolderExitCode = 1;
 
-constexpr std::array<ProgramOption, 6> gameOptions = {{
+constexpr std::array<ProgramOption, 7> gameOptions = {{
     {"--folder", "DIR", "play in DIR, made and completed with the game's files when needed"},
     {"--prepare", nullptr, "only make or complete the game folder, then exit"},
     {"--play", "FILE", "play the puzzle FILE at once; leaving that game ends the program"},
     {"--difficulty", "LEVEL",
      "shuffle the --play puzzle at LEVEL: easy (default), medium, hard "
      "or impossible"},
+    {"--seed", "N", "shuffle the --play puzzle from the seed N (0 to 4294967295)"},
     helpOption,
     versionOption,
 }};
@@ -43,9 +45,11 @@ constexpr std::array<DifficultyWord, 4> difficultyWords = {{
 Result<std::optional<PlayRequest>> PlayRequestOf(const ParsedCommandLine& parsed) {
     const auto puzzle = parsed.Value("--play");
     const auto level = parsed.Value("--difficulty");
+    const auto seed = parsed.Value("--seed");
     if (!puzzle) {
-        if (level) {
-            return Failure{Fault::Refused, "--difficulty is given with --play only"};
+        if (level || seed) {
+            return Failure{Fault::Refused, std::string(level ? "--difficulty" : "--seed") +
+                                               " is given with --play only"};
         }
         return std::optional<PlayRequest>();
     }
@@ -65,6 +69,15 @@ Result<std::optional<PlayRequest>> PlayRequestOf(const ParsedCommandLine& parsed
                                "'"};
         }
         request.difficulty = found->difficulty;
+    }
+    if (seed) {
+        std::uint32_t value = 0;
+        const auto [end, error] = std::from_chars(seed->data(), seed->data() + seed->size(), value);
+        if (seed->empty() || error != std::errc{} || end != seed->data() + seed->size()) {
+            return Failure{Fault::Refused,
+                           "--seed takes a whole number from 0 to 4294967295, not '" + *seed + "'"};
+        }
+        request.seed = value;
     }
     return std::optional<PlayRequest>(request);
 }

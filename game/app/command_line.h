@@ -3,6 +3,7 @@
 #include "formats/game_folder.h"
 #include "game/puzzle/shuffle.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 
@@ -12,6 +13,8 @@ namespace kradin {
 struct PlayRequest {
     std::filesystem::path puzzle; // absolute, as it was named before the game folder was entered
     Difficulty difficulty = Difficulty::Easy;
+    // --seed: the shuffle of that seed, as a game code gives it.
+    std::optional<std::uint32_t> seed;
 };
 
 // Reads the game's command line and enters the folder the game plays in: the working folder as

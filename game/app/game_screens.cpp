@@ -43,7 +43,7 @@ void StartStraightInPlay(GameContext& context, ScreenStack& stack, const PlayReq
     context.difficulty = request.difficulty;
     Outcome<> playing = LoadTrialPuzzle(context, request.puzzle);
     if (playing) {
-        playing = StartNewGame(context);
+        playing = request.seed ? StartSeededGame(context, *request.seed) : StartNewGame(context);
     }
     if (playing) {
         stack.Push(ScreenId::Gameplay);
