@@ -122,17 +122,20 @@ constexpr ControlTemplate dialogTemplate[] = {
     {Kind::CheckBox, idTileNumbers, "Tile Numbers", 156, 252, 66, 12, &ToolValues::tileNumbers},
     {Kind::CheckBox, idDesktopWindow, "Desktop Window (F11: full screen)", 12, 266, 120, 12,
      &ToolValues::desktopWindow},
+    {Kind::CheckBox, idGameCodes, "Game Codes", 156, 266, 66, 12, &ToolValues::gameCodes},
+    {Kind::CheckBox, idReplays, "Replays", 228, 266, 66, 12, &ToolValues::replays},
 };
 
 // The controls of "More settings" that show a preference.
 constexpr int preferenceControls[] = {
-    idMouseMode,          idSlideAnimation, idGamepad,    idUndo,        idHelp,         idPreviews,
-    idRememberDifficulty, idSpaceMarker,    idSideLabels, idTileNumbers, idDesktopWindow};
+    idMouseMode,     idSlideAnimation,     idGamepad,     idUndo,       idHelp,
+    idPreviews,      idRememberDifficulty, idSpaceMarker, idSideLabels, idTileNumbers,
+    idDesktopWindow, idGameCodes,          idReplays};
 
 // What "Use Recommended Settings" sets, in kradin.ini's own words: what a player of today
 // expects, pointing and clicking, slides that move, taking moves back and game controllers, help
 // on F1, previews of the puzzles, the difficulty kept from one game to the next, the marks that
-// help to see the box and a window of the desktop.
+// help to see the box, a window of the desktop, game codes and replays.
 constexpr std::pair<std::string_view, std::string_view> recommendedSettings[] = {
     {"mouse", "point"},
     {"slide_animation_ms", "120"},
@@ -145,6 +148,8 @@ constexpr std::pair<std::string_view, std::string_view> recommendedSettings[] = 
     {"side_labels", "on"},
     {"tile_numbers", "on"},
     {"window", "desktop"},
+    {"game_codes", "on"},
+    {"replays", "on"},
 };
 
 int KeyNameCommand(int id) {
@@ -221,6 +226,8 @@ void PutPreferences(const Preferences& preferences, ToolValues& values) {
     values.spaceMarker = preferences.spaceMarker;
     values.sideLabels = preferences.sideLabels;
     values.tileNumbers = preferences.tileNumbers;
+    values.gameCodes = preferences.gameCodes;
+    values.replays = preferences.replays;
     values.desktopWindow = preferences.window == WindowMode::Desktop;
 }
 
@@ -341,6 +348,8 @@ Preferences CConfigToolDlg::EditedPreferences() const {
     edited.spaceMarker = values_.spaceMarker;
     edited.sideLabels = values_.sideLabels;
     edited.tileNumbers = values_.tileNumbers;
+    edited.gameCodes = values_.gameCodes;
+    edited.replays = values_.replays;
     edited.window = values_.desktopWindow ? WindowMode::Desktop : WindowMode::Classic;
     return edited;
 }

@@ -42,6 +42,8 @@ enum ToolControl : int {
     idSpaceMarker = 1037,
     idSideLabels = 1038,
     idTileNumbers = 1039,
+    idGameCodes = 1040,
+    idReplays = 1041,
 };
 
 int KeyNameControl(int command);
@@ -71,6 +73,8 @@ struct ToolValues {
     bool spaceMarker = false;
     bool sideLabels = false;
     bool tileNumbers = false;
+    bool gameCodes = false;
+    bool replays = false;
 };
 
 // The configuration tool's one dialog. It edits the game options, the screen size, full screen

@@ -1,10 +1,12 @@
 #include "game/app/game_screens.h"
 
+#include "game/menus/game_code_screen.h"
 #include "game/menus/menu_screens.h"
 #include "game/menus/message_screen.h"
 #include "game/play/completion_screen.h"
 #include "game/play/gameplay_screen.h"
 #include "game/play/play_session.h"
+#include "game/play/replay_screen.h"
 
 #include <array>
 
@@ -27,7 +29,8 @@ constexpr std::array<MakeScreen, screenCount> screenTable = {
     Make<GameplayScreen>,       Make<PauseMenuScreen>,
     Make<CompletionScreen>,     Make<SoundSettingsScreen>,
     Make<SaveExitPromptScreen>, Make<ContinuePromptScreen>,
-    Make<MessageScreen>,
+    Make<MessageScreen>,        Make<GameCodeScreen>,
+    Make<ReplayScreen>,
 };
 
 } // namespace
@@ -40,6 +43,12 @@ ScreenStack::ScreenFactory GameScreens(GameContext& context) {
 
 void StartStraightInPlay(GameContext& context, ScreenStack& stack, const PlayRequest& request) {
     stack.Pop();
+    if (request.replay) {
+        if (const Outcome<> watching = WatchReplay(context, stack, *request.replay); !watching) {
+            stack.PushMessage(watching.message());
+        }
+        return;
+    }
     context.difficulty = request.difficulty;
     Outcome<> playing = LoadTrialPuzzle(context, request.puzzle);
     if (playing) {

@@ -31,6 +31,8 @@ public:
     int selected() const { return list_.selected; }
     int top() const { return list_.top; }
     const std::string& bestTimeText() const { return bestTimeText_; }
+    // With game codes, G opens the typing of a code (see GameCodeScreen).
+    bool TakesGameCodes() const override { return context.preferences.gameCodes; }
 
 private:
     void RefreshBestTime();

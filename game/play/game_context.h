@@ -1,5 +1,6 @@
 #pragma once
 
+#include "formats/replay_file.h"
 #include "game/play/best_times.h"
 #include "game/play/catalogue.h"
 #include "game/puzzle/loaded_puzzle.h"
@@ -9,6 +10,7 @@
 
 #include <ctime>
 #include <functional>
+#include <optional>
 
 namespace kradin {
 
@@ -30,6 +32,8 @@ struct GameContext : ShellContext {
     BoxView view;
     // The calendar time in whole seconds, which seeds each new game's shuffle.
     std::function<std::time_t()> calendarTime = [] { return std::time(nullptr); };
+    // A replay handed to the replay screen to be watched from its start; it takes it up.
+    std::optional<Replay> replayToWatch;
     // The loaded puzzle's textures and buffers, beside the display; null until it exists.
     PuzzleRenderer* puzzleRenderer = nullptr;
 };

@@ -29,6 +29,9 @@ enum class GameCommand : std::int32_t {
     // Not bindable: the tile numbers key, while kradin.ini's tile_numbers is on, shows or hides
     // the tile numbers. Only the gameplay screen hears it; to any other screen it is None.
     ToggleTileNumbers = 17,
+    // Not bindable: G, while kradin.ini's game_codes is on, opens the typing of a game code.
+    // Only Select Puzzle hears it; to any other screen it is None.
+    EnterGameCode = 18,
 };
 
 inline bool IsHistoryCommand(GameCommand command) {

@@ -7,6 +7,7 @@ namespace {
 // Letters' virtual keys are their capitals in ASCII.
 constexpr int virtualKeyY = 'Y';
 constexpr int virtualKeyZ = 'Z';
+constexpr int gameCodeKey = 'G';
 
 // Ctrl with Z or Y, as editors take them; Alt is left alone, since Ctrl+Alt is AltGr on many
 // layouts and types a character instead.
@@ -45,6 +46,9 @@ GameCommand OptionCommandForKey(const Preferences& preferences, int virtualKey,
     }
     if (preferences.tileNumbers && virtualKey == preferences.tileNumbersKey) {
         return GameCommand::ToggleTileNumbers;
+    }
+    if (preferences.gameCodes && virtualKey == gameCodeKey) {
+        return GameCommand::EnterGameCode;
     }
     return GameCommand::None;
 }

@@ -17,6 +17,7 @@ GameCommand CommandForKey(const ControlsBlock& controls, bool keyCaptureActive, 
 
 // The command of a key that an option of kradin.ini gives, for a key no binding took, pressed
 // without Ctrl or Alt: ToggleTileNumbers for the tile numbers key while tile_numbers is on;
+// EnterGameCode for G while game_codes is on (the tile numbers key first, when it is G too);
 // else None.
 GameCommand OptionCommandForKey(const Preferences& preferences, int virtualKey,
                                 KeyModifiers modifiers);

@@ -25,8 +25,10 @@ enum class ScreenId : int {
     SaveExitPrompt = 10,
     ContinuePrompt = 11,
     Message = 12,
+    GameCode = 13,
+    Replay = 14,
 };
-inline constexpr int screenCount = 13;
+inline constexpr int screenCount = 15;
 
 // One state of the game: a menu, a settings page, play, a prompt or a message. Only the screen
 // on top of the stack receives commands, mouse motion, pointer events and frames; the others keep
@@ -73,6 +75,8 @@ public:
     virtual void FocusLost() {}
     // Whether the screen takes ToggleTileNumbers; every other screen hears None for it.
     virtual bool ShowsTileNumbers() const { return false; }
+    // Whether the screen takes EnterGameCode; every other screen hears None for it.
+    virtual bool TakesGameCodes() const { return false; }
 
 protected:
     bool BeginFrame();

@@ -46,6 +46,9 @@ bool Takes(const Screen& screen, GameCommand command) {
     if (command == GameCommand::ToggleTileNumbers) {
         return screen.ShowsTileNumbers();
     }
+    if (command == GameCommand::EnterGameCode) {
+        return screen.TakesGameCodes();
+    }
     return true;
 }
 
