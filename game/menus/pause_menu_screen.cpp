@@ -143,8 +143,8 @@ void PauseMenuScreen::Draw() {
                         QuadId::Title}) {
         ui->DrawSkinQuad(quad);
     }
-    // The skin's selection bars fit the layout's three rows; four rows show the selection by
-    // its colour alone.
+    // The skin's selection bars fit the layout's three rows; of four rows the selected one is
+    // marked by arrows, in the colour of the text on the panel.
     if (layoutRows) {
         ui->DrawSkinQuad(QuadId::MenuButton + selected_);
     }
@@ -156,8 +156,8 @@ void PauseMenuScreen::Draw() {
             continue;
         }
         const LayoutRect row = ItemRect(ui->layout(), item, count);
-        display.DrawText(font, text, {row.left, row.top, row.right, row.bottom}, centred,
-                         itemColour);
+        const std::string shown = item == selected_ ? std::string("> ") + text + " <" : text;
+        display.DrawText(font, shown, {row.left, row.top, row.right, row.bottom}, centred, colour);
     }
     DrawBestTimeAndDifficulty(*ui);
     const PuzzleHeader& header = context.puzzle.currentHeader;

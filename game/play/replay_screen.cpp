@@ -141,10 +141,23 @@ void ReplayScreen::Advance(std::int64_t milliseconds) {
         return;
     }
     puzzle.shell.UpdateWholeSides(puzzle.flags);
+    FaceSide(replay_->slides[next_ - 1].side);
     if (PuzzleRenderer* renderer = context.puzzleRenderer) {
         renderer->ShowSlides(puzzle.spaceBlock(), moves);
     }
     PlayEffect(Finished() ? SfxPuzzleWin : SfxPuzzleSlide);
+}
+
+void ReplayScreen::FaceSide(int side) {
+    BoxView& view = context.view;
+    if (view.frontSide == side) {
+        return;
+    }
+    // Upright, as play starts with the side of the space: the slides are seen where they are
+    // made.
+    view.frontSide = side;
+    view.world = MatrixIdentity();
+    SetInitialOrientation(view, view.world);
 }
 
 void ReplayScreen::DrawScene() {
@@ -176,13 +189,15 @@ void ReplayScreen::Draw() {
         ui->DrawSkinQuad(QuadId::SideMark + (2 * side + (whole ? 0 : 1)));
     }
     ui->DrawSkinQuad(QuadId::MenuPanel);
+    ui->DrawSkinQuad(QuadId::Caption);
     ui->EndInterfacePass();
     ui->DrawLayoutText(font, "Replay\n" + ClockText(context.clock.gameSeconds), RectId::Time,
                        centred, colour);
     const std::string state =
-        Finished() ? std::string("Replay finished\nEsc: back")
-                   : "Speed x" + std::to_string(speed_) + "\nEnter: faster, Esc: stop";
-    ui->DrawLayoutText(font, state, RectId::MenuPanel, centred, colour);
+        Finished()
+            ? std::string("Replay finished: the box is solved\nEsc: back")
+            : "Replay at " + std::to_string(speed_) + " times its pace\nEnter: faster, Esc: stop";
+    ui->DrawLayoutText(font, state, RectId::Caption, centred, colour);
 }
 
 } // namespace kradin

@@ -31,6 +31,8 @@ private:
     void TakeNewReplay();
     bool Act(GameCommand command);
     void DrawScene() override;
+    // Turns the box to show the side a slide was made on.
+    void FaceSide(int side);
 
     std::optional<Replay> replay_;
     std::size_t next_ = 0;
