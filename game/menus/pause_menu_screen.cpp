@@ -139,15 +139,15 @@ void PauseMenuScreen::Draw() {
                        centred, colour);
     const int count = LastItem() + 1;
     const bool layoutRows = count == returnItem + 1;
-    for (QuadId quad : {QuadId::InfoPanelAlternative, QuadId::MenuPanelAlternative, QuadId::Caption,
-                        QuadId::Title}) {
-        ui->DrawSkinQuad(quad);
-    }
     // The skin's selection bars fit the layout's three rows; of four rows the selected one is
     // marked by arrows, in the colour of the text on the panel.
+    ui->DrawSkinQuad(QuadId::InfoPanelAlternative);
+    ui->DrawSkinQuad(QuadId::MenuPanelAlternative);
     if (layoutRows) {
         ui->DrawSkinQuad(QuadId::MenuButton + selected_);
     }
+    ui->DrawSkinQuad(QuadId::Caption);
+    ui->DrawSkinQuad(QuadId::Title);
     for (int item = 0; item < count; ++item) {
         const char* text = pauseItems[static_cast<std::size_t>(item)];
         const std::uint32_t itemColour = ui->ItemColour(item == selected_);

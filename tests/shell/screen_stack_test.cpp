@@ -58,9 +58,9 @@ TEST_F(ScreenStackTest, APushedMessageGoesToTheMessageScreenAloneWhichComesOnTop
                                {ScreenId::Message, "Error: Puzzle file is damaged!"}}));
 }
 
-TEST_F(ScreenStackTest, StartsOnTheMainMenuWithAllThirteenScreensMadeInOrder) {
-    ASSERT_EQ(made.size(), 13u);
-    for (int id = 0; id < 13; ++id) {
+TEST_F(ScreenStackTest, StartsOnTheMainMenuWithEveryScreenMadeInOrder) {
+    ASSERT_EQ(made.size(), static_cast<std::size_t>(screenCount));
+    for (int id = 0; id < screenCount; ++id) {
         EXPECT_EQ(made[id], static_cast<ScreenId>(id));
     }
     EXPECT_EQ(stack.TopScreen(), ScreenId::MainMenu);
