@@ -1,6 +1,7 @@
 #include "cli/puzzle_tool.h"
 
 #include "cli/solve_command.h"
+#include "cli/verify_command.h"
 #include "document/legacy_storage.h"
 #include "document/puzzle_document.h"
 #include "formats/file_io.h"
@@ -33,6 +34,7 @@ constexpr const char* usageText =
     "  kradin-puzzle check FILE\n"
     "  kradin-puzzle thumbnail [--size N] FILE OUT.png\n"
     "  kradin-puzzle solve [--count] FILE SAVE\n"
+    "  kradin-puzzle verify REPLAY FILE\n"
     "  kradin-puzzle --help | --version\n"
     "\n"
     "pack     makes a puzzle from six pictures (BMP, GIF, JPEG or PNG), fitting each to its\n"
@@ -49,7 +51,9 @@ constexpr const char* usageText =
     "         N pixels square (default 256) on a clear ground\n"
     "solve    prints the slides that finish the puzzle's saved game SAVE, one \"SIDE\n"
     "         DIRECTION\" a line (the side's grid, where the space moves); with --count\n"
-    "         \"slides N\" and \"lower_bound L\" (no solution is shorter than L)\n";
+    "         \"slides N\" and \"lower_bound L\" (no solution is shorter than L)\n"
+    "verify   plays the game's replay REPLAY on the puzzle from its shuffle: exits 0 when its\n"
+    "         slides end in the solved box, 1 with the reason otherwise\n";
 
 std::string LowerSideName(int side) {
     std::string name = SideName(static_cast<PuzzleSide>(side));
@@ -556,7 +560,7 @@ struct Command {
     int (*run)(const ParsedCommandLine&, std::ostream&, std::ostream&);
 };
 
-constexpr std::array<Command, 6> commands = {{
+constexpr std::array<Command, 7> commands = {{
     {"pack", OptionWords(packOptions, 0), nullptr, RunPack},
     {"info", OptionWords(infoOptions, 1), "info takes one puzzle file", RunInfo},
     {"unpack", FileWords(2), "unpack takes a puzzle file and a folder", RunUnpack},
@@ -564,6 +568,7 @@ constexpr std::array<Command, 6> commands = {{
     {"thumbnail", OptionWords(thumbnailOptions, 2),
      "thumbnail takes a puzzle file and the PNG file to write", RunThumbnail},
     {"solve", OptionWords(solveOptions, 2), "solve takes a puzzle file and a saved game", RunSolve},
+    {"verify", FileWords(2), "verify takes a replay and a puzzle file", RunVerify},
 }};
 
 // A command's words refused, in kradin-puzzle's own words. A flag given a value is told as

@@ -36,6 +36,8 @@ constexpr std::string_view sideLabelsKey = "side_labels";
 constexpr std::string_view tileNumbersKey = "tile_numbers";
 constexpr std::string_view tileNumbersKeyKey = "tile_numbers_key";
 constexpr std::string_view statisticsKey = "statistics";
+constexpr std::string_view gameCodesKey = "game_codes";
+constexpr std::string_view replaysKey = "replays";
 
 bool Blank(char c) {
     return c == ' ' || c == '\t' || c == '\r';
@@ -252,6 +254,10 @@ Preferences PreferencesFile::Values() const {
             preferences.hintKey = ParseKeyName(entry->value).value_or(Preferences{}.hintKey);
         } else if (entry->key == statisticsKey) {
             preferences.statistics = ParseSwitch(entry->value).value_or(Preferences{}.statistics);
+        } else if (entry->key == gameCodesKey) {
+            preferences.gameCodes = ParseSwitch(entry->value).value_or(Preferences{}.gameCodes);
+        } else if (entry->key == replaysKey) {
+            preferences.replays = ParseSwitch(entry->value).value_or(Preferences{}.replays);
         }
     }
     return preferences;
@@ -303,6 +309,12 @@ void PreferencesFile::Set(const Preferences& preferences) {
     }
     if (preferences.tileNumbersKey != old.tileNumbersKey) {
         Set(tileNumbersKeyKey, preferences.tileNumbersKey);
+    }
+    if (preferences.gameCodes != old.gameCodes) {
+        Set(gameCodesKey, SwitchWord(preferences.gameCodes));
+    }
+    if (preferences.replays != old.replays) {
+        Set(replaysKey, SwitchWord(preferences.replays));
     }
     if (preferences.window != old.window) {
         Set(windowKey, preferences.window == WindowMode::Desktop ? "desktop" : "classic");

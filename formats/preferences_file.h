@@ -60,6 +60,13 @@ struct Preferences {
     // Every puzzle's games counted in statistics.txt and shown on the puzzle list, the completion
     // screen and the statistics screen.
     bool statistics = false;
+    // Every new game has a code (puzzle, difficulty and seed) shown on the pause screen, which
+    // Select Puzzle and the command line take to play that shuffle again; the pause menu
+    // restarts the same shuffle.
+    bool gameCodes = false;
+    // Every finished game is kept in Replays/, with the best unaided one of each puzzle and
+    // difficulty, to be watched and checked.
+    bool replays = false;
     bool operator==(const Preferences&) const = default;
 };
 

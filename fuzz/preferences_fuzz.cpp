@@ -42,7 +42,8 @@ std::string_view Trim(std::string_view text) {
 constexpr std::string_view rewrittenKeys[] = {
     "mouse",       "slide_animation_ms",  "gamepad",          "undo",   "help",
     "previews",    "remember_difficulty", "last_difficulty",  "window", "space_marker",
-    "side_labels", "tile_numbers",        "tile_numbers_key", "hints",  "hint_key"};
+    "side_labels", "tile_numbers",        "tile_numbers_key", "hints",  "hint_key",
+    "statistics",  "game_codes",          "replays"};
 
 // Whether a line sets one of the preferences a rewrite sets.
 bool SetsAPreference(std::string_view line) {
@@ -82,6 +83,9 @@ kradin::Preferences Changed(const kradin::Preferences& read, std::size_t size) {
     changed.tileNumbersKey = read.tileNumbersKey == "N" ? "F5" : "N";
     changed.hints = !read.hints;
     changed.hintKey = read.hintKey == "H" ? "F6" : "H";
+    changed.statistics = !read.statistics;
+    changed.gameCodes = !read.gameCodes;
+    changed.replays = !read.replays;
     return changed;
 }
 

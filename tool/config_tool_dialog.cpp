@@ -51,7 +51,7 @@ struct ControlTemplate {
 };
 
 constexpr int dialogWidth = 316;
-constexpr int dialogHeight = 288;
+constexpr int dialogHeight = 302;
 
 const char* const mouseModeChoices[] = {"Turn the box", "Point and click"};
 
@@ -104,7 +104,7 @@ constexpr ControlTemplate dialogTemplate[] = {
      &ToolValues::flipMouseX},
     {Kind::FixedCheckBox, idFlipMouseY, "Flip Mouse Y Axis", 126, 174, 72, 12,
      &ToolValues::flipMouseY},
-    {Kind::GroupBox, wxID_ANY, "More settings", 6, 198, 306, 84},
+    {Kind::GroupBox, wxID_ANY, "More settings", 6, 198, 306, 98},
     {Kind::Label, wxID_ANY, "Mouse:", 12, 210, 48, 12},
     {Kind::Choice, idMouseMode, "", 60, 210, 78, 12, nullptr, &ToolValues::mouseMode},
     {Kind::Label, wxID_ANY, "Slide Animation (ms):", 150, 210, 72, 12},
@@ -124,19 +124,21 @@ constexpr ControlTemplate dialogTemplate[] = {
     {Kind::CheckBox, idDesktopWindow, "Desktop Window (F11: full screen)", 12, 266, 120, 12,
      &ToolValues::desktopWindow},
     {Kind::CheckBox, idStatistics, "Statistics (F2)", 156, 266, 84, 12, &ToolValues::statistics},
+    {Kind::CheckBox, idGameCodes, "Game Codes", 12, 280, 66, 12, &ToolValues::gameCodes},
+    {Kind::CheckBox, idReplays, "Replays", 84, 280, 66, 12, &ToolValues::replays},
 };
 
 // The controls of "More settings" that show a preference.
 constexpr int preferenceControls[] = {
-    idMouseMode,   idSlideAnimation,     idGamepad,   idUndo,        idHelp,
-    idPreviews,    idRememberDifficulty, idHints,     idSpaceMarker, idSideLabels,
-    idTileNumbers, idDesktopWindow,      idStatistics};
+    idMouseMode,   idSlideAnimation,     idGamepad,    idUndo,        idHelp,
+    idPreviews,    idRememberDifficulty, idHints,      idSpaceMarker, idSideLabels,
+    idTileNumbers, idDesktopWindow,      idStatistics, idGameCodes,   idReplays};
 
 // What "Use Recommended Settings" sets, in kradin.ini's own words: what a player of today
 // expects, pointing and clicking, slides that move, taking moves back and game controllers, help
 // on F1, previews of the puzzles, the difficulty kept from one game to the next, the solver's
-// hints, the marks that help to see the box, a window of the desktop and the statistics of every
-// puzzle played.
+// hints, the marks that help to see the box, a window of the desktop, the statistics of every
+// puzzle played, game codes and replays.
 constexpr std::pair<std::string_view, std::string_view> recommendedSettings[] = {
     {"mouse", "point"},
     {"slide_animation_ms", "120"},
@@ -151,6 +153,8 @@ constexpr std::pair<std::string_view, std::string_view> recommendedSettings[] = 
     {"window", "desktop"},
     {"hints", "on"},
     {"statistics", "on"},
+    {"game_codes", "on"},
+    {"replays", "on"},
 };
 
 int KeyNameCommand(int id) {
@@ -229,6 +233,8 @@ void PutPreferences(const Preferences& preferences, ToolValues& values) {
     values.sideLabels = preferences.sideLabels;
     values.tileNumbers = preferences.tileNumbers;
     values.statistics = preferences.statistics;
+    values.gameCodes = preferences.gameCodes;
+    values.replays = preferences.replays;
     values.desktopWindow = preferences.window == WindowMode::Desktop;
 }
 
@@ -351,6 +357,8 @@ Preferences CConfigToolDlg::EditedPreferences() const {
     edited.sideLabels = values_.sideLabels;
     edited.tileNumbers = values_.tileNumbers;
     edited.statistics = values_.statistics;
+    edited.gameCodes = values_.gameCodes;
+    edited.replays = values_.replays;
     edited.window = values_.desktopWindow ? WindowMode::Desktop : WindowMode::Classic;
     return edited;
 }

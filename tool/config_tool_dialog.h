@@ -44,6 +44,8 @@ enum ToolControl : int {
     idTileNumbers = 1039,
     idHints = 1040,
     idStatistics = 1041,
+    idGameCodes = 1042,
+    idReplays = 1043,
 };
 
 int KeyNameControl(int command);
@@ -75,6 +77,8 @@ struct ToolValues {
     bool tileNumbers = false;
     bool hints = false;
     bool statistics = false;
+    bool gameCodes = false;
+    bool replays = false;
 };
 
 // The configuration tool's one dialog. It edits the game options, the screen size, full screen

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <filesystem>
 #include <iostream>
 #include <system_error>
@@ -16,13 +17,15 @@ namespace {
 
 constexpr int cannotMakeFolderExitCode = 1;
 
-constexpr std::array<ProgramOption, 6> gameOptions = {{
+constexpr std::array<ProgramOption, 8> gameOptions = {{
     {"--folder", "DIR", "play in DIR, made and completed with the game's files when needed"},
     {"--prepare", nullptr, "only make or complete the game folder, then exit"},
     {"--play", "FILE", "play the puzzle FILE at once; leaving that game ends the program"},
     {"--difficulty", "LEVEL",
      "shuffle the --play puzzle at LEVEL: easy (default), medium, hard "
      "or impossible"},
+    {"--seed", "N", "shuffle the --play puzzle from the seed N (0 to 4294967295)"},
+    {"--replay", "FILE", "watch the kept game FILE at once; leaving it ends the program"},
     helpOption,
     versionOption,
 }};
@@ -38,23 +41,35 @@ constexpr std::array<DifficultyWord, 4> difficultyWords = {{
     {"impossible", Difficulty::Impossible},
 }};
 
-// The puzzle to play at once, if any, with its path made absolute while the folder it was named
-// from is still the working one.
+// A path made absolute while the folder it was named from is still the working one.
+std::filesystem::path Absolute(const std::string& path) {
+    std::error_code code;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, code);
+    return code || path.empty() ? std::filesystem::path(path) : absolute;
+}
+
+// The puzzle to play or the replay to watch at once, if any.
 Result<std::optional<PlayRequest>> PlayRequestOf(const ParsedCommandLine& parsed) {
     const auto puzzle = parsed.Value("--play");
+    if (const auto replay = parsed.Value("--replay")) {
+        if (puzzle) {
+            return Failure{Fault::Refused, "--replay and --play are given together"};
+        }
+        PlayRequest request;
+        request.replay = Absolute(*replay);
+        return std::optional<PlayRequest>(request);
+    }
     const auto level = parsed.Value("--difficulty");
+    const auto seed = parsed.Value("--seed");
     if (!puzzle) {
-        if (level) {
-            return Failure{Fault::Refused, "--difficulty is given with --play only"};
+        if (level || seed) {
+            return Failure{Fault::Refused, std::string(level ? "--difficulty" : "--seed") +
+                                               " is given with --play only"};
         }
         return std::optional<PlayRequest>();
     }
     PlayRequest request;
-    std::error_code code;
-    request.puzzle = std::filesystem::absolute(*puzzle, code);
-    if (code || puzzle->empty()) {
-        request.puzzle = *puzzle;
-    }
+    request.puzzle = Absolute(*puzzle);
     if (level) {
         const auto* found =
             std::find_if(difficultyWords.begin(), difficultyWords.end(),
@@ -65,6 +80,15 @@ Result<std::optional<PlayRequest>> PlayRequestOf(const ParsedCommandLine& parsed
                                "'"};
         }
         request.difficulty = found->difficulty;
+    }
+    if (seed) {
+        std::uint32_t value = 0;
+        const auto [end, error] = std::from_chars(seed->data(), seed->data() + seed->size(), value);
+        if (seed->empty() || error != std::errc{} || end != seed->data() + seed->size()) {
+            return Failure{Fault::Refused,
+                           "--seed takes a whole number from 0 to 4294967295, not '" + *seed + "'"};
+        }
+        request.seed = value;
     }
     return std::optional<PlayRequest>(request);
 }

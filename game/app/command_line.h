@@ -3,15 +3,21 @@
 #include "formats/game_folder.h"
 #include "game/puzzle/shuffle.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 
 namespace kradin {
 
-// A puzzle file to play at once (--play), shuffled at the difficulty of --difficulty.
+// A puzzle file to play at once (--play), shuffled at the difficulty of --difficulty; or a
+// replay to watch at once (--replay), with no puzzle.
 struct PlayRequest {
     std::filesystem::path puzzle; // absolute, as it was named before the game folder was entered
     Difficulty difficulty = Difficulty::Easy;
+    // --seed: the shuffle of that seed, as a game code gives it.
+    std::optional<std::uint32_t> seed;
+    // --replay: absolute, as --play's puzzle is.
+    std::optional<std::filesystem::path> replay;
 };
 
 // Reads the game's command line and enters the folder the game plays in: the working folder as

@@ -1,11 +1,13 @@
 #include "game/app/game_screens.h"
 
+#include "game/menus/game_code_screen.h"
 #include "game/menus/menu_screens.h"
 #include "game/menus/message_screen.h"
 #include "game/menus/statistics_screen.h"
 #include "game/play/completion_screen.h"
 #include "game/play/gameplay_screen.h"
 #include "game/play/play_session.h"
+#include "game/play/replay_screen.h"
 
 #include <array>
 
@@ -29,6 +31,7 @@ constexpr std::array<MakeScreen, screenCount> screenTable = {
     Make<CompletionScreen>,     Make<SoundSettingsScreen>,
     Make<SaveExitPromptScreen>, Make<ContinuePromptScreen>,
     Make<MessageScreen>,        Make<StatisticsScreen>,
+    Make<GameCodeScreen>,       Make<ReplayScreen>,
 };
 
 } // namespace
@@ -41,10 +44,16 @@ ScreenStack::ScreenFactory GameScreens(GameContext& context) {
 
 void StartStraightInPlay(GameContext& context, ScreenStack& stack, const PlayRequest& request) {
     stack.Pop();
+    if (request.replay) {
+        if (const Outcome<> watching = WatchReplay(context, stack, *request.replay); !watching) {
+            stack.PushMessage(watching.message());
+        }
+        return;
+    }
     context.difficulty = request.difficulty;
     Outcome<> playing = LoadTrialPuzzle(context, request.puzzle);
     if (playing) {
-        playing = StartNewGame(context);
+        playing = request.seed ? StartSeededGame(context, *request.seed) : StartNewGame(context);
     }
     if (playing) {
         stack.Push(ScreenId::Gameplay);

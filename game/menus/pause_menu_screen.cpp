@@ -19,14 +19,29 @@ namespace kradin {
 
 namespace {
 
-constexpr std::array<const char*, 4> pauseItems = {"Options", "Save/Exit", "Return", "Solve"};
+constexpr std::array<const char*, 5> pauseItemTexts = {"Options", "Save/Exit", "Return", "Solve",
+                                                       "Restart"};
 constexpr int returnItem = 2;
-constexpr int solveItem = 3;
+
+const char* ItemText(PauseItem item) {
+    return pauseItemTexts[static_cast<std::size_t>(item)];
+}
 
 } // namespace
 
+std::vector<PauseItem> PauseMenuScreen::Items() const {
+    std::vector<PauseItem> items = {PauseItem::Options, PauseItem::SaveExit, PauseItem::Return};
+    if (context.preferences.hints) {
+        items.push_back(PauseItem::Solve);
+    }
+    if (context.preferences.gameCodes && context.puzzle.seed) {
+        items.push_back(PauseItem::Restart);
+    }
+    return items;
+}
+
 int PauseMenuScreen::LastItem() const {
-    return context.preferences.hints ? solveItem : returnItem;
+    return static_cast<int>(Items().size()) - 1;
 }
 
 const Result<std::vector<SolverSlide>, SolveRefusal>& PauseMenuScreen::Solution() {
@@ -54,7 +69,7 @@ bool PauseMenuScreen::Act(GameCommand command) {
     if (command == GameCommand::PauseMenu) {
         command = GameCommand::Cancel;
     }
-    // Hints may have been turned off since the selection was last on Solve.
+    // The options may have been changed since the selection was last on one of their items.
     selected_ = std::min(selected_, LastItem());
     const MenuAnswer answer = AnswerMenuCommand(selected_, LastItem(), command);
     if (answer == MenuAnswer::Refused) {
@@ -98,14 +113,14 @@ bool PauseMenuScreen::PointerHovered(int x, int y) {
 }
 
 void PauseMenuScreen::Confirm() {
-    switch (selected_) {
-    case 0:
+    switch (Items()[static_cast<std::size_t>(selected_)]) {
+    case PauseItem::Options:
         owner.Push(ScreenId::OptionsMenu);
         break;
-    case 1:
+    case PauseItem::SaveExit:
         owner.Push(ScreenId::SaveExitPrompt);
         break;
-    case solveItem:
+    case PauseItem::Solve:
         // The gameplay screen plays it from its next tick; a position that cannot be solved
         // stays paused.
         if (const auto& solution = Solution(); solution) {
@@ -115,7 +130,14 @@ void PauseMenuScreen::Confirm() {
             context.solutionToPlay.reset();
         }
         break;
-    default:
+    case PauseItem::Restart:
+        if (const Outcome<> restarted = RestartGame(context); restarted) {
+            owner.Pop();
+        } else {
+            owner.PushMessage(restarted.message());
+        }
+        break;
+    case PauseItem::Return:
         owner.Pop();
         break;
     }
@@ -141,7 +163,8 @@ void PauseMenuScreen::Draw() {
     DrawMovesPanel(*ui);
     ui->DrawLayoutText(font, "(Paused)\n" + ClockText(context.clock.gameSeconds), RectId::Time,
                        centred, colour);
-    const int lastItem = LastItem();
+    const std::vector<PauseItem> items = Items();
+    const int lastItem = static_cast<int>(items.size()) - 1;
     selected_ = std::min(selected_, lastItem);
     const std::vector<LayoutRect> rows = MenuPanelRows(ui->layout(), lastItem + 1);
     for (QuadId quad : {QuadId::InfoPanelAlternative, QuadId::MenuPanelAlternative}) {
@@ -157,17 +180,20 @@ void PauseMenuScreen::Draw() {
     }
     for (int item = 0; item <= lastItem; ++item) {
         const LayoutRect& row = rows[static_cast<std::size_t>(item)];
-        display.DrawText(font, pauseItems[static_cast<std::size_t>(item)],
+        display.DrawText(font, ItemText(items[static_cast<std::size_t>(item)]),
                          {row.left, row.top, row.right, row.bottom}, centred,
                          ui->ItemColour(item == selected_));
     }
     DrawBestTimeAndDifficulty(*ui);
     const PuzzleHeader& header = context.puzzle.currentHeader;
+    std::string caption(FieldText(header.description));
+    if (const auto code = CurrentGameCode(context); code && context.preferences.gameCodes) {
+        caption += "\nGame code " + *code;
+    }
     if (context.preferences.hints) {
-        DrawHintTexts(*ui, std::string(FieldText(header.description)));
+        DrawHintTexts(*ui, caption);
     } else {
-        ui->DrawLayoutText(font, FieldText(header.description), RectId::Caption,
-                           centred | TextWordBreak, colour);
+        ui->DrawLayoutText(font, caption, RectId::Caption, centred | TextWordBreak, colour);
     }
     ui->DrawLayoutText(display.largeFont(), FieldText(header.name), RectId::Title,
                        centred | TextWordBreak, colour);

@@ -10,6 +10,9 @@
 
 namespace kradin {
 
+// The pause menu's items, in their order.
+enum class PauseItem { Options, SaveExit, Return, Solve, Restart };
+
 // The game stands still: the clock stops, the solved box shows as a hint (when the option is
 // on) and can be turned and zoomed, and a menu leads to the options, to leaving the game, or back.
 // With hints on it also tells how many blocks are home and about how many slides the solver
@@ -31,7 +34,9 @@ private:
     std::optional<int> ItemAt(int x, int y) const;
     void DrawScene() override;
     void Confirm();
-    // The last item: Return, or Solve with hints on.
+    // The items shown: Options, Save/Exit and Return, then Solve with hints on and Restart with
+    // game codes on when the game's shuffle is known.
+    std::vector<PauseItem> Items() const;
     int LastItem() const;
     // The solver's account of the position shown, worked out once for each position.
     const Result<std::vector<SolverSlide>, SolveRefusal>& Solution();

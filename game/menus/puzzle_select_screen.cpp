@@ -1,6 +1,7 @@
 #include "game/menus/puzzle_select_screen.h"
 
 #include "formats/field_text.h"
+#include "game/menus/game_code_screen.h"
 #include "game/play/play_session.h"
 #include "game/play/saved_game.h"
 #include "game/render/display.h"
@@ -81,6 +82,12 @@ void PuzzleSelectScreen::HandleCommand(GameCommand command) {
     case GameCommand::ShowStatistics:
         owner.Push(ScreenId::Statistics);
         PlayEffect(SfxMenuOpen);
+        return;
+    case GameCommand::EnterGameCode:
+        // The game the code starts may change the difficulty and the best time shown.
+        bestTimeStale_ = true;
+        OpenGameCodeEntry(owner, context);
+        PlayEffect(SfxConfirm);
         return;
     default:
         PlayEffect(SfxError);

@@ -36,6 +36,8 @@ public:
     const std::string& bestTimeText() const { return bestTimeText_; }
     // The selected puzzle's figures at the chosen difficulty, as the statistics line shows them.
     std::string StatisticsText() const;
+    // With game codes, G opens the typing of a code (see GameCodeScreen).
+    bool TakesGameCodes() const override { return context.preferences.gameCodes; }
 
 private:
     void RefreshBestTime();

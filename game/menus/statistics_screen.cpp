@@ -2,6 +2,7 @@
 
 #include "game/play/best_times.h"
 #include "game/play/play_session.h"
+#include "game/play/replay_screen.h"
 #include "game/play/statistics.h"
 #include "game/render/display.h"
 #include "game/render/interface.h"
@@ -68,6 +69,13 @@ void StatisticsScreen::HandleCommand(GameCommand command) {
         PlayEffect(SfxMenuSlide);
         return;
     case GameCommand::Confirm:
+        if (WatchesBestGame()) {
+            WatchBestGame();
+            return;
+        }
+        owner.Pop();
+        PlayEffect(SfxCancel);
+        return;
     case GameCommand::Cancel:
         owner.Pop();
         PlayEffect(SfxCancel);
@@ -76,6 +84,39 @@ void StatisticsScreen::HandleCommand(GameCommand command) {
         PlayEffect(SfxError);
         return;
     }
+}
+
+std::optional<std::filesystem::path> StatisticsScreen::SelectedBestGame() const {
+    const auto rows = Ordered();
+    if (!context.preferences.replays || list_.selected < 0 ||
+        list_.selected >= static_cast<int>(rows.size())) {
+        return std::nullopt;
+    }
+    const PuzzleStatistics& record = *rows[static_cast<std::size_t>(list_.selected)];
+    std::filesystem::path best =
+        BestReplayPath(context.gameFolder, record.puzzleId, record.difficulty);
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(best, error)) {
+        return std::nullopt;
+    }
+    return best;
+}
+
+bool StatisticsScreen::WatchesBestGame() const {
+    return SelectedBestGame().has_value();
+}
+
+void StatisticsScreen::WatchBestGame() {
+    const std::optional<std::filesystem::path> best = SelectedBestGame();
+    if (!best) {
+        return;
+    }
+    if (const Outcome<> watched = WatchReplay(context, owner, *best); !watched) {
+        owner.PushMessage(watched.message());
+        PlayEffect(SfxError);
+        return;
+    }
+    PlayEffect(SfxConfirm);
 }
 
 TextRect StatisticsScreen::RowRect(int visibleRow) const {
@@ -149,7 +190,9 @@ void StatisticsScreen::Draw() {
         }
         display.DrawText(font, shown, RowRect(row), centred, text);
     }
-    std::string foot = "Up, Down: scroll   Esc: back";
+    std::string foot = WatchesBestGame()
+                           ? "Up, Down: scroll   Enter: watch the best game   Esc: back"
+                           : "Up, Down: scroll   Esc: back";
     if (!rows.empty()) {
         const int shownLast = std::min(list_.top + ScrollingList::visibleRows, RowCount());
         foot = std::to_string(list_.top + 1) + "-" + std::to_string(shownLast) + " of " +

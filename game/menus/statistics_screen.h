@@ -4,6 +4,7 @@
 #include "game/play/game_screen.h"
 #include "platform/font/font.h"
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,7 +15,8 @@ struct PuzzleStatistics;
 
 // Every puzzle played, at each difficulty, with its figures, the last played first: five at a
 // time, Up and Down (or the wheel) scroll, Cancel or Confirm go back to the puzzle list. The
-// pointer over a row selects it.
+// pointer over a row selects it. With replays kept, Confirm on a row whose puzzle has a best
+// game kept watches that game instead.
 class StatisticsScreen final : public GameScreen {
 public:
     using GameScreen::GameScreen;
@@ -35,6 +37,10 @@ private:
     std::vector<const PuzzleStatistics*> Ordered() const;
     TextRect RowRect(int visibleRow) const;
     std::optional<int> RowAt(int x, int y) const;
+    // The kept best game of the selected row, when replays are on and there is one.
+    std::optional<std::filesystem::path> SelectedBestGame() const;
+    bool WatchesBestGame() const;
+    void WatchBestGame();
 
     ScrollingList list_;
 };

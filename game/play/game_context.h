@@ -1,5 +1,6 @@
 #pragma once
 
+#include "formats/replay_file.h"
 #include "game/play/best_times.h"
 #include "game/play/catalogue.h"
 #include "game/play/statistics.h"
@@ -46,6 +47,8 @@ struct GameContext : ShellContext {
     // A solution the pause menu's Solve asked for, for the gameplay screen to play from its next
     // tick.
     std::optional<std::vector<SolverSlide>> solutionToPlay;
+    // A replay handed to the replay screen to be watched from its start; it takes it up.
+    std::optional<Replay> replayToWatch;
     // The loaded puzzle's textures and buffers, beside the display; null until it exists.
     PuzzleRenderer* puzzleRenderer = nullptr;
 };

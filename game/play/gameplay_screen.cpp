@@ -191,6 +191,8 @@ void GameplayScreen::Complete() {
     PlayEffect(SfxPuzzleWin);
     RecordBestTime(context);
     CountFinishedGame(context);
+    // As best times are, a replay that cannot be written is let go: the game itself is won.
+    static_cast<void>(KeepReplay(context));
     owner.Push(ScreenId::Completion);
 }
 

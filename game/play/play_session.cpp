@@ -7,6 +7,7 @@
 #include "game/render/display.h"
 #include "game/render/puzzle_renderer.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <vector>
@@ -46,26 +47,59 @@ void CountNewGame(GameContext& context) {
     KeepStatistics(context);
 }
 
+// The clock never runs backwards in a replay, whatever a clock held to its range gives.
+std::int64_t LastSlideTime(const LoadedPuzzle& puzzle) {
+    return puzzle.slides.empty() ? 0 : puzzle.slides.back().milliseconds;
+}
+
+// A new game, or the same one again, starts from its shuffle: no slides, no help, no undo.
+void BeginGame(GameContext& context, std::uint32_t seed) {
+    LoadedPuzzle& puzzle = context.puzzle;
+    puzzle.seed = seed;
+    puzzle.slides.clear();
+    puzzle.moveCount = 0;
+    puzzle.undoUsed = false;
+    context.helpUsed = false;
+}
+
+// Play starts on a new game or a restart: from zero, counted as a game started.
+Outcome<> PlayFromShuffle(GameContext& context) {
+    if (Outcome<> prepared = PreparePlay(context, true); !prepared) {
+        return prepared;
+    }
+    context.sittingStartSeconds = 0.0f;
+    CountNewGame(context);
+    return Done{};
+}
+
 std::filesystem::path CurrentSavePath(const GameContext& context) {
     return SaveFilePath(context.gameFolder, context.puzzle.currentFileName, context.difficulty);
 }
 
-// One slide of the model, counted, and what it moved.
-SlidesMade MakeSlide(LoadedPuzzle& puzzle, SpaceSlide slide) {
+// One slide of the model, counted, kept for the replay, and what it moved.
+SlidesMade MakeSlide(GameContext& context, SpaceSlide slide, ReplayMark mark) {
+    LoadedPuzzle& puzzle = context.puzzle;
     const std::optional<BlockMove> moved = puzzle.shell.Slide(slide.side, slide.direction);
     if (!moved) {
         return {};
     }
     ++puzzle.moveCount;
+    if (puzzle.seed) {
+        const auto milliseconds =
+            static_cast<std::int64_t>(std::max(0.0f, context.clock.gameSeconds) * 1000.0f);
+        puzzle.slides.push_back({std::max(milliseconds, LastSlideTime(puzzle)), slide.side,
+                                 static_cast<std::int32_t>(slide.direction),
+                                 context.helpUsed ? ReplayMark::Hint : mark});
+    }
     const bool whole = puzzle.shell.UpdateWholeSides(puzzle.flags);
     return {whole ? SlideOutcome::Completed : SlideOutcome::Moved, {*moved}};
 }
 
 // Makes the slides of an action (taken back or made again) one after the other.
-SlidesMade MakeSlides(LoadedPuzzle& puzzle, const MoveHistory::Action& slides) {
+SlidesMade MakeSlides(GameContext& context, const MoveHistory::Action& slides) {
     SlidesMade result;
     for (const SpaceSlide& slide : slides) {
-        const SlidesMade made = MakeSlide(puzzle, slide);
+        const SlidesMade made = MakeSlide(context, slide, ReplayMark::Undo);
         if (made.outcome != SlideOutcome::Refused) {
             result.outcome = made.outcome;
             result.moves.insert(result.moves.end(), made.moves.begin(), made.moves.end());
@@ -140,19 +174,120 @@ bool HasSavedGame(const GameContext& context) {
 }
 
 Outcome<> StartNewGame(GameContext& context) {
+    return StartSeededGame(context, static_cast<std::uint32_t>(context.calendarTime()));
+}
+
+Outcome<> StartSeededGame(GameContext& context, std::uint32_t seed) {
     LoadedPuzzle& puzzle = context.puzzle;
     // Only a box that was never made from a puzzle file has no space to walk.
-    if (!ShuffleNewGame(puzzle.shell, context.difficulty, context.random, context.calendarTime())) {
+    const bool shuffled =
+        context.preferences.gameCodes
+            ? ShuffleFromSeed(puzzle.shell, puzzle.currentHeader,
+                              SeededSpaceBlock(seed, puzzle.shell.blockCount()), context.difficulty,
+                              seed)
+            : ShuffleNewGame(puzzle.shell, context.difficulty, context.random, seed);
+    if (!shuffled) {
         return Failure{Fault::Damaged, damagedPuzzleFile};
     }
-    puzzle.moveCount = 0;
-    context.helpUsed = false;
-    puzzle.undoUsed = false;
-    if (Outcome<> prepared = PreparePlay(context, true); !prepared) {
-        return prepared;
+    BeginGame(context, seed);
+    return PlayFromShuffle(context);
+}
+
+Outcome<> RestartGame(GameContext& context) {
+    LoadedPuzzle& puzzle = context.puzzle;
+    if (!puzzle.seed) {
+        return Failure{Fault::Refused,
+                       std::string("A game continued from a saved game cannot restart.")};
     }
-    context.sittingStartSeconds = 0.0f;
-    CountNewGame(context);
+    if (!ShuffleFromSeed(puzzle.shell, puzzle.currentHeader, puzzle.spaceBlock(),
+                         context.difficulty, *puzzle.seed)) {
+        return Failure{Fault::Damaged, damagedPuzzleFile};
+    }
+    BeginGame(context, *puzzle.seed);
+    return PlayFromShuffle(context);
+}
+
+std::optional<std::string> CurrentGameCode(const GameContext& context) {
+    const LoadedPuzzle& puzzle = context.puzzle;
+    if (!puzzle.seed) {
+        return std::nullopt;
+    }
+    return GameCodeText(
+        {PuzzleTag(PuzzleIdText(puzzle.currentHeader)), context.difficulty, *puzzle.seed});
+}
+
+Outcome<> StartGameFromCode(GameContext& context, const GameCode& code) {
+    const PuzzleCatalogue& catalogue = context.catalogue;
+    for (int index = 0; index < catalogue.puzzleCount(); ++index) {
+        const auto at = static_cast<std::size_t>(index);
+        if (PuzzleTag(PuzzleIdText(catalogue.catalogueHeaders[at])) != code.puzzleTag) {
+            continue;
+        }
+        context.difficulty = code.difficulty;
+        if (Outcome<> loaded = LoadCataloguePuzzle(context, catalogue.catalogueNames[at]);
+            !loaded) {
+            return loaded;
+        }
+        return StartSeededGame(context, code.seed);
+    }
+    return Failure{Fault::CannotOpen,
+                   "The puzzle of game code " + GameCodeText(code) + " is not in Puzzles."};
+}
+
+std::optional<Replay> FinishedReplay(const GameContext& context) {
+    const LoadedPuzzle& puzzle = context.puzzle;
+    if (!puzzle.seed) {
+        return std::nullopt;
+    }
+    return Replay{std::string(PuzzleIdText(puzzle.currentHeader)),
+                  static_cast<std::int32_t>(context.difficulty), *puzzle.seed, puzzle.spaceBlock(),
+                  puzzle.slides};
+}
+
+std::filesystem::path BestReplayPath(const std::filesystem::path& gameFolder,
+                                     std::string_view puzzleId, Difficulty difficulty) {
+    return gameFolder / replayFolderName /
+           (std::string(puzzleId) + "-" + DifficultyName(difficulty) + "-best" + replayExtension);
+}
+
+namespace {
+
+// Whether the finished game should take the kept best's place: an unaided game, faster, or as
+// fast in fewer slides. A best that cannot be read is replaced.
+bool BetterThanKept(const Replay& finished, const std::filesystem::path& bestPath) {
+    if (!finished.Unaided()) {
+        return false;
+    }
+    const Result<Replay> kept = ReadReplayFile(bestPath);
+    if (!kept) {
+        return true;
+    }
+    if (finished.Milliseconds() != kept->Milliseconds()) {
+        return finished.Milliseconds() < kept->Milliseconds();
+    }
+    return finished.slides.size() < kept->slides.size();
+}
+
+} // namespace
+
+Outcome<> KeepReplay(GameContext& context) {
+    const std::optional<Replay> replay = FinishedReplay(context);
+    if (!context.preferences.replays || context.onTrial || !replay) {
+        return Done{};
+    }
+    const std::filesystem::path folder = context.gameFolder / replayFolderName;
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    const std::string name = replay->puzzleId + "-" + DifficultyName(context.difficulty) + "-" +
+                             std::to_string(context.calendarTime()) + replayExtension;
+    if (Outcome<> kept = WriteReplayFile(folder / name, *replay); !kept) {
+        return kept;
+    }
+    const std::filesystem::path best =
+        BestReplayPath(context.gameFolder, replay->puzzleId, context.difficulty);
+    if (BetterThanKept(*replay, best)) {
+        return WriteReplayFile(best, *replay);
+    }
     return Done{};
 }
 
@@ -166,6 +301,9 @@ Outcome<> ContinueSavedGame(GameContext& context) {
         return Failure{missing ? Fault::CannotOpen : Fault::Damaged, read.message()};
     }
     puzzle.moveCount = saved.moveCount;
+    // The shuffle of a saved game is not known: it has no code and keeps no replay.
+    puzzle.seed.reset();
+    puzzle.slides.clear();
     puzzle.undoUsed = false;
     context.clock.gameSeconds = saved.gameSeconds;
     context.helpUsed = SavedGameWasHelped(CurrentSavePath(context));
@@ -208,7 +346,7 @@ SlidesMade SlideBlock(GameContext& context, GameCommand command) {
         return {};
     }
     const SpaceSlide slide{context.view.frontSide, *direction};
-    SlidesMade made = MakeSlide(puzzle, slide);
+    SlidesMade made = MakeSlide(context, slide, ReplayMark::Played);
     if (made.outcome != SlideOutcome::Refused) {
         puzzle.history.RecordSlide(slide);
     }
@@ -218,16 +356,17 @@ SlidesMade SlideBlock(GameContext& context, GameCommand command) {
 SlidesMade SolverSlideAction(GameContext& context, SolverSlide slide) {
     LoadedPuzzle& puzzle = context.puzzle;
     const SpaceSlide made{slide.side, slide.direction};
-    SlidesMade result = MakeSlide(puzzle, made);
+    // The game is helped from this slide on, and the slide is kept as the hint's.
+    context.helpUsed = true;
+    SlidesMade result = MakeSlide(context, made, ReplayMark::Hint);
     if (result.outcome != SlideOutcome::Refused) {
         puzzle.history.RecordSlide(made);
-        context.helpUsed = true;
     }
     return result;
 }
 
 SlidesMade UndoAction(GameContext& context) {
-    SlidesMade made = MakeSlides(context.puzzle, context.puzzle.history.TakeBack());
+    SlidesMade made = MakeSlides(context, context.puzzle.history.TakeBack());
     if (made.outcome != SlideOutcome::Refused) {
         context.puzzle.undoUsed = true;
     }
@@ -235,7 +374,7 @@ SlidesMade UndoAction(GameContext& context) {
 }
 
 SlidesMade RedoAction(GameContext& context) {
-    return MakeSlides(context.puzzle, context.puzzle.history.MakeAgain());
+    return MakeSlides(context, context.puzzle.history.MakeAgain());
 }
 
 Outcome<> SaveGame(GameContext& context) {

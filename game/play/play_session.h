@@ -1,13 +1,17 @@
 #pragma once
 
+#include "formats/replay_file.h"
 #include "game/puzzle/commands.h"
+#include "game/puzzle/game_code.h"
 #include "game/puzzle/loaded_puzzle.h"
 #include "game/puzzle/shuffle.h"
 #include "game/puzzle/solver.h"
 #include "platform/random/random.h"
 #include "platform/result/result.h"
 
+#include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,6 +50,33 @@ bool HasSavedGame(const GameContext& context);
 // zero. No game starts when the box cannot be shuffled (it was never made from a puzzle file)
 // or play cannot start.
 Outcome<> StartNewGame(GameContext& context);
+
+// A new game of the loaded puzzle shuffled from `seed`: with game codes the space block comes
+// from the seed too, so that the seed and the puzzle give the whole start; without them the
+// shuffle is the original's, seeded with `seed`.
+Outcome<> StartSeededGame(GameContext& context, std::uint32_t seed);
+
+// The game in progress started again from its shuffle: the same start, no moves, the clock at
+// zero. Refused for a game continued from a saved game, whose shuffle is not known.
+Outcome<> RestartGame(GameContext& context);
+
+// The game's code, for a game whose seed is known.
+std::optional<std::string> CurrentGameCode(const GameContext& context);
+
+// Loads the catalogue's puzzle the code names and starts its shuffle at its difficulty; refused,
+// saying so, when no puzzle of Puzzles/ has the code's tag.
+Outcome<> StartGameFromCode(GameContext& context, const GameCode& code);
+
+// The finished game as a replay: its puzzle, difficulty, seed, space and slides.
+std::optional<Replay> FinishedReplay(const GameContext& context);
+
+// With replays on, keeps the finished game in Replays/, and as the best of its puzzle and
+// difficulty when it is unaided and faster than the best kept (fewer moves deciding a tie).
+Outcome<> KeepReplay(GameContext& context);
+
+// Where the best game of a puzzle and difficulty is kept.
+std::filesystem::path BestReplayPath(const std::filesystem::path& gameFolder,
+                                     std::string_view puzzleId, Difficulty difficulty);
 
 // The saved game of the loaded puzzle, checked whole before anything changes, with its moves, its
 // time and the puzzleId it was saved under.

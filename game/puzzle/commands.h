@@ -36,6 +36,9 @@ enum class GameCommand : std::int32_t {
     // Not bindable: F2, while kradin.ini's statistics is on, opens the statistics screen. Only the
     // puzzle list hears it; to any other screen it is None.
     ShowStatistics = 19,
+    // Not bindable: G, while kradin.ini's game_codes is on, opens the typing of a game code.
+    // Only Select Puzzle hears it; to any other screen it is None.
+    EnterGameCode = 20,
 };
 
 inline bool IsHistoryCommand(GameCommand command) {

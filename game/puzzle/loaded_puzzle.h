@@ -1,6 +1,7 @@
 #pragma once
 
 #include "formats/puzzle_file.h"
+#include "formats/replay_file.h"
 #include "game/puzzle/box_shell.h"
 #include "game/puzzle/geometry.h"
 #include "game/puzzle/move_history.h"
@@ -9,6 +10,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace kradin {
 
@@ -26,6 +28,10 @@ struct LoadedPuzzle {
     std::int32_t bestSeconds = -1;
     PlayFlags flags;
     PuzzleGeometry geometry;
+    // The seed of the game's shuffle; none for a game continued from a saved game.
+    std::optional<std::uint32_t> seed;
+    // Every slide of the game since its shuffle, as its replay keeps them.
+    std::vector<ReplaySlide> slides;
 
     std::int32_t spaceBlock() const { return shell.spaceBlock(); }
 };

@@ -10,6 +10,7 @@ namespace {
 // Letters' virtual keys are their capitals in ASCII.
 constexpr int virtualKeyY = 'Y';
 constexpr int virtualKeyZ = 'Z';
+constexpr int gameCodeKey = 'G';
 
 // Ctrl with Z or Y, as editors take them; Alt is left alone, since Ctrl+Alt is AltGr on many
 // layouts and types a character instead.
@@ -66,6 +67,9 @@ GameCommand OptionCommandForKey(const Preferences& preferences, const KeyPress& 
     }
     if (preferences.statistics && key.virtualKey == vk::F2) {
         return GameCommand::ShowStatistics;
+    }
+    if (preferences.gameCodes && key.virtualKey == gameCodeKey) {
+        return GameCommand::EnterGameCode;
     }
     return GameCommand::None;
 }

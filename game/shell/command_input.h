@@ -25,7 +25,8 @@ bool KeyHasName(const KeyPress& key, std::string_view name);
 
 // The command of a key that an option of kradin.ini gives, for a key no binding took, pressed
 // without Ctrl or Alt: ToggleTileNumbers for the tile numbers key while tile_numbers is on;
-// ShowStatistics for F2 while statistics is on; else None.
+// ShowStatistics for F2 while statistics is on; EnterGameCode for G while game_codes is on (the
+// tile numbers key first, when it is G too); else None.
 GameCommand OptionCommandForKey(const Preferences& preferences, const KeyPress& key,
                                 KeyModifiers modifiers);
 

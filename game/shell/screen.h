@@ -26,8 +26,10 @@ enum class ScreenId : int {
     ContinuePrompt = 11,
     Message = 12,
     Statistics = 13,
+    GameCode = 14,
+    Replay = 15,
 };
-inline constexpr int screenCount = 14;
+inline constexpr int screenCount = 16;
 
 // One state of the game: a menu, a settings page, play, a prompt or a message. Only the screen
 // on top of the stack receives commands, mouse motion, pointer events and frames; the others keep
@@ -76,6 +78,8 @@ public:
     virtual bool ShowsTileNumbers() const { return false; }
     // Whether the screen takes ShowStatistics; every other screen hears None for it.
     virtual bool OpensStatistics() const { return false; }
+    // Whether the screen takes EnterGameCode; every other screen hears None for it.
+    virtual bool TakesGameCodes() const { return false; }
 
 protected:
     bool BeginFrame();

@@ -49,6 +49,9 @@ bool Takes(const Screen& screen, GameCommand command) {
     if (command == GameCommand::ShowStatistics) {
         return screen.OpensStatistics();
     }
+    if (command == GameCommand::EnterGameCode) {
+        return screen.TakesGameCodes();
+    }
     return true;
 }
 

@@ -8,13 +8,13 @@
 
 namespace kradin {
 
-// Which screens are active: a stack of at most eight screen ids over the thirteen screens, which
+// Which screens are active: a stack of at most eight screen ids over the screens, which
 // are made once and live as long as the stack.
 class ScreenStack {
 public:
     using ScreenFactory = std::function<std::unique_ptr<Screen>(ScreenId, ScreenStack&)>;
 
-    // Makes the thirteen screens in id order and starts on the main menu.
+    // Makes every screen in id order and starts on the main menu.
     explicit ScreenStack(const ScreenFactory& makeScreen);
 
     static constexpr int capacity = 8;

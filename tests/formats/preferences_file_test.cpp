@@ -90,6 +90,34 @@ TEST(PreferencesFile, ReadsTheSeeingTheBoxSwitchesAndTheTileNumbersKey) {
     EXPECT_EQ(FromText(file.Text()).Values(), preferences);
 }
 
+TEST(PreferencesFile, GameCodesAndReplaysAreReadAndWrittenOnlyOnceTheyChange) {
+    struct Case {
+        const char* text;
+        bool gameCodes;
+        bool replays;
+    };
+    const Case cases[] = {
+        {"", false, false},
+        {"game_codes = on\nreplays = ON\n", true, true},
+        {"game_codes = on\ngame_codes = off\nreplays = yes\n", false, false},
+    };
+    for (const Case& c : cases) {
+        const Preferences read = FromText(c.text).Values();
+        EXPECT_EQ(read.gameCodes, c.gameCodes) << c.text;
+        EXPECT_EQ(read.replays, c.replays) << c.text;
+    }
+    PreferencesFile untouched;
+    untouched.Set(Preferences{});
+    EXPECT_EQ(untouched.Text().find("game_codes"), std::string::npos);
+    EXPECT_EQ(untouched.Text().find("replays"), std::string::npos);
+    Preferences on;
+    on.gameCodes = true;
+    on.replays = true;
+    PreferencesFile file;
+    file.Set(on);
+    EXPECT_EQ(FromText(file.Text()).Values(), on);
+}
+
 TEST(PreferencesFile, RewritingKeepsEveryLineItDoesNotSetAndTheCommentsAfterValues) {
     PreferencesFile file = FromText("# Kradin\r\nmouse = turn\r\n\r\ntheme = dark # mine\r\n"
                                     "mouse = turn\t# click to slide?\r\nundo = on #\n");

@@ -173,7 +173,8 @@ TEST_F(FirstFrameTest, ANewGameAndATestPlayShowTheSidesTheirShuffleLeftWhole) {
     stack.Pop();
     stack.Pop();
     stack.Push(ScreenId::MainMenu);
-    StartStraightInPlay(context, stack, {puzzlePath(), Difficulty::Easy});
+    StartStraightInPlay(context, stack,
+                        {puzzlePath(), Difficulty::Easy, std::nullopt, std::nullopt});
     EXPECT_EQ(FirstFrameMarks(), WholeSides(context.puzzle.shell));
 }
 

@@ -49,6 +49,8 @@ public:
     bool UndoesMoves() const override { return moves_; }
     // And shows the tile numbers.
     bool ShowsTileNumbers() const override { return moves_; }
+    // The still screen stands for the puzzle list, which takes game codes.
+    bool TakesGameCodes() const override { return !moves_; }
     bool TakeFrameOwed() override { return std::exchange(owesFrame, false); }
     void FocusLost() override { ++focusLost; }
 
@@ -658,6 +660,48 @@ TEST_F(MessageLoopTest, TheTileNumbersKeyReachesPlayOnlyWhileTheOptionIsOn) {
     StepThroughTheQueue(loop);
     std::erase(still.commands, GameCommand::None);
     EXPECT_TRUE(still.commands.empty());
+}
+
+TEST_F(MessageLoopTest, TheGameCodeKeyReachesOnlyTheScreenThatTakesCodesWhileTheOptionIsOn) {
+    MessageLoop loop = MakeLoop(FramePacer::Unpaced());
+    constexpr GameCommand enter = GameCommand::EnterGameCode;
+    struct Case {
+        const char* what;
+        bool gameCodes;
+        ScreenId top;
+        SDL_Keycode keycode;
+        SDL_Scancode scancode;
+        Uint16 modifiers;
+        std::vector<GameCommand> expected;
+    };
+    const std::vector<Case> cases = {
+        {"on", true, stillId, SDLK_g, SDL_SCANCODE_G, KMOD_NONE, {enter}},
+        {"off", false, stillId, SDLK_g, SDL_SCANCODE_G, KMOD_NONE, {}},
+        {"with Alt", true, stillId, SDLK_g, SDL_SCANCODE_G, KMOD_LALT, {}},
+        {"in play", true, movingId, SDLK_g, SDL_SCANCODE_G, KMOD_NONE, {}},
+    };
+    for (const Case& c : cases) {
+        context.preferences.gameCodes = c.gameCodes;
+        stack.Push(c.top);
+        CountingScreen& top = ScreenOf(c.top);
+        top.commands.clear();
+        PushKey(c.scancode, c.keycode, c.modifiers);
+        StepThroughTheQueue(loop);
+        std::erase(top.commands, GameCommand::None);
+        EXPECT_EQ(top.commands, c.expected) << c.what;
+        stack.Pop();
+    }
+
+    // The tile numbers key, set to G, keeps G in play.
+    context.preferences.tileNumbers = true;
+    context.preferences.tileNumbersKey = 'G';
+    stack.Push(movingId);
+    CountingScreen& play = ScreenOf(movingId);
+    play.commands.clear();
+    PushKey(SDL_SCANCODE_G, SDLK_g, KMOD_NONE);
+    StepThroughTheQueue(loop);
+    std::erase(play.commands, GameCommand::None);
+    EXPECT_EQ(play.commands, std::vector<GameCommand>{GameCommand::ToggleTileNumbers});
 }
 
 TEST_F(MessageLoopTest, AHeldPadButtonRepeatsOnAStillScreenWithoutAnyEvent) {

@@ -430,6 +430,9 @@ TEST_F(ToolDialog, RecommendedSettingsSetTheControlsForSaveToWrite) {
         }
         EXPECT_TRUE(person.CheckBox(idDesktopWindow).GetValue());
         EXPECT_TRUE(person.CheckBox(idStatistics).GetValue());
+        for (const int id : {idGameCodes, idReplays}) {
+            EXPECT_TRUE(person.CheckBox(id).GetValue()) << id;
+        }
         EXPECT_EQ(person.CheckBox(idFreeRotation).GetValue(), true) << "the game's options stay";
         EXPECT_EQ(ReadBytes(folder / preferencesFileName), Bytes(mine.begin(), mine.end()))
             << "nothing is written before Save";
@@ -437,12 +440,12 @@ TEST_F(ToolDialog, RecommendedSettingsSetTheControlsForSaveToWrite) {
     });
     EXPECT_EQ(result, wxID_OK);
     const Bytes written = ReadBytes(folder / preferencesFileName);
-    EXPECT_EQ(
-        std::string(written.begin(), written.end()),
-        "# my settings\nmouse = point  # for now\nundo = on\ngamepad = on\ntheme = dark\n"
-        "slide_animation_ms = 120\n"
-        "help = on\npreviews = on\nremember_difficulty = on\nspace_marker = on\n"
-        "side_labels = on\ntile_numbers = on\nwindow = desktop\nhints = on\nstatistics = on\n");
+    EXPECT_EQ(std::string(written.begin(), written.end()),
+              "# my settings\nmouse = point  # for now\nundo = on\ngamepad = on\ntheme = dark\n"
+              "slide_animation_ms = 120\n"
+              "help = on\npreviews = on\nremember_difficulty = on\nspace_marker = on\n"
+              "side_labels = on\ntile_numbers = on\ngame_codes = on\nreplays = on\n"
+              "window = desktop\nhints = on\nstatistics = on\n");
     ExpectSameBytes(ReadBytes(ConfigPath()), FixtureAsSaved());
 }
 
