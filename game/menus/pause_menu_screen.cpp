@@ -186,17 +186,27 @@ void PauseMenuScreen::Draw() {
     }
     DrawBestTimeAndDifficulty(*ui);
     const PuzzleHeader& header = context.puzzle.currentHeader;
-    std::string caption(FieldText(header.description));
-    if (const auto code = CurrentGameCode(context); code && context.preferences.gameCodes) {
-        caption += "\nGame code " + *code;
-    }
+    const std::string description(FieldText(header.description));
     if (context.preferences.hints) {
-        DrawHintTexts(*ui, caption);
+        DrawHintTexts(*ui, description);
     } else {
-        ui->DrawLayoutText(font, caption, RectId::Caption, centred | TextWordBreak, colour);
+        ui->DrawLayoutText(font, description, RectId::Caption, centred | TextWordBreak, colour);
     }
-    ui->DrawLayoutText(display.largeFont(), FieldText(header.name), RectId::Title,
-                       centred | TextWordBreak, colour);
+    const std::optional<std::string> code =
+        context.preferences.gameCodes ? CurrentGameCode(context) : std::nullopt;
+    if (!code) {
+        ui->DrawLayoutText(display.largeFont(), FieldText(header.name), RectId::Title,
+                           centred | TextWordBreak, colour);
+    } else {
+        // The title bar shares itself: the name above, the game's code below it.
+        const LayoutRect& title = ui->layout().rects[static_cast<std::size_t>(RectId::Title)];
+        const int split = title.top + (title.bottom - title.top) * 3 / 5;
+        display.DrawText(display.largeFont(), FieldText(header.name),
+                         {title.left, title.top, title.right, split}, centred | TextWordBreak,
+                         colour);
+        display.DrawText(font, "Game code " + *code, {title.left, split, title.right, title.bottom},
+                         centred, colour);
+    }
     ui->EndInterfacePass();
 }
 
