@@ -134,6 +134,7 @@ void CEditorDlg::CreateMenus() {
     auto* settings = new wxMenu;
     settings->Append(menuSetDimensions, "Set &Dimensions\tCtrl+D");
     settings->Append(menuSetInformation, "Set &Information\tCtrl+I");
+    AppendAuthorToolsItem(settings);
 
     auto* bar = new wxMenuBar;
     bar->Append(file, "&File");
@@ -186,6 +187,28 @@ void CEditorDlg::AppendEditMenu(wxMenuBar* bar) {
     addedKeys_.emplace_back(wxACCEL_CTRL, 'V', menuEditPaste);
     bar->Append(edit, "&Edit");
     Bind(wxEVT_MENU, &CEditorDlg::OnEditPaste, this, menuEditPaste);
+}
+
+void CEditorDlg::AppendAuthorToolsItem(wxMenu* settings) {
+    // Read with the recent files, which AppendRecentMenu has read before the Settings menu.
+    authorTools_ = recentFiles_.AuthorTools();
+    settings->AppendSeparator();
+    settings->AppendCheckItem(menuAuthorTools, "&Author Tools",
+                              "The editor's own tools for placing pictures, undo and more");
+    settings->Check(menuAuthorTools, authorTools_);
+    Bind(wxEVT_MENU, &CEditorDlg::OnAuthorTools, this, menuAuthorTools);
+}
+
+void CEditorDlg::OnAuthorTools(wxCommandEvent&) {
+    // The menu has toggled the check by the time its command arrives.
+    authorTools_ = GetMenuBar()->IsChecked(menuAuthorTools);
+    if (!settingsFolder_) {
+        return;
+    }
+    // Read afresh, as another editor may have changed the recent files meanwhile.
+    recentFiles_ = RecentFiles::Read(*settingsFolder_);
+    recentFiles_.SetAuthorTools(authorTools_);
+    static_cast<void>(recentFiles_.Write(*settingsFolder_));
 }
 
 void CEditorDlg::FillRecentMenu() {

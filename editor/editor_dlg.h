@@ -38,6 +38,9 @@ public:
     void SetFileName(const wxString& path);
 
     const PuzzleDocument& document() const { return document_; }
+    // Settings > Author Tools: the editor's own tools beyond the original's, off unless the
+    // author turned them on.
+    bool authorTools() const { return authorTools_; }
 
     // Where the editor's program lies: the game that test play starts is looked for beside it.
     // The running program's own path unless set.
@@ -77,6 +80,7 @@ private:
     // File > Recent and the Edit menu, beyond the original menus.
     void AppendRecentMenu(wxMenu* file);
     void AppendEditMenu(wxMenuBar* bar);
+    void AppendAuthorToolsItem(wxMenu* settings);
     void FillRecentMenu();
     // Puts a puzzle just opened or saved first in File > Recent (`keep`), or takes it off.
     void UpdateRecent(const std::filesystem::path& path, bool keep);
@@ -105,6 +109,7 @@ private:
     void OnPreview(wxCommandEvent& event);
     void OnRecentFile(wxCommandEvent& event);
     void OnEditPaste(wxCommandEvent& event);
+    void OnAuthorTools(wxCommandEvent& event);
 
     PuzzleDocument document_;
     std::array<wxButton*, SideCount> sideButtons_{};
@@ -126,6 +131,7 @@ private:
     RecentFiles recentFiles_;
     wxMenu* recentMenu_ = nullptr;
     wxMenuItem* recentItem_ = nullptr;
+    bool authorTools_ = false;
 
     wxDECLARE_EVENT_TABLE();
 };
