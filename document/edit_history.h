@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <deque>
 #include <optional>
-#include <span>
 #include <utility>
 #include <vector>
 
@@ -26,19 +25,18 @@ public:
     static constexpr std::size_t maxSteps = 100;
     static constexpr std::size_t maxHeldBytes = std::size_t{1} << 30u;
 
-    // Before a change to `document`: its values as they are now go into a new step, and the
-    // pictures of `sides` move into it, leaving those sides empty for the caller to fill. Redo
-    // is lost.
-    void Record(PuzzleDocument& document, std::span<const PuzzleSide> sides, Note note) {
+    // The pictures a change takes away, each with its side.
+    using Replaced = std::vector<std::pair<PuzzleSide, std::optional<Picture>>>;
+
+    // Before a change to `document` (or, for pictures, once they are taken out of it): its
+    // header values and placements as they are now go into a new step with the pictures the
+    // change replaces, moved in. Redo is lost.
+    void Record(const PuzzleDocument& document, Replaced replaced, Note note) {
         Step step;
         step.info = document.info;
         step.placements = document.placements;
         step.note = std::move(note);
-        for (const PuzzleSide side : sides) {
-            step.pictures.emplace_back(
-                side, std::move(document.pictures[static_cast<std::size_t>(side)]));
-            document.pictures[static_cast<std::size_t>(side)].reset();
-        }
+        step.pictures = std::move(replaced);
         step.revision = ++lastRevision_;
         redo_.clear();
         undo_.push_back(std::move(step));
@@ -78,7 +76,7 @@ private:
     struct Step {
         PuzzleInfo info;
         std::array<std::optional<PicturePlacement>, SideCount> placements;
-        std::vector<std::pair<PuzzleSide, std::optional<Picture>>> pictures;
+        Replaced pictures;
         Note note{};
         // The state this step led to, while it is on the undo side.
         std::uint64_t revision = 0;

@@ -138,6 +138,18 @@ Picture MakePreviewPicture(const std::optional<Picture>& picture) {
     return preview;
 }
 
+Picture SidePreviewPicture(const PuzzleDocument& document, PuzzleSide side) {
+    const auto index = static_cast<std::size_t>(side);
+    const auto& picture = document.pictures[index];
+    const auto& placement = document.placements[index];
+    if (!picture || !placement) {
+        return MakePreviewPicture(picture);
+    }
+    // Placed straight at the preview's size: the side's shape squeezed into the square.
+    return MakePreviewPicture(PlacedPicture(*picture, *placement, SideShape(side, document.info),
+                                            {previewSize, previewSize}));
+}
+
 std::string ImageRefusalMessage(const std::string& reason) {
     return std::string(imageLoadMessage) + "\n" + Sentence(reason);
 }

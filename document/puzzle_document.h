@@ -60,6 +60,10 @@ inline constexpr const char* noExtensionMessage = "No extension";
 inline constexpr int previewSize = 144;
 Picture MakePreviewPicture(const std::optional<Picture>& picture);
 
+// What a side's button shows of a placed picture: the side as it will be saved, squeezed into
+// the square as MakePreviewPicture does; an unplaced picture's preview is MakePreviewPicture's.
+Picture SidePreviewPicture(const PuzzleDocument& document, PuzzleSide side);
+
 inline constexpr const char* imageLoadMessage = "Error loading image file!";
 
 // What the author is told of a picture that is refused: the message above, then why.

@@ -67,6 +67,19 @@ enum EditorId : int {
 
     // 3100 to 3149: Settings > Author Tools and the commands it brings.
     menuAuthorTools = 3100,
+    menuUndo,
+    menuRedo,
+    menuPlacePicture,
+    menuSplitPicture,
+    // Place Picture.
+    placeCanvas,
+    placeTurnLeft,
+    placeTurnRight,
+    placeMirror,
+    placeFit,
+    placeFill,
+    placeInside,
+    placeBarColour,
 };
 
 } // namespace kradin

@@ -32,8 +32,9 @@ std::uint8_t RedOf(const PuzzleDocument& document, PuzzleSide side) {
 // Gives a side a picture as the editor does: the old one moves into the history first.
 void Assign(History& history, PuzzleDocument& document, PuzzleSide side, std::uint8_t red,
             std::string& note, const std::string& newNote) {
-    history.Record(document, std::array{side}, note);
-    document.pictures[static_cast<std::size_t>(side)] = Solid(red);
+    auto& picture = document.pictures[static_cast<std::size_t>(side)];
+    history.Record(document, {{side, std::move(picture)}}, note);
+    picture = Solid(red);
     note = newNote;
 }
 
@@ -139,7 +140,7 @@ TEST(EditHistory, KeepsTheLatestHundredStepsAndBoundsThePicturesItHolds) {
     PuzzleDocument big;
     constexpr int side = 4096; // 4096 x 4096 x 4 bytes
     for (int step = 1; step <= 20; ++step) {
-        large.Record(big, std::array{SideFront}, note);
+        large.Record(big, {{SideFront, std::move(big.pictures[SideFront])}}, note);
         big.pictures[SideFront] = Solid(static_cast<std::uint8_t>(step), side);
         EXPECT_LE(large.HeldBytes(), History::maxHeldBytes);
         EXPECT_GE(large.UndoSteps(), 1u);
