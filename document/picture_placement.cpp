@@ -1,6 +1,7 @@
 #include "document/picture_placement.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <new>
 
@@ -227,6 +228,46 @@ std::array<std::optional<PlacementFrame>, SideCount> CubeMapFrames(PixelSize pic
         frames[static_cast<std::size_t>(place.side)] = Cell(picture, 4, 3, place.column, place.row);
     }
     return frames;
+}
+
+std::array<std::optional<Picture>, SideCount> SplitPicture(const Picture& picture,
+                                                           PictureLayout layout) {
+    const PixelSize size{picture.width, picture.height};
+    std::array<std::optional<PlacementFrame>, SideCount> frames;
+    switch (layout) {
+    case PictureLayout::Panorama:
+        frames = PanoramaFrames(size);
+        break;
+    case PictureLayout::CubeMap:
+        frames = CubeMapFrames(size);
+        break;
+    case PictureLayout::EverySide:
+        frames.fill(PlacementFrame{0, 0, size.width, size.height});
+        break;
+    }
+    std::array<std::optional<Picture>, SideCount> pieces;
+    for (std::size_t side = 0; side < SideCount; ++side) {
+        if (frames[side]) {
+            pieces[side] = CutFrame(picture, *frames[side], {});
+        }
+    }
+    return pieces;
+}
+
+void FollowPictureShape(PuzzleInfo& info, PixelSize picture, PictureLayout layout) {
+    if (picture.width < 1 || picture.height < 1) {
+        return;
+    }
+    if (layout == PictureLayout::CubeMap) {
+        info.height = info.width;
+        info.depth = info.width;
+        return;
+    }
+    // The width of one piece over its height, in cubelets of the held height.
+    const double across = layout == PictureLayout::Panorama ? picture.width / 4.0 : picture.width;
+    const auto cubelets = static_cast<int>(std::lround(info.height * across / picture.height));
+    info.width = std::clamp(cubelets, minDimension, maxDimension);
+    info.depth = info.width;
 }
 
 } // namespace kradin

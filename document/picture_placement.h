@@ -78,4 +78,21 @@ Picture PlacedPicture(const Picture& original, const PicturePlacement& placement
 std::array<std::optional<PlacementFrame>, SideCount> PanoramaFrames(PixelSize picture);
 std::array<std::optional<PlacementFrame>, SideCount> CubeMapFrames(PixelSize picture);
 
+// How one picture is laid over several sides.
+enum class PictureLayout {
+    EverySide, // the same picture on all six
+    Panorama,  // round Front, Right, Back and Left
+    CubeMap,   // the cross onto all six
+};
+
+// The pictures a layout gives the sides it covers, each cut from `picture` (a copy of it, for
+// every side); a side it leaves out has none. Empty pictures when there is too little memory.
+std::array<std::optional<Picture>, SideCount> SplitPicture(const Picture& picture,
+                                                           PictureLayout layout);
+
+// Box dimensions under which the layout's pieces of a picture of `picture`'s size show on their
+// sides undistorted, as near as whole cubelets between 2 and 16 allow: the height kept, width and
+// depth following (a cube map's faces are square, so its box is a cube of the held width).
+void FollowPictureShape(PuzzleInfo& info, PixelSize picture, PictureLayout layout);
+
 } // namespace kradin

@@ -194,6 +194,64 @@ TEST(PicturePlacement, PanoramaAndCubeMapCoverThePictureWithoutGapOrOverlap) {
     }
 }
 
+TEST(PicturePlacement, SplitPictureCutsEachSidesPieceAndLeavesTheRestAlone) {
+    // Four columns a pixel wide over two rows of a cross: each pixel labelled by its place.
+    std::vector<std::uint8_t> labels;
+    for (std::uint8_t label = 1; label <= 12; ++label) {
+        labels.push_back(label);
+    }
+    const Picture cross = Labelled(4, 3, labels);
+    const auto cube = SplitPicture(cross, PictureLayout::CubeMap);
+    const std::pair<PuzzleSide, std::uint8_t> expected[] = {
+        {SideTop, 2},   {SideLeft, 5}, {SideFront, 6},
+        {SideRight, 7}, {SideBack, 8}, {SideBottom, 10},
+    };
+    for (const auto& [side, label] : expected) {
+        ASSERT_TRUE(cube[static_cast<std::size_t>(side)]) << SideName(side);
+        EXPECT_EQ(Labels(*cube[static_cast<std::size_t>(side)]), std::vector<std::uint8_t>{label})
+            << SideName(side);
+    }
+
+    const auto round = SplitPicture(Labelled(4, 1, {1, 2, 3, 4}), PictureLayout::Panorama);
+    EXPECT_EQ(Labels(*round[SideFront]), std::vector<std::uint8_t>{1});
+    EXPECT_EQ(Labels(*round[SideRight]), std::vector<std::uint8_t>{2});
+    EXPECT_EQ(Labels(*round[SideBack]), std::vector<std::uint8_t>{3});
+    EXPECT_EQ(Labels(*round[SideLeft]), std::vector<std::uint8_t>{4});
+    EXPECT_FALSE(round[SideTop]);
+    EXPECT_FALSE(round[SideBottom]);
+
+    for (const auto& piece : SplitPicture(cross, PictureLayout::EverySide)) {
+        ASSERT_TRUE(piece);
+        EXPECT_EQ(Labels(*piece), labels);
+    }
+}
+
+TEST(PicturePlacement, DimensionsFollowThePicturesShapeWithinWhatTheGamePlays) {
+    struct Case {
+        PixelSize picture;
+        PictureLayout layout;
+        int width, height, depth;
+    };
+    const Case cases[] = {
+        // A 4:1 panorama: each quarter square, so the box is as wide and deep as it is high.
+        {{4000, 1000}, PictureLayout::Panorama, 4, 4, 4},
+        {{8000, 1000}, PictureLayout::Panorama, 8, 4, 8},
+        {{1000, 1000}, PictureLayout::Panorama, 2, 4, 2},
+        {{100'000, 100}, PictureLayout::Panorama, 16, 4, 16},
+        {{1500, 1000}, PictureLayout::EverySide, 6, 4, 6},
+        {{400, 300}, PictureLayout::CubeMap, 3, 3, 3},
+    };
+    for (const Case& c : cases) {
+        PuzzleInfo info = NewPuzzleInfo();
+        info.width = 3;
+        info.height = 4;
+        FollowPictureShape(info, c.picture, c.layout);
+        EXPECT_EQ((std::array{info.width, info.height, info.depth}),
+                  (std::array{c.width, c.height, c.depth}))
+            << c.picture.width << " x " << c.picture.height;
+    }
+}
+
 TEST(PicturePlacement, SideShapeFollowsTheBoxDimensionsAlongTheSidesEdges) {
     PuzzleInfo info;
     info.width = 2;
