@@ -12,6 +12,7 @@
 #include "editor/save_changes_dlg.h"
 #include "editor/set_dimensions_dlg.h"
 #include "editor/set_info_dlg.h"
+#include "editor/split_picture_dlg.h"
 #include "editor/test_play.h"
 #include "platform/wx/app_icons.h"
 #include "platform/wx/template_layout.h"
@@ -152,6 +153,8 @@ void CEditorDlg::ApplyAuthorTools() {
             editMenu_->AppendSeparator(),
             editMenu_->Append(menuPlacePicture, "Place P&icture...\tCtrl+P",
                               "Move, resize, turn or mirror the picture of the side last clicked"),
+            editMenu_->Append(menuSplitPicture, "Spli&t Picture Over Sides...",
+                              "Lay one picture over several sides: a panorama, a cube map"),
         };
     }
     UpdateShortcuts();
@@ -244,6 +247,72 @@ void CEditorDlg::OnPlacePicture(wxCommandEvent&) {
     if (authorTools_) {
         PlacePicture(selectedSide_);
     }
+}
+
+void CEditorDlg::OnSplitPicture(wxCommandEvent&) {
+    if (!authorTools_) {
+        return;
+    }
+    const auto chosen = ChooseFile(this, FileDialogKind::Open, imageFileWildcard);
+    if (!chosen) {
+        return;
+    }
+    CSplitPictureDlg dialog(this, FromPath(ToPath(*chosen).filename()));
+    if (dialog.ShowModal() == wxID_OK) {
+        SplitPicture(*chosen, dialog.layout(), dialog.dimensionsFollow());
+    }
+}
+
+bool CEditorDlg::SplitPicture(const wxString& path, PictureLayout layout, bool dimensionsFollow) {
+    const std::filesystem::path file = ToPath(path);
+    std::optional<PictureResult> whole;
+    std::array<std::optional<Picture>, SideCount> pieces;
+    RunBusy([&] {
+        whole.emplace(DecodePictureFile(file));
+        if (*whole) {
+            pieces = kradin::SplitPicture(**whole, layout);
+        }
+    });
+    if (!*whole) {
+        ShowEditorMessage(this, ImageRefusalMessage(whole->message()), MessageIcon::Error);
+        return false;
+    }
+    if (std::any_of(pieces.begin(), pieces.end(),
+                    [](const auto& piece) { return piece && piece->pixels.empty(); })) {
+        ShowEditorMessage(this, ImageRefusalMessage("not enough memory to cut it into sides"),
+                          MessageIcon::Error);
+        return false;
+    }
+    EditHistory<Origins>::Replaced replaced;
+    for (std::size_t side = 0; side < SideCount; ++side) {
+        if (pieces[side]) {
+            replaced.emplace_back(static_cast<PuzzleSide>(side),
+                                  std::move(document_.pictures[side]));
+        }
+    }
+    RecordChange(std::move(replaced));
+    for (std::size_t side = 0; side < SideCount; ++side) {
+        if (auto& piece = pieces[side]) {
+            origins_[side] = PictureOrigin{PictureOrigin::Kind::ImageFile, file.filename().string(),
+                                           piece->width, piece->height};
+            document_.pictures[side] = std::move(piece);
+            document_.placements[side].reset();
+        }
+    }
+    if (dimensionsFollow) {
+        FollowPictureShape(document_.info, {(*whole)->width, (*whole)->height}, layout);
+    }
+    std::array<Picture, SideCount> previews;
+    RunBusy([&] { previews = MakePreviewPictures(document_); });
+    for (std::size_t side = 0; side < SideCount; ++side) {
+        if (document_.pictures[side]) {
+            MakePreview(static_cast<PuzzleSide>(side), previews[side]);
+        }
+    }
+    RefreshControls();
+    RefreshPreview(allSides);
+    RefreshTitle();
+    return true;
 }
 
 void CEditorDlg::PlacePicture(PuzzleSide side) {
@@ -356,6 +425,7 @@ void CEditorDlg::AppendAuthorToolsItem(wxMenu* settings) {
     Bind(wxEVT_MENU, &CEditorDlg::OnUndo, this, menuUndo);
     Bind(wxEVT_MENU, &CEditorDlg::OnRedo, this, menuRedo);
     Bind(wxEVT_MENU, &CEditorDlg::OnPlacePicture, this, menuPlacePicture);
+    Bind(wxEVT_MENU, &CEditorDlg::OnSplitPicture, this, menuSplitPicture);
 }
 
 void CEditorDlg::OnAuthorTools(wxCommandEvent&) {
@@ -461,6 +531,7 @@ void CEditorDlg::CreateControls() {
             selectedSide_ = static_cast<PuzzleSide>(side);
             wxMenu menu;
             menu.Append(menuPlacePicture, "Place P&icture...");
+            menu.Append(menuSplitPicture, "Spli&t Picture Over Sides...");
             PopupMenu(&menu);
         });
         sideButtons_[static_cast<std::size_t>(side)] = button;

@@ -101,6 +101,8 @@ private:
     // A side's button and the 3-D preview show the side as placed.
     void ShowSidePlacement(PuzzleSide side);
     void PlacePicture(PuzzleSide side);
+    // Lays the picture of an image file over the sides as `layout` says.
+    bool SplitPicture(const wxString& path, PictureLayout layout, bool dimensionsFollow);
     bool SaveHeldPuzzle(bool askForPath);
     void FillRecentMenu();
     // Puts a puzzle just opened or saved first in File > Recent (`keep`), or takes it off.
@@ -134,6 +136,7 @@ private:
     void OnUndo(wxCommandEvent& event);
     void OnRedo(wxCommandEvent& event);
     void OnPlacePicture(wxCommandEvent& event);
+    void OnSplitPicture(wxCommandEvent& event);
 
     PuzzleDocument document_;
     std::array<wxButton*, SideCount> sideButtons_{};

@@ -80,6 +80,11 @@ enum EditorId : int {
     placeFill,
     placeInside,
     placeBarColour,
+    // Split Picture Over Sides.
+    splitPanorama,
+    splitCubeMap,
+    splitEverySide,
+    splitFollowShape,
 };
 
 } // namespace kradin

@@ -8,6 +8,7 @@
 #include "tests/support/puzzle_fixtures.h"
 #include "tests/support/scratch_folder.h"
 
+#include <wx/checkbox.h>
 #include <wx/dialog.h>
 #include <wx/menu.h>
 #include <wx/radiobut.h>
@@ -321,12 +322,74 @@ TEST_F(AuthorToolsOn, UndoAndRedoEveryKindOfChangeBackToTheStart) {
     EXPECT_FALSE(editor_->GetMenuBar()->IsEnabled(menuRedo));
 }
 
+// Red the column over 8, green the row over 2: every pixel of a 2048 x 512 panorama its own.
+Picture Panorama() {
+    Picture picture = SolidPicture(2048, 512, 0, 0, 0);
+    for (int y = 0; y < 512; ++y) {
+        for (int x = 0; x < 2048; ++x) {
+            std::uint8_t* pixel = &picture.pixels[(static_cast<std::size_t>(y) * 2048 + x) * 4];
+            pixel[0] = static_cast<std::uint8_t>(x / 8);
+            pixel[1] = static_cast<std::uint8_t>(y / 2);
+            pixel[2] = static_cast<std::uint8_t>(x % 7 * 30);
+        }
+    }
+    return picture;
+}
+
+std::vector<std::uint8_t> Columns(const Picture& picture, int x, int width) {
+    std::vector<std::uint8_t> pixels;
+    for (int row = 0; row < picture.height; ++row) {
+        const auto* start =
+            &picture.pixels[(static_cast<std::size_t>(row) * picture.width + x) * 4];
+        pixels.insert(pixels.end(), start, start + static_cast<std::size_t>(width) * 4);
+    }
+    return pixels;
+}
+
+TEST_F(AuthorToolsOn, PanoramaSplitOverFourSidesGivesThemSideBySideWithoutASeam) {
+    const Picture panorama = Panorama();
+    StartEditor();
+    SetDimensions(5, 4);
+    AssignPictures(SolidPicture(8, 8, 9, 9, 9));
+    const auto top = editor_->document().pictures[SideTop];
+    answers_.push_back(WritePngFile(images_ / "harbour.png", panorama));
+    const auto checked = [](wxWindow& box) { return static_cast<wxCheckBox&>(box).GetValue(); };
+    WithDialog(
+        {
+            Inspect([](wxDialog& dialog) {
+                EXPECT_TRUE(
+                    static_cast<wxRadioButton&>(*dialog.FindWindow(splitPanorama)).GetValue());
+            }),
+            ClickControl(splitFollowShape),
+            WaitForControl(splitFollowShape, checked),
+            ClickControl(wxID_OK),
+        },
+        [this] { PickMenu(menuSplitPicture); });
+    ASSERT_TRUE(messages_.empty()) << messages_[0].text;
+    // Each quarter is square: the box becomes as wide and deep as it is high.
+    EXPECT_EQ(BoxText(widthBox), "4");
+    EXPECT_EQ(BoxText(depthBox), "4");
+    EXPECT_EQ(editor_->document().pictures[SideTop]->pixels, top->pixels);
+
+    SaveAs(images_ / "harbour.kdp");
+    const PuzzleSide round[] = {SideFront, SideRight, SideBack, SideLeft};
+    for (int column = 0; column < 4; ++column) {
+        const Picture side = StoredPicture(images_ / "harbour.kdp", round[column]);
+        ASSERT_EQ(side.width, 512);
+        EXPECT_EQ(side.pixels, Columns(panorama, column * 512, 512)) << SideName(round[column]);
+    }
+    // One step undoes the whole split.
+    PressKey('Z', wxMOD_CONTROL);
+    EXPECT_EQ(BoxText(widthBox), "5");
+    EXPECT_EQ(editor_->document().pictures[SideRight]->width, 40);
+}
+
 TEST_F(AuthorTools, OffTheEditorAsksNothingKeepsItsTitleAndHasNoAuthorCommands) {
     StartEditor();
     ScratchFolder images;
     AssignPicture(SideTop, WritePngFile(images / "top.png", SolidPicture(8, 8, 200, 0, 0)));
     EXPECT_EQ(editor_->GetTitle(), "Kradin Editor");
-    for (const int id : {menuUndo, menuRedo, menuPlacePicture}) {
+    for (const int id : {menuUndo, menuRedo, menuPlacePicture, menuSplitPicture}) {
         EXPECT_EQ(editor_->GetMenuBar()->FindItem(id), nullptr) << id;
     }
     PressKey('Z', wxMOD_CONTROL);
