@@ -263,14 +263,14 @@ CPlacePictureDlg::CPlacePictureDlg(wxWindow* parent, const wxString& sideName,
     }
     tools->AddSpacer(8);
     tools->Add(new wxStaticText(this, wxID_ANY, "Bars:"), 0, wxBOTTOM, 2);
-    bars_ = new wxColourPickerCtrl(this, placeBarColour, ToColour(placement_.barColour));
-    bars_->Bind(wxEVT_COLOURPICKER_CHANGED, [this](wxColourPickerEvent& event) {
+    auto* bars = new wxColourPickerCtrl(this, placeBarColour, ToColour(placement_.barColour));
+    bars->Bind(wxEVT_COLOURPICKER_CHANGED, [this](wxColourPickerEvent& event) {
         PicturePlacement changed = placement_;
         const wxColour colour = event.GetColour();
         changed.barColour = {colour.Red(), colour.Green(), colour.Blue()};
         Set(changed);
     });
-    tools->Add(bars_, 0, wxEXPAND);
+    tools->Add(bars, 0, wxEXPAND);
 
     auto* body = new wxBoxSizer(wxHORIZONTAL);
     body->Add(canvas_, 1, wxEXPAND | wxALL, 8);

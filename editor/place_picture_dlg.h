@@ -7,8 +7,6 @@
 
 #include <functional>
 
-class wxColourPickerCtrl;
-
 namespace kradin {
 
 // Place Picture: the whole picture with a frame of the side's shape over it, which the author
@@ -47,7 +45,6 @@ private:
     ChangeFunction onChange_;
     wxImage shown_; // shrunk_ turned as the placement turns it
     Canvas* canvas_ = nullptr;
-    wxColourPickerCtrl* bars_ = nullptr;
 };
 
 } // namespace kradin

@@ -14,6 +14,7 @@
 #include <wx/radiobut.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/uiaction.h>
 
 #include <filesystem>
 
@@ -320,6 +321,65 @@ TEST_F(AuthorToolsOn, UndoAndRedoEveryKindOfChangeBackToTheStart) {
     EXPECT_EQ(info.resolutionHeight, 256);
     EXPECT_EQ(editor_->GetTitle(), "*Untitled - Kradin Editor");
     EXPECT_FALSE(editor_->GetMenuBar()->IsEnabled(menuRedo));
+}
+
+// The Place Picture dialog open on top.
+CPlacePictureDlg& PlaceDialog(wxDialog& dialog) {
+    return dynamic_cast<CPlacePictureDlg&>(dialog);
+}
+
+TEST_F(AuthorToolsOn, PlacePictureTurnsMirrorsAndMovesItsFrameByTheKeys) {
+    StartEditor();
+    // Red, green and blue thirds across a wide picture, on a square side.
+    AssignPictures(ThreeColumns(300, 100));
+    Click(firstSideButton);
+    WithDialog({ClickControl(placeMirror), ClickControl(placeInside), ClickControl(wxID_OK)},
+               [this] { PressKey('P', wxMOD_CONTROL); });
+    SaveAs(images_ / "mirrored.kdp");
+    // The whole picture between bars above and below it, blue now on the left.
+    Picture front = StoredPicture(images_ / "mirrored.kdp", SideFront);
+    EXPECT_EQ(PixelAt(front, 256, 20), (std::array<int, 3>{0, 0, 0}));
+    EXPECT_EQ(PixelAt(front, 50, 256), (std::array<int, 3>{0, 0, 255}));
+    EXPECT_EQ(PixelAt(front, 460, 256), (std::array<int, 3>{255, 0, 0}));
+
+    // A quarter turn clockwise of what the author sees: its left column, blue, goes on top.
+    Click(firstSideButton);
+    WithDialog({ClickControl(placeTurnRight), ClickControl(wxID_OK)},
+               [this] { PressKey('P', wxMOD_CONTROL); });
+    SaveAs(images_ / "turned.kdp");
+    front = StoredPicture(images_ / "turned.kdp", SideFront);
+    EXPECT_EQ(PixelAt(front, 256, 20), (std::array<int, 3>{0, 0, 255}));
+    EXPECT_EQ(PixelAt(front, 256, 490), (std::array<int, 3>{255, 0, 0}));
+    EXPECT_EQ(PixelAt(front, 20, 256), (std::array<int, 3>{0, 0, 0}));
+
+    // The keys move and resize the frame; Cancel keeps the placement there was.
+    const auto key = [](int code) {
+        return [code](wxDialog& dialog) {
+            dialog.FindWindow(placeCanvas)->SetFocus();
+            wxUIActionSimulator().Char(code);
+            return true;
+        };
+    };
+    const auto frameIs = [](PlacementFrame expected) {
+        return [expected](wxDialog& dialog) { return PlaceDialog(dialog).Frame() == expected; };
+    };
+    Click(firstSideButton);
+    const PicturePlacement kept = *editor_->document().placements[SideFront];
+    WithDialog(
+        {
+            ClickControl(placeFill),
+            frameIs({0, 100, 100, 100}),
+            key(WXK_DOWN),
+            frameIs({0, 102, 100, 100}),
+            key('+'),
+            frameIs({-2, 100, 105, 105}),
+            Inspect([](wxDialog& dialog) {
+                EXPECT_EQ(PlaceDialog(dialog).placement().fit, PlacementFit::Frame);
+            }),
+            ClickControl(wxID_CANCEL),
+        },
+        [this] { PressKey('P', wxMOD_CONTROL); });
+    EXPECT_EQ(editor_->document().placements[SideFront], kept);
 }
 
 // Red the column over 8, green the row over 2: every pixel of a 2048 x 512 panorama its own.
