@@ -23,7 +23,10 @@ namespace kradin {
 template <typename Note> class EditHistory {
 public:
     static constexpr std::size_t maxSteps = 100;
-    static constexpr std::size_t maxHeldBytes = std::size_t{1} << 30u;
+    static constexpr std::size_t defaultHeldBytes = std::size_t{1} << 30u;
+
+    explicit EditHistory(std::size_t maxHeldBytes = defaultHeldBytes)
+        : maxHeldBytes_(maxHeldBytes) {}
 
     // The pictures a change takes away, each with its side.
     using Replaced = std::vector<std::pair<PuzzleSide, std::optional<Picture>>>;
@@ -119,12 +122,13 @@ private:
     }
 
     void Trim() {
-        while (undo_.size() > maxSteps || (undo_.size() > 1 && HeldBytes() > maxHeldBytes)) {
+        while (undo_.size() > maxSteps || (undo_.size() > 1 && HeldBytes() > maxHeldBytes_)) {
             base_ = undo_.front().revision;
             undo_.pop_front();
         }
     }
 
+    std::size_t maxHeldBytes_;
     std::deque<Step> undo_;
     std::deque<Step> redo_;
     std::uint64_t lastRevision_ = 0;

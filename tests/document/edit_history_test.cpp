@@ -134,18 +134,24 @@ TEST(EditHistory, KeepsTheLatestHundredStepsAndBoundsThePicturesItHolds) {
     EXPECT_EQ(RedOf(document, SideFront), 30);
     EXPECT_TRUE(history.Changed());
 
-    // 64 MiB pictures: the history keeps what fits in its bound, and always the latest step.
-    History large;
-    large.Clear();
+    // Within a bound of ten pictures' bytes, the history keeps what fits, the latest always.
+    const std::size_t pictureBytes = Solid(0, 64).pixels.size();
+    History bounded(10 * pictureBytes + 1);
+    bounded.Clear();
     PuzzleDocument big;
-    constexpr int side = 4096; // 4096 x 4096 x 4 bytes
     for (int step = 1; step <= 20; ++step) {
-        large.Record(big, {{SideFront, std::move(big.pictures[SideFront])}}, note);
-        big.pictures[SideFront] = Solid(static_cast<std::uint8_t>(step), side);
-        EXPECT_LE(large.HeldBytes(), History::maxHeldBytes);
-        EXPECT_GE(large.UndoSteps(), 1u);
+        bounded.Record(big, {{SideFront, std::move(big.pictures[SideFront])}}, note);
+        big.pictures[SideFront] = Solid(static_cast<std::uint8_t>(step), 64);
+        EXPECT_LE(bounded.HeldBytes(), 10 * pictureBytes + 1);
     }
-    EXPECT_EQ(large.UndoSteps(), History::maxHeldBytes / (std::size_t{side} * side * 4));
+    // The first step replaced no picture, and went with the others beyond the bound.
+    EXPECT_EQ(bounded.UndoSteps(), 10u);
+    History tight(1);
+    tight.Clear();
+    tight.Record(big, {{SideFront, std::move(big.pictures[SideFront])}}, note);
+    big.pictures[SideFront] = Solid(1, 64);
+    tight.Record(big, {{SideFront, std::move(big.pictures[SideFront])}}, note);
+    EXPECT_EQ(tight.UndoSteps(), 1u);
 }
 
 } // namespace
