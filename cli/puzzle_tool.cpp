@@ -28,7 +28,9 @@ constexpr const char* usageText =
     "Usage:\n"
     "  kradin-puzzle pack --size WxHxD [--resolution RWxRHxRD] [--name TEXT]\n"
     "                     [--description TEXT] --front F --right F --back F --left F\n"
-    "                     --top F --bottom F [--stable-id] -o OUT.kdp\n"
+    "                     --top F --bottom F [--place fit|fill|inside] [--stable-id]\n"
+    "                     -o OUT.kdp\n"
+    "  kradin-puzzle pack ... --all F | --panorama F | --cube-map F ...\n"
     "  kradin-puzzle info [--json] FILE\n"
     "  kradin-puzzle unpack FILE DIR\n"
     "  kradin-puzzle check FILE\n"
@@ -40,7 +42,13 @@ constexpr const char* usageText =
     "pack     makes a puzzle from six pictures (BMP, GIF, JPEG or PNG), fitting each to its\n"
     "         side as the editor does; resolutions default to 512x512x512. Each pack\n"
     "         makes a new puzzle identity; with --stable-id the identity comes from the\n"
-    "         puzzle's content, the same whenever the same puzzle is packed\n"
+    "         puzzle's content, the same whenever the same puzzle is packed. --place\n"
+    "         lays every picture on its side: fit stretches it whole (the default), fill\n"
+    "         crops it to the side's shape, inside shows it whole between black bars.\n"
+    "         One picture may cover several sides: --all puts it on every side,\n"
+    "         --panorama round Front, Right, Back and Left (Top and Bottom still need\n"
+    "         theirs), --cube-map cuts the cross of Left, Front, Right, Back with Top\n"
+    "         above Front and Bottom below it\n"
     "info     prints the form (flat or legacy), the header, blockCount and every side's\n"
     "         record and picture size\n"
     "unpack   writes the six pictures as front.png, right.png, back.png, left.png, top.png\n"
@@ -129,6 +137,27 @@ Outcome<> CheckPackInfo(const PuzzleInfo& info) {
     return Done{};
 }
 
+// The options that lay one picture over several sides.
+struct LayoutOption {
+    const char* key;
+    PictureLayout layout;
+};
+constexpr std::array<LayoutOption, 3> layoutOptions{{
+    {"--all", PictureLayout::EverySide},
+    {"--panorama", PictureLayout::Panorama},
+    {"--cube-map", PictureLayout::CubeMap},
+}};
+
+struct PlaceOption {
+    const char* word;
+    PlacementFit fit;
+};
+constexpr std::array<PlaceOption, 3> placeOptions{{
+    {"fit", PlacementFit::Stretch},
+    {"fill", PlacementFit::Fill},
+    {"inside", PlacementFit::Inside},
+}};
+
 int RunPack(const ParsedCommandLine& parsed, std::ostream& out, std::ostream& err) {
     const auto& options = parsed.options;
     const auto option = [&](const std::string& key) -> const std::string* {
@@ -179,30 +208,82 @@ int RunPack(const ParsedCommandLine& parsed, std::ostream& out, std::ostream& er
         return UsageError(err, "give the output once, with -o or --output");
     }
 
+    const LayoutOption* layout = nullptr;
+    for (const LayoutOption& entry : layoutOptions) {
+        if (option(entry.key) != nullptr) {
+            if (layout != nullptr) {
+                return UsageError(err, "give one of --all, --panorama and --cube-map");
+            }
+            layout = &entry;
+        }
+    }
+    PlacementFit fit = PlacementFit::Stretch;
+    if (const std::string* place = option("--place")) {
+        const auto* found =
+            std::find_if(placeOptions.begin(), placeOptions.end(),
+                         [&](const PlaceOption& entry) { return *place == entry.word; });
+        if (found == placeOptions.end()) {
+            return UsageError(err, "--place must be fit, fill or inside, not " + *place);
+        }
+        fit = found->fit;
+    }
+
+    // The sides the layout covers take their pieces of its picture; every other side needs a
+    // picture of its own.
+    std::array<std::optional<Picture>, SideCount> pieces;
+    if (layout != nullptr) {
+        const std::string& file = *option(layout->key);
+        PictureResult whole = DecodePictureFile(file);
+        if (!whole) {
+            return ReportFailure(err, file + ": " + whole.message());
+        }
+        pieces = SplitPicture(*whole, layout->layout);
+        for (const auto& piece : pieces) {
+            if (piece && piece->pixels.empty()) {
+                return ReportFailure(err, file + ": not enough memory to cut it into sides");
+            }
+        }
+    }
     std::array<const std::string*, SideCount> files{};
     for (int side = 0; side < SideCount; ++side) {
+        const auto index = static_cast<std::size_t>(side);
         const std::string key = "--" + LowerSideName(side);
-        files[static_cast<std::size_t>(side)] = option(key);
-        if (files[static_cast<std::size_t>(side)] == nullptr) {
+        files[index] = option(key);
+        if (pieces[index] && files[index] != nullptr) {
+            return UsageError(err, key + ": that side comes from " + layout->key);
+        }
+        if (!pieces[index] && files[index] == nullptr) {
             return UsageError(err, "pack needs a picture for every side: " + key + " is missing");
         }
     }
     // Each picture is decoded straight to its side's size, a side a job over the cores, so that a
-    // large photograph is never held whole.
+    // large photograph is never held whole; one to be placed otherwise is needed whole.
     std::array<std::optional<PictureResult>, SideCount> decoded;
     RunParallelJobs(SideCount, [&](std::size_t side) {
+        if (files[side] == nullptr) {
+            return;
+        }
         const PixelSize sideSize =
             SidePictureSize(static_cast<PuzzleSide>(side), document.info.resolutionWidth,
                             document.info.resolutionHeight, document.info.resolutionDepth);
         decoded[side].emplace(
-            DecodePictureFileToSize(*files[side], sideSize.width, sideSize.height));
+            fit == PlacementFit::Stretch
+                ? DecodePictureFileToSize(*files[side], sideSize.width, sideSize.height)
+                : DecodePictureFile(*files[side]));
     });
     for (std::size_t side = 0; side < SideCount; ++side) {
-        PictureResult& picture = *decoded[side];
-        if (!picture) {
+        if (pieces[side]) {
+            document.pictures[side] = std::move(pieces[side]);
+        } else if (PictureResult& picture = *decoded[side]; picture) {
+            document.pictures[side] = std::move(*picture);
+        } else {
             return ReportFailure(err, *files[side] + ": " + picture.message());
         }
-        document.pictures[side] = std::move(*picture);
+        if (fit != PlacementFit::Stretch) {
+            PicturePlacement placement;
+            placement.fit = fit;
+            document.placements[side] = placement;
+        }
     }
 
     SystemEntropy entropy;
@@ -518,7 +599,7 @@ int RunThumbnail(const ParsedCommandLine& parsed, std::ostream&, std::ostream& e
 }
 
 // The options each command takes; the usage above tells them, so they carry no help of their own.
-constexpr std::array<ProgramOption, 13> packOptions = {{
+constexpr std::array<ProgramOption, 17> packOptions = {{
     {"--size", "WxHxD", ""},
     {"--resolution", "RWxRHxRD", ""},
     {"--name", "TEXT", ""},
@@ -532,6 +613,10 @@ constexpr std::array<ProgramOption, 13> packOptions = {{
     {"--top", "F", ""},
     {"--bottom", "F", ""},
     {"--stable-id", nullptr, ""},
+    {"--place", "fit|fill|inside", ""},
+    {"--all", "F", ""},
+    {"--panorama", "F", ""},
+    {"--cube-map", "F", ""},
 }};
 constexpr std::array<ProgramOption, 1> infoOptions = {{{"--json", nullptr, ""}}};
 constexpr std::array<ProgramOption, 1> thumbnailOptions = {{{"--size", "N", ""}}};

@@ -74,6 +74,7 @@ OpenedDocument ReadLegacyPuzzleDocument(PuzzleDocument& document,
     auto pictures = DecodeSidePictures(stored->sidePictures, unread);
     document.info = OpenedPuzzleInfo(header);
     document.pictures = std::move(pictures);
+    document.placements = {};
     document.fileName = path;
     return unread;
 }

@@ -95,6 +95,7 @@ void StartNewPuzzle(PuzzleDocument& document) {
     document.info = NewPuzzleInfo();
     document.info.puzzleId = std::move(keptId);
     document.pictures = {};
+    document.placements = {};
     document.fileName.clear();
 }
 
@@ -135,6 +136,18 @@ Picture MakePreviewPicture(const std::optional<Picture>& picture) {
         preview.pixels[i + 3] = 255;
     }
     return preview;
+}
+
+Picture SidePreviewPicture(const PuzzleDocument& document, PuzzleSide side) {
+    const auto index = static_cast<std::size_t>(side);
+    const auto& picture = document.pictures[index];
+    const auto& placement = document.placements[index];
+    if (!picture || !placement) {
+        return MakePreviewPicture(picture);
+    }
+    // Placed straight at the preview's size: the side's shape squeezed into the square.
+    return MakePreviewPicture(PlacedPicture(*picture, *placement, SideShape(side, document.info),
+                                            {previewSize, previewSize}));
 }
 
 std::string ImageRefusalMessage(const std::string& reason) {
@@ -191,26 +204,34 @@ std::optional<Picture> SavedSidePicture(const PuzzleDocument& document, PuzzleSi
     const PuzzleInfo& info = document.info;
     const PixelSize size =
         SidePictureSize(side, info.resolutionWidth, info.resolutionHeight, info.resolutionDepth);
+    if (const auto& placement = document.placements[static_cast<std::size_t>(side)]) {
+        return PlacedPicture(*picture, *placement, SideShape(side, info), size);
+    }
     if (picture->width == size.width && picture->height == size.height) {
         return picture;
     }
     return FitPictureToSize(*picture, size.width, size.height);
 }
 
-Outcome<> FitPicturesToSides(PuzzleDocument& document) {
+namespace {
+
+// Every held picture that a save cannot store as it is, placed and fitted to its side; a side
+// stored as it is has none. Fitted a side a job over the cores; a side that does not fit names
+// itself.
+using FittedPictures = std::array<std::optional<Picture>, SideCount>;
+Result<FittedPictures> FitSidePictures(const PuzzleDocument& document) {
     const PuzzleInfo& info = document.info;
     const auto sideSize = [&](std::size_t side) {
         return SidePictureSize(static_cast<PuzzleSide>(side), info.resolutionWidth,
                                info.resolutionHeight, info.resolutionDepth);
     };
-    // Fitted apart first, a side a job over the cores: the held pictures are replaced only once
-    // every side has fitted.
-    std::array<std::optional<Picture>, SideCount> fitted;
+    FittedPictures fitted;
     RunParallelJobs(SideCount, [&](std::size_t side) {
         const auto& picture = document.pictures[side];
         const PixelSize size = sideSize(side);
-        if (picture && (picture->width != size.width || picture->height != size.height)) {
-            fitted[side].emplace(FitPictureToSize(*picture, size.width, size.height));
+        if (picture && (document.placements[side] || picture->width != size.width ||
+                        picture->height != size.height)) {
+            fitted[side] = SavedSidePicture(document, static_cast<PuzzleSide>(side));
         }
     });
     for (std::size_t side = 0; side < SideCount; ++side) {
@@ -224,9 +245,22 @@ Outcome<> FitPicturesToSides(PuzzleDocument& document) {
                                std::to_string(size.height) + " pixels!"};
         }
     }
-    for (int side = 0; side < SideCount; ++side) {
-        if (auto& result = fitted[static_cast<std::size_t>(side)]) {
-            document.pictures[static_cast<std::size_t>(side)] = std::move(result);
+    return fitted;
+}
+
+} // namespace
+
+Outcome<> FitPicturesToSides(PuzzleDocument& document) {
+    // The held pictures are replaced only once every side has fitted.
+    Result<FittedPictures> fitted = FitSidePictures(document);
+    if (!fitted) {
+        return Failure{fitted.kind(), fitted.message()};
+    }
+    for (std::size_t side = 0; side < SideCount; ++side) {
+        if (auto& result = (*fitted)[side]) {
+            document.pictures[side] = std::move(result);
+            // The fitted picture is the side's as it was placed.
+            document.placements[side].reset();
         }
     }
     return Done{};
@@ -261,15 +295,29 @@ Outcome<> WritePuzzleDocument(PuzzleDocument& document, const std::filesystem::p
     if (!everySideHasAPicture) {
         return Failure{Fault::Refused, noImageMessage};
     }
-    if (Outcome<> fitted = FitPicturesToSides(document); !fitted) {
-        return fitted;
+    // Kept originals stay as they are: the save stores fitted copies, made apart.
+    PuzzleDocument keptCopy;
+    if (document.keepsOriginals) {
+        Result<FittedPictures> fit = FitSidePictures(document);
+        if (!fit) {
+            return Failure{fit.kind(), fit.message()};
+        }
+        for (std::size_t side = 0; side < SideCount; ++side) {
+            // A picture not fitted already has its side's size, so the copy is small.
+            keptCopy.pictures[side] =
+                (*fit)[side] ? std::move((*fit)[side]) : document.pictures[side];
+        }
+    } else if (Outcome<> fit = FitPicturesToSides(document); !fit) {
+        return fit;
     }
     document.info.compatible = false;
     document.info.versionNumber = currentVersionNumber;
+    keptCopy.info = document.info;
+    const PuzzleDocument& fitted = document.keepsOriginals ? keptCopy : document;
 
     std::array<std::optional<PngResult>, SideCount> pngs;
     RunParallelJobs(SideCount, [&](std::size_t side) {
-        pngs[side].emplace(EncodePng(*document.pictures[side]));
+        pngs[side].emplace(EncodePng(*fitted.pictures[side]));
     });
     std::array<std::vector<std::uint8_t>, SideCount> encoded;
     for (std::size_t side = 0; side < SideCount; ++side) {
@@ -278,7 +326,7 @@ Outcome<> WritePuzzleDocument(PuzzleDocument& document, const std::filesystem::p
         }
         encoded[side] = std::move(**pngs[side]);
     }
-    std::optional<std::string> id = makeId(document);
+    std::optional<std::string> id = makeId(fitted);
     if (!id) {
         return Failure{Fault::Unavailable, cannotMakeIdMessage};
     }
@@ -302,6 +350,7 @@ OpenedDocument ReadPuzzleDocument(PuzzleDocument& document, const std::filesyste
     auto pictures = DecodeSidePictures(read->sidePictures, unread);
     document.info = OpenedPuzzleInfo(read->header);
     document.pictures = std::move(pictures);
+    document.placements = {};
     document.fileName = path;
     return unread;
 }

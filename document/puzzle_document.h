@@ -1,5 +1,6 @@
 #pragma once
 
+#include "document/picture_placement.h"
 #include "formats/puzzle_file.h"
 #include "platform/image/image.h"
 
@@ -19,6 +20,13 @@ struct PuzzleDocument {
     PuzzleInfo info;
     std::array<std::optional<Picture>, SideCount> pictures;
     std::filesystem::path fileName;
+    // How each picture lies over its side; none is the whole picture stretched over it, as the
+    // original editor lays every picture.
+    std::array<std::optional<PicturePlacement>, SideCount> placements;
+    // A save fits copies and keeps the held pictures as they were given, so that a later save at
+    // another resolution starts again from them; off, a save replaces them with the fitted ones
+    // as the original editor does.
+    bool keepsOriginals = false;
 };
 
 // The values the editor holds when it starts without a file, and those New sets: they differ only
@@ -26,7 +34,7 @@ struct PuzzleDocument {
 PuzzleInfo StartPuzzleInfo();
 PuzzleInfo NewPuzzleInfo();
 
-// New: the New values (the held identity kept), no pictures and no file name.
+// New: the New values (the held identity kept), no pictures, placements or file name.
 void StartNewPuzzle(PuzzleDocument& document);
 
 // Picture resolutions an author may set, in the editor or with kradin-puzzle pack.
@@ -52,6 +60,10 @@ inline constexpr const char* noExtensionMessage = "No extension";
 inline constexpr int previewSize = 144;
 Picture MakePreviewPicture(const std::optional<Picture>& picture);
 
+// What a side's button shows of a placed picture: the side as it will be saved, squeezed into
+// the square as MakePreviewPicture does; an unplaced picture's preview is MakePreviewPicture's.
+Picture SidePreviewPicture(const PuzzleDocument& document, PuzzleSide side);
+
 inline constexpr const char* imageLoadMessage = "Error loading image file!";
 
 // What the author is told of a picture that is refused: the message above, then why.
@@ -71,8 +83,9 @@ std::array<std::optional<Picture>, SideCount>
 DecodeSidePictures(const std::array<std::vector<std::uint8_t>, SideCount>& stored,
                    std::string& unread);
 
-// The picture a save would store for a side: the held one fitted to its side's size from the held
-// resolutions (kept as it is when it has that size already); nothing for a side without one.
+// The picture a save would store for a side: the held one placed as the side's placement says
+// and fitted to its side's size from the held resolutions (kept as it is when it has that size
+// already and is not placed); nothing for a side without one.
 std::optional<Picture> SavedSidePicture(const PuzzleDocument& document, PuzzleSide side);
 
 // Brings every held picture to its side's size from the held resolutions; a picture already of
@@ -97,7 +110,8 @@ std::optional<std::string> ContentPuzzleId(const PuzzleDocument& document);
 inline constexpr const char* cannotMakeIdMessage = "Error: Cannot make a puzzle identity!";
 
 // Saves the document as a flat puzzle file: every side must hold a picture; the pictures are
-// fitted, the version becomes 2 and not "Compatible", and the identity is made anew by `makeId`.
+// placed and fitted (into copies when the document keeps its originals), the version becomes 2
+// and not "Compatible", and the identity is made anew by `makeId`.
 // On failure the file on disk is untouched; a side that cannot be fitted stops the save before
 // anything held changes.
 Outcome<> WritePuzzleDocument(PuzzleDocument& document, const std::filesystem::path& path,
@@ -109,8 +123,8 @@ using OpenedDocument = Result<std::string, PuzzleReadError>;
 
 // Opens a flat puzzle file. A file that is refused (unreadable, damaged, or failing the version
 // rule) changes nothing. Otherwise every header value is taken (OpenedPuzzleInfo), and each
-// record decoded into its side's picture; a record that does not decode leaves its side without
-// one.
+// record decoded into its side's picture, with no placement: the stored pictures become the
+// originals. A record that does not decode leaves its side without one.
 OpenedDocument ReadPuzzleDocument(PuzzleDocument& document, const std::filesystem::path& path);
 
 } // namespace kradin

@@ -6,10 +6,13 @@
 #include "editor/editor_ids.h"
 #include "editor/held_text.h"
 #include "editor/picture_drop.h"
+#include "editor/place_picture_dlg.h"
 #include "editor/preview_window.h"
 #include "editor/prompts.h"
+#include "editor/save_changes_dlg.h"
 #include "editor/set_dimensions_dlg.h"
 #include "editor/set_info_dlg.h"
+#include "editor/split_picture_dlg.h"
 #include "editor/test_play.h"
 #include "platform/wx/app_icons.h"
 #include "platform/wx/template_layout.h"
@@ -92,10 +95,16 @@ void ClearPreview(wxButton& button) {
 std::array<Picture, SideCount> MakePreviewPictures(const PuzzleDocument& document) {
     std::array<Picture, SideCount> previews;
     for (std::size_t side = 0; side < previews.size(); ++side) {
-        previews[side] = MakePreviewPicture(document.pictures[side]);
+        previews[side] = SidePreviewPicture(document, static_cast<PuzzleSide>(side));
     }
     return previews;
 }
+
+bool SameHeldValues(const PuzzleInfo& a, const PuzzleInfo& b) {
+    return EncodePuzzleHeader(BuildPuzzleHeader(a)) == EncodePuzzleHeader(BuildPuzzleHeader(b));
+}
+
+constexpr const char* editorTitle = "Kradin Editor";
 
 } // namespace
 
@@ -106,7 +115,11 @@ CEditorDlg::CEditorDlg()
     SetProgramPath(ToPath(wxStandardPaths::Get().GetExecutablePath()));
     CreateMenus();
     CreateControls();
+    history_.Clear();
+    ApplyAuthorTools();
+}
 
+void CEditorDlg::UpdateShortcuts() {
     // Every shortcut goes through this table; the menus' labels only show them.
     std::vector<wxAcceleratorEntry> keys{{
         {wxACCEL_NORMAL, WXK_F1, keyAbout},
@@ -118,7 +131,218 @@ CEditorDlg::CEditorDlg()
         {wxACCEL_CTRL, 'D', keySetDimensions},
     }};
     keys.insert(keys.end(), addedKeys_.begin(), addedKeys_.end());
+    if (authorTools_) {
+        keys.insert(keys.end(), {{wxACCEL_CTRL, 'Z', menuUndo},
+                                 {wxACCEL_CTRL, 'Y', menuRedo},
+                                 {wxACCEL_CTRL, 'P', menuPlacePicture}});
+    }
     SetAcceleratorTable(wxAcceleratorTable(static_cast<int>(keys.size()), keys.data()));
+}
+
+void CEditorDlg::ApplyAuthorTools() {
+    document_.keepsOriginals = authorTools_;
+    for (wxMenuItem* item : authorItems_) {
+        editMenu_->Destroy(item);
+    }
+    authorItems_.clear();
+    if (authorTools_) {
+        authorItems_ = {
+            editMenu_->Insert(0, menuUndo, "&Undo\tCtrl+Z", "Take back the last change"),
+            editMenu_->Insert(1, menuRedo, "&Redo\tCtrl+Y", "Make the change taken back again"),
+            editMenu_->InsertSeparator(2),
+            editMenu_->AppendSeparator(),
+            editMenu_->Append(menuPlacePicture, "Place P&icture...\tCtrl+P",
+                              "Move, resize, turn or mirror the picture of the side last clicked"),
+            editMenu_->Append(menuSplitPicture, "Spli&t Picture Over Sides...",
+                              "Lay one picture over several sides: a panorama, a cube map"),
+        };
+    }
+    UpdateShortcuts();
+    RefreshTitle();
+}
+
+wxString CEditorDlg::PuzzleName() const {
+    return document_.fileName.empty() ? wxString("Untitled")
+                                      : FromPath(document_.fileName.filename());
+}
+
+void CEditorDlg::RefreshTitle() {
+    wxString title = editorTitle;
+    if (authorTools_) {
+        // "*" as most desktop programs mark a document with unsaved changes.
+        title = (history_.Changed() ? "*" : "") + PuzzleName() + " - " + title;
+    }
+    if (GetTitle() != title) {
+        SetTitle(title);
+    }
+    if (auto* bar = GetMenuBar(); bar != nullptr && authorTools_) {
+        bar->Enable(menuUndo, history_.CanUndo());
+        bar->Enable(menuRedo, history_.CanRedo());
+    }
+}
+
+bool CEditorDlg::MaySetPuzzleAside() {
+    if (!authorTools_ || !history_.Changed()) {
+        return true;
+    }
+    CSaveChangesDlg question(this, PuzzleName());
+    switch (question.ShowModal()) {
+    case wxID_SAVE:
+        return SaveHeldPuzzle(document_.fileName.empty());
+    case wxID_NO:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void CEditorDlg::RecordChange(EditHistory<Origins>::Replaced replaced) {
+    if (authorTools_) {
+        history_.Record(document_, std::move(replaced), origins_);
+    }
+}
+
+void CEditorDlg::OnUndo(wxCommandEvent&) {
+    MoveInHistory(true);
+}
+
+void CEditorDlg::OnRedo(wxCommandEvent&) {
+    MoveInHistory(false);
+}
+
+void CEditorDlg::MoveInHistory(bool undo) {
+    if (!authorTools_) {
+        return;
+    }
+    std::optional<std::vector<PuzzleSide>> moved;
+    std::array<Picture, SideCount> previews;
+    RunBusy([&] {
+        moved = undo ? history_.Undo(document_, origins_) : history_.Redo(document_, origins_);
+        if (moved) {
+            previews = MakePreviewPictures(document_);
+        }
+    });
+    if (!moved) {
+        return;
+    }
+    // A step may have changed any side's placement or size, so every button is shown anew.
+    for (std::size_t side = 0; side < SideCount; ++side) {
+        if (document_.pictures[side]) {
+            MakePreview(static_cast<PuzzleSide>(side), previews[side]);
+        } else {
+            ClearPreview(*sideButtons_[side]);
+        }
+    }
+    RefreshControls();
+    RefreshPreview(allSides);
+    RefreshTitle();
+}
+
+void CEditorDlg::ShowSidePlacement(PuzzleSide side) {
+    MakePreview(side, SidePreviewPicture(document_, side));
+    RefreshPreview(std::array{side});
+}
+
+void CEditorDlg::OnPlacePicture(wxCommandEvent&) {
+    if (authorTools_) {
+        PlacePicture(selectedSide_);
+    }
+}
+
+void CEditorDlg::OnSplitPicture(wxCommandEvent&) {
+    if (!authorTools_) {
+        return;
+    }
+    const auto chosen = ChooseFile(this, FileDialogKind::Open, imageFileWildcard);
+    if (!chosen) {
+        return;
+    }
+    CSplitPictureDlg dialog(this, FromPath(ToPath(*chosen).filename()));
+    if (dialog.ShowModal() == wxID_OK) {
+        SplitPicture(*chosen, dialog.layout(), dialog.dimensionsFollow());
+    }
+}
+
+bool CEditorDlg::SplitPicture(const wxString& path, PictureLayout layout, bool dimensionsFollow) {
+    const std::filesystem::path file = ToPath(path);
+    std::optional<PictureResult> whole;
+    std::array<std::optional<Picture>, SideCount> pieces;
+    RunBusy([&] {
+        whole.emplace(DecodePictureFile(file));
+        if (*whole) {
+            pieces = kradin::SplitPicture(**whole, layout);
+        }
+    });
+    if (!*whole) {
+        ShowEditorMessage(this, ImageRefusalMessage(whole->message()), MessageIcon::Error);
+        return false;
+    }
+    if (std::any_of(pieces.begin(), pieces.end(),
+                    [](const auto& piece) { return piece && piece->pixels.empty(); })) {
+        ShowEditorMessage(this, ImageRefusalMessage("not enough memory to cut it into sides"),
+                          MessageIcon::Error);
+        return false;
+    }
+    EditHistory<Origins>::Replaced replaced;
+    for (std::size_t side = 0; side < SideCount; ++side) {
+        if (pieces[side]) {
+            replaced.emplace_back(static_cast<PuzzleSide>(side),
+                                  std::move(document_.pictures[side]));
+        }
+    }
+    RecordChange(std::move(replaced));
+    for (std::size_t side = 0; side < SideCount; ++side) {
+        if (auto& piece = pieces[side]) {
+            origins_[side] = PictureOrigin{PictureOrigin::Kind::ImageFile, file.filename().string(),
+                                           piece->width, piece->height};
+            document_.pictures[side] = std::move(piece);
+            document_.placements[side].reset();
+        }
+    }
+    if (dimensionsFollow) {
+        FollowPictureShape(document_.info, {(*whole)->width, (*whole)->height}, layout);
+    }
+    std::array<Picture, SideCount> previews;
+    RunBusy([&] { previews = MakePreviewPictures(document_); });
+    for (std::size_t side = 0; side < SideCount; ++side) {
+        if (document_.pictures[side]) {
+            MakePreview(static_cast<PuzzleSide>(side), previews[side]);
+        }
+    }
+    RefreshControls();
+    RefreshPreview(allSides);
+    RefreshTitle();
+    return true;
+}
+
+void CEditorDlg::PlacePicture(PuzzleSide side) {
+    const auto index = static_cast<std::size_t>(side);
+    if (!document_.pictures[index]) {
+        ShowEditorMessage(
+            this, std::string("Error: The ") + SideName(side) + " side has no picture to place!",
+            MessageIcon::Error);
+        return;
+    }
+    const std::optional<PicturePlacement> before = document_.placements[index];
+    CPlacePictureDlg dialog(this, SideName(side), *document_.pictures[index],
+                            SideShape(side, document_.info), before.value_or(PicturePlacement{}),
+                            [this, side, index](const PicturePlacement& placement) {
+                                document_.placements[index] = placement;
+                                ShowSidePlacement(side);
+                            });
+    const bool placed = dialog.ShowModal() == wxID_OK;
+    document_.placements[index] = before;
+    // A plain stretch is what a side without a placement shows.
+    std::optional<PicturePlacement> after;
+    if (dialog.placement() != PicturePlacement{}) {
+        after = dialog.placement();
+    }
+    if (placed && after != before) {
+        RecordChange();
+        document_.placements[index] = after;
+    }
+    ShowSidePlacement(side);
+    RefreshTitle();
 }
 
 void CEditorDlg::CreateMenus() {
@@ -134,6 +358,7 @@ void CEditorDlg::CreateMenus() {
     auto* settings = new wxMenu;
     settings->Append(menuSetDimensions, "Set &Dimensions\tCtrl+D");
     settings->Append(menuSetInformation, "Set &Information\tCtrl+I");
+    AppendAuthorToolsItem(settings);
 
     auto* bar = new wxMenuBar;
     bar->Append(file, "&File");
@@ -182,10 +407,40 @@ void CEditorDlg::AppendRecentMenu(wxMenu* file) {
 
 void CEditorDlg::AppendEditMenu(wxMenuBar* bar) {
     auto* edit = new wxMenu;
+    editMenu_ = edit;
     edit->Append(menuEditPaste, "&Paste\tCtrl+V");
     addedKeys_.emplace_back(wxACCEL_CTRL, 'V', menuEditPaste);
     bar->Append(edit, "&Edit");
     Bind(wxEVT_MENU, &CEditorDlg::OnEditPaste, this, menuEditPaste);
+}
+
+void CEditorDlg::AppendAuthorToolsItem(wxMenu* settings) {
+    // Read with the recent files, which AppendRecentMenu has read before the Settings menu.
+    authorTools_ = recentFiles_.AuthorTools();
+    settings->AppendSeparator();
+    settings->AppendCheckItem(menuAuthorTools, "&Author Tools",
+                              "The editor's own tools for placing pictures, undo and more");
+    settings->Check(menuAuthorTools, authorTools_);
+    Bind(wxEVT_MENU, &CEditorDlg::OnAuthorTools, this, menuAuthorTools);
+    Bind(wxEVT_MENU, &CEditorDlg::OnUndo, this, menuUndo);
+    Bind(wxEVT_MENU, &CEditorDlg::OnRedo, this, menuRedo);
+    Bind(wxEVT_MENU, &CEditorDlg::OnPlacePicture, this, menuPlacePicture);
+    Bind(wxEVT_MENU, &CEditorDlg::OnSplitPicture, this, menuSplitPicture);
+}
+
+void CEditorDlg::OnAuthorTools(wxCommandEvent&) {
+    // The menu has toggled the check by the time its command arrives.
+    authorTools_ = GetMenuBar()->IsChecked(menuAuthorTools);
+    // Changes made without the tools were not recorded: the history starts again.
+    history_.Clear();
+    ApplyAuthorTools();
+    if (!settingsFolder_) {
+        return;
+    }
+    // Read afresh, as another editor may have changed the recent files meanwhile.
+    recentFiles_ = RecentFiles::Read(*settingsFolder_);
+    recentFiles_.SetAuthorTools(authorTools_);
+    static_cast<void>(recentFiles_.Write(*settingsFolder_));
 }
 
 void CEditorDlg::FillRecentMenu() {
@@ -228,6 +483,9 @@ void CEditorDlg::OnRecentFile(wxCommandEvent& event) {
         return;
     }
     const std::filesystem::path path = recentFiles_.Paths()[entry];
+    if (!MaySetPuzzleAside()) {
+        return;
+    }
     // Opened as File > Open opens; an entry that no longer opens is taken off the list.
     if (!ReadLegacyPuzzle(path)) {
         UpdateRecent(path, false);
@@ -264,6 +522,17 @@ void CEditorDlg::CreateControls() {
         button->Bind(wxEVT_SET_FOCUS, [this, side](wxFocusEvent& event) {
             selectedSide_ = static_cast<PuzzleSide>(side);
             event.Skip();
+        });
+        button->Bind(wxEVT_CONTEXT_MENU, [this, side](wxContextMenuEvent& event) {
+            if (!authorTools_) {
+                event.Skip();
+                return;
+            }
+            selectedSide_ = static_cast<PuzzleSide>(side);
+            wxMenu menu;
+            menu.Append(menuPlacePicture, "Place P&icture...");
+            menu.Append(menuSplitPicture, "Spli&t Picture Over Sides...");
+            PopupMenu(&menu);
         });
         sideButtons_[static_cast<std::size_t>(side)] = button;
     }
@@ -346,8 +615,10 @@ void CEditorDlg::AcceptDroppedFiles() {
             return false;
         }
         CallAfter([this, path] {
-            ReadLegacyPuzzle(ToPath(path));
-            RefreshControls();
+            if (MaySetPuzzleAside()) {
+                ReadLegacyPuzzle(ToPath(path));
+                RefreshControls();
+            }
         });
         return true;
     }));
@@ -408,9 +679,13 @@ void CEditorDlg::OnPlay(wxCommandEvent&) {
     }
 }
 
-void CEditorDlg::OnClose(wxCloseEvent&) {
+void CEditorDlg::OnClose(wxCloseEvent& event) {
     if (busy_) {
         closeWhenIdle_ = true;
+        return;
+    }
+    if (event.CanVeto() && !MaySetPuzzleAside()) {
+        event.Veto();
         return;
     }
     Destroy();
@@ -437,17 +712,25 @@ void CEditorDlg::RunBusy(const std::function<void()>& work) {
     }
     busy_ = false;
     if (closeWhenIdle_) {
-        CallAfter([this] { Close(true); });
+        // Not forced: a changed puzzle is still asked about.
+        CallAfter([this] { Close(); });
     }
     done.get();
 }
 
 void CEditorDlg::OnExit(wxCommandEvent&) {
-    Close(true);
+    if (MaySetPuzzleAside()) {
+        Close(true);
+    }
 }
 
 void CEditorDlg::OnFileNew(wxCommandEvent&) {
+    if (!MaySetPuzzleAside()) {
+        return;
+    }
     StartNewPuzzle(document_);
+    history_.Clear();
+    RefreshTitle();
     origins_ = {};
     for (wxButton* button : sideButtons_) {
         ClearPreview(*button);
@@ -478,6 +761,11 @@ bool CEditorDlg::AssignSidePicture(PuzzleSide side, PictureOrigin::Kind kind,
     const auto index = static_cast<std::size_t>(side);
     Outcome<> loaded = Done{};
     Picture preview;
+    // Kept aside for the history, which takes it once the new picture is in.
+    std::optional<Picture> previous;
+    if (authorTools_) {
+        previous = std::move(document_.pictures[index]);
+    }
     RunBusy([&] {
         loaded = assign();
         if (loaded) {
@@ -486,8 +774,17 @@ bool CEditorDlg::AssignSidePicture(PuzzleSide side, PictureOrigin::Kind kind,
     });
     // A picture that is refused leaves the side as it was.
     if (!loaded) {
+        if (authorTools_) {
+            document_.pictures[index] = std::move(previous);
+        }
         ShowEditorMessage(this, loaded.message(), MessageIcon::Error);
         return false;
+    }
+    if (authorTools_) {
+        RecordChange({{side, std::move(previous)}});
+        // A placement belongs to the picture it was made on.
+        document_.placements[index].reset();
+        RefreshTitle();
     }
     RefreshPreview(std::array{side});
     const Picture& picture = *document_.pictures[index];
@@ -502,6 +799,9 @@ void CEditorDlg::MakePreview(PuzzleSide side, const Picture& preview) {
 }
 
 void CEditorDlg::OnFileOpen(wxCommandEvent&) {
+    if (!MaySetPuzzleAside()) {
+        return;
+    }
     const auto chosen = ChooseFile(this, FileDialogKind::Open, puzzleFileWildcard);
     if (!chosen) {
         return;
@@ -542,6 +842,8 @@ bool CEditorDlg::OpenPuzzle(const std::filesystem::path& path,
         }
     }
     UpdateRecent(path, true);
+    history_.Clear();
+    RefreshTitle();
     RefreshControls();
     RedrawNow();
     RefreshPreview(allSides);
@@ -552,24 +854,27 @@ bool CEditorDlg::OpenPuzzle(const std::filesystem::path& path,
     return true;
 }
 
-void CEditorDlg::OnFileSave(wxCommandEvent& event) {
-    if (document_.fileName.empty()) {
-        OnFileSaveAs(event);
-        return;
-    }
-    WritePuzzleFile(document_.fileName);
+void CEditorDlg::OnFileSave(wxCommandEvent&) {
+    SaveHeldPuzzle(document_.fileName.empty());
 }
 
 void CEditorDlg::OnFileSaveAs(wxCommandEvent&) {
+    SaveHeldPuzzle(true);
+}
+
+bool CEditorDlg::SaveHeldPuzzle(bool askForPath) {
+    if (!askForPath) {
+        return WritePuzzleFile(document_.fileName);
+    }
     const auto chosen = ChooseFile(this, FileDialogKind::Save, puzzleFileWildcard);
     if (!chosen) {
-        return;
+        return false;
     }
     const SaveAsPath target = SaveAsPathFor(std::string(chosen->fn_str().data()));
     if (target.extensionAdded) {
         ShowEditorMessage(this, noExtensionMessage, MessageIcon::None);
     }
-    WritePuzzleFile(target.path);
+    return WritePuzzleFile(target.path);
 }
 
 bool CEditorDlg::WritePuzzleFile(const std::filesystem::path& path) {
@@ -582,6 +887,8 @@ bool CEditorDlg::WritePuzzleFile(const std::filesystem::path& path) {
         return false;
     }
     UpdateRecent(path, true);
+    history_.MarkSaved();
+    RefreshTitle();
     return true;
 }
 
@@ -593,11 +900,25 @@ void CEditorDlg::OnSetDimensions(wxCommandEvent&) {
     if (dialog.ShowModal() != wxID_OK) {
         return;
     }
+    if (dialog.width != document_.info.width || dialog.height != document_.info.height ||
+        dialog.depth != document_.info.depth) {
+        RecordChange();
+    }
     document_.info.width = dialog.width;
     document_.info.height = dialog.height;
     document_.info.depth = dialog.depth;
     RefreshControls();
     RefreshPreview({});
+    // Placed pictures follow the sides' new shapes.
+    if (std::any_of(document_.placements.begin(), document_.placements.end(),
+                    [](const auto& placement) { return placement.has_value(); })) {
+        for (const PuzzleSide side : allSides) {
+            if (document_.placements[static_cast<std::size_t>(side)]) {
+                ShowSidePlacement(side);
+            }
+        }
+    }
+    RefreshTitle();
 }
 
 void CEditorDlg::OnSetInformation(wxCommandEvent&) {
@@ -627,6 +948,7 @@ void CEditorDlg::OnSetInformation(wxCommandEvent&) {
     if (dialog.ShowModal() != wxID_OK) {
         return;
     }
+    const PuzzleInfo before = info;
     info.versionNumber = dialog.versionNumber;
     // The dialog closes with OK only once both texts can be stored.
     for (const auto& [held, shown] :
@@ -640,6 +962,14 @@ void CEditorDlg::OnSetInformation(wxCommandEvent&) {
     info.resolutionDepth = dialog.resolutionDepth;
     for (const auto& [held, shown] : flags) {
         *held = *shown;
+    }
+    if (authorTools_ && !SameHeldValues(before, info)) {
+        // Recorded as the values were, then given the dialog's again.
+        PuzzleInfo after = info;
+        info = before;
+        RecordChange();
+        info = std::move(after);
+        RefreshTitle();
     }
     // The resolutions give the sides' picture sizes.
     RefreshPreview(allSides);

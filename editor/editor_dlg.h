@@ -1,5 +1,6 @@
 #pragma once
 
+#include "document/edit_history.h"
 #include "document/puzzle_document.h"
 #include "editor/recent_files.h"
 #include "editor/side_captions.h"
@@ -38,6 +39,11 @@ public:
     void SetFileName(const wxString& path);
 
     const PuzzleDocument& document() const { return document_; }
+    // Settings > Author Tools: the editor's own tools beyond the original's, off unless the
+    // author turned them on.
+    bool authorTools() const { return authorTools_; }
+    // With Author Tools: whether the puzzle differs from the one last opened or saved.
+    bool changed() const { return history_.Changed(); }
 
     // Where the editor's program lies: the game that test play starts is looked for beside it.
     // The running program's own path unless set.
@@ -77,6 +83,27 @@ private:
     // File > Recent and the Edit menu, beyond the original menus.
     void AppendRecentMenu(wxMenu* file);
     void AppendEditMenu(wxMenuBar* bar);
+    void AppendAuthorToolsItem(wxMenu* settings);
+    // Shows or takes away what Author Tools bring: the Edit menu's Undo, Redo and Place Picture,
+    // their shortcuts, the title's file name and change mark, and originals kept at save.
+    void ApplyAuthorTools();
+    void UpdateShortcuts();
+    void RefreshTitle();
+    wxString PuzzleName() const;
+    // With Author Tools, a changed puzzle is set aside (New, Open, Exit, close) only once the
+    // author has saved or discarded it; false when the author cancels or the save fails.
+    bool MaySetPuzzleAside();
+    // With Author Tools, records the held values as they are before a change, with the pictures
+    // the change takes away.
+    using Origins = std::array<std::optional<PictureOrigin>, SideCount>;
+    void RecordChange(EditHistory<Origins>::Replaced replaced = {});
+    void MoveInHistory(bool undo);
+    // A side's button and the 3-D preview show the side as placed.
+    void ShowSidePlacement(PuzzleSide side);
+    void PlacePicture(PuzzleSide side);
+    // Lays the picture of an image file over the sides as `layout` says.
+    bool SplitPicture(const wxString& path, PictureLayout layout, bool dimensionsFollow);
+    bool SaveHeldPuzzle(bool askForPath);
     void FillRecentMenu();
     // Puts a puzzle just opened or saved first in File > Recent (`keep`), or takes it off.
     void UpdateRecent(const std::filesystem::path& path, bool keep);
@@ -105,6 +132,11 @@ private:
     void OnPreview(wxCommandEvent& event);
     void OnRecentFile(wxCommandEvent& event);
     void OnEditPaste(wxCommandEvent& event);
+    void OnAuthorTools(wxCommandEvent& event);
+    void OnUndo(wxCommandEvent& event);
+    void OnRedo(wxCommandEvent& event);
+    void OnPlacePicture(wxCommandEvent& event);
+    void OnSplitPicture(wxCommandEvent& event);
 
     PuzzleDocument document_;
     std::array<wxButton*, SideCount> sideButtons_{};
@@ -126,6 +158,11 @@ private:
     RecentFiles recentFiles_;
     wxMenu* recentMenu_ = nullptr;
     wxMenuItem* recentItem_ = nullptr;
+    bool authorTools_ = false;
+    EditHistory<Origins> history_;
+    wxMenu* editMenu_ = nullptr;
+    // The Edit menu's items that Author Tools bring, separators included.
+    std::vector<wxMenuItem*> authorItems_;
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -64,6 +64,27 @@ enum EditorId : int {
     menuPreview = 3051,
     previewWindow = 3052,
     previewCanvas = 3053,
+
+    // 3100 to 3149: Settings > Author Tools and the commands it brings.
+    menuAuthorTools = 3100,
+    menuUndo,
+    menuRedo,
+    menuPlacePicture,
+    menuSplitPicture,
+    // Place Picture.
+    placeCanvas,
+    placeTurnLeft,
+    placeTurnRight,
+    placeMirror,
+    placeFit,
+    placeFill,
+    placeInside,
+    placeBarColour,
+    // Split Picture Over Sides.
+    splitPanorama,
+    splitCubeMap,
+    splitEverySide,
+    splitFollowShape,
 };
 
 } // namespace kradin

@@ -14,6 +14,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::string_view recentKey = "recent";
+constexpr std::string_view authorToolsKey = "author_tools";
 // Far more than five paths need; the rest of a larger file is not read.
 constexpr std::size_t maxSettingsBytes = 64 * 1024;
 
@@ -51,12 +52,24 @@ std::optional<fs::path> EditorSettingsFolder() {
 RecentFiles RecentFiles::Parse(std::span<const std::uint8_t> bytes) {
     const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     std::vector<fs::path> lines;
+    std::optional<bool> authorTools;
     for (std::size_t start = 0; start < text.size();) {
         const std::size_t end = std::min(text.find('\n', start), text.size());
         const std::string_view line = text.substr(start, end - start);
         start = end + 1;
         const std::size_t equals = line.find('=');
-        if (equals == std::string_view::npos || Trimmed(line.substr(0, equals)) != recentKey) {
+        if (equals == std::string_view::npos) {
+            continue;
+        }
+        const std::string_view key = Trimmed(line.substr(0, equals));
+        if (key == authorToolsKey) {
+            const std::string_view value = Trimmed(line.substr(equals + 1));
+            if (value == "on" || value == "off") {
+                authorTools = value == "on";
+            }
+            continue;
+        }
+        if (key != recentKey) {
             continue;
         }
         // Paths keep their inner and trailing spaces; only the space after "=" and a line end go.
@@ -72,6 +85,7 @@ RecentFiles RecentFiles::Parse(std::span<const std::uint8_t> bytes) {
     for (auto path = lines.rbegin(); path != lines.rend(); ++path) {
         recent.Add(*path);
     }
+    recent.authorTools_ = authorTools;
     return recent;
 }
 
@@ -102,6 +116,9 @@ std::string RecentFiles::Text() const {
     std::string text = "# The puzzles KradinEditor last opened or saved, the latest first.\n";
     for (const fs::path& path : paths_) {
         text += std::string(recentKey) + " = " + path.native() + "\n";
+    }
+    if (authorTools_) {
+        text += std::string(authorToolsKey) + (*authorTools_ ? " = on\n" : " = off\n");
     }
     return text;
 }

@@ -23,8 +23,9 @@ std::optional<std::filesystem::path> EditorSettingsFolder();
 inline constexpr const char* editorSettingsFileName = "editor.ini";
 
 // The puzzles last opened or saved in the editor, the latest first, as `recent = PATH` lines of
-// the editor's settings file. Reading never fails: a missing or unreadable file, and any line that
-// is not a recent puzzle's absolute path, add nothing.
+// the editor's settings file, and beside them whether the author has the editor's own tools on
+// (`author_tools = on|off`, off unless set). Reading never fails: a missing or unreadable file,
+// and any line that is not a recent puzzle's absolute path or an on or off, add nothing.
 class RecentFiles {
 public:
     static constexpr std::size_t maxFiles = 5;
@@ -39,6 +40,10 @@ public:
     void Add(const std::filesystem::path& path);
     void Remove(const std::filesystem::path& path);
 
+    bool AuthorTools() const { return authorTools_.value_or(false); }
+    // Once set, the choice is written, off included; a file that never had it keeps its lines.
+    void SetAuthorTools(bool on) { authorTools_ = on; }
+
     std::string Text() const;
     // Replaces the settings file in `folder` (made when missing) safely; false when it cannot be
     // written.
@@ -46,6 +51,7 @@ public:
 
 private:
     std::vector<std::filesystem::path> paths_;
+    std::optional<bool> authorTools_;
 };
 
 } // namespace kradin

@@ -423,6 +423,156 @@ TEST(PuzzleTool, BadArgumentsAreRefusedWithoutWritingAnything) {
     EXPECT_EQ(RunTool({"unpack", output}).exitCode, toolUsage);
 }
 
+// A picture whose every pixel tells where it lies: red the column over 8, green the row over 4,
+// blue 255 - 60 x the cross cell it lies in (4 columns, 3 rows).
+Picture Gradient(int width, int height) {
+    Picture picture = SolidPicture(width, height, 0, false);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            std::uint8_t* pixel = &picture.pixels[(static_cast<std::size_t>(y) * width + x) * 4];
+            pixel[0] = static_cast<std::uint8_t>(x / 8);
+            pixel[1] = static_cast<std::uint8_t>(y / 4);
+            pixel[2] = static_cast<std::uint8_t>(255 - 20 * ((y * 3 / height) * 4 + x * 4 / width));
+        }
+    }
+    return picture;
+}
+
+std::array<Picture, SideCount> StoredPictures(const std::filesystem::path& path) {
+    const PuzzleReadResult read = ReadPuzzleForGame(path);
+    EXPECT_TRUE(read.ok()) << read.message();
+    std::array<Picture, SideCount> pictures;
+    for (std::size_t side = 0; read.ok() && side < SideCount; ++side) {
+        PictureResult decoded = DecodePicture(read->sidePictures[side]);
+        EXPECT_TRUE(decoded) << decoded.message();
+        if (decoded) {
+            pictures[side] = std::move(*decoded);
+        }
+    }
+    return pictures;
+}
+
+// The part of a picture at x, y of the given size.
+std::vector<std::uint8_t> Region(const Picture& picture, int x, int y, int width, int height) {
+    std::vector<std::uint8_t> pixels;
+    for (int row = y; row < y + height; ++row) {
+        const auto* start =
+            &picture.pixels[(static_cast<std::size_t>(row) * picture.width + x) * 4];
+        pixels.insert(pixels.end(), start, start + static_cast<std::size_t>(width) * 4);
+    }
+    return pixels;
+}
+
+TEST(PuzzleTool, OnePictureIsLaidOverTheSidesWithoutASeam) {
+    ScratchFolder folder;
+    const Picture panorama = Gradient(2048, 512);
+    const Picture cross = Gradient(2048, 1536);
+    SavePicture(folder / "panorama.png", panorama);
+    SavePicture(folder / "cross.png", cross);
+    SavePicture(folder / "sky.png", SolidPicture(64, 64, 200, false));
+    const std::string output = (folder / "made.kdp").string();
+
+    // Round the box: the four sides' pictures side by side are the panorama, pixel for pixel.
+    ToolRun pack =
+        RunTool({"pack", "--size", "4x4x4", "--panorama", folder / "panorama.png", "--top",
+                 folder / "sky.png", "--bottom", folder / "sky.png", "-o", output});
+    ASSERT_EQ(pack.exitCode, toolSuccess) << pack.err;
+    EXPECT_EQ(RunTool({"check", output}).exitCode, toolSuccess);
+    auto stored = StoredPictures(output);
+    const PuzzleSide round[] = {SideFront, SideRight, SideBack, SideLeft};
+    for (int column = 0; column < 4; ++column) {
+        const Picture& side = stored[static_cast<std::size_t>(round[column])];
+        ASSERT_EQ(side.width, 512);
+        EXPECT_EQ(Region(side, 0, 0, 512, 512), Region(panorama, column * 512, 0, 512, 512))
+            << SideName(round[column]);
+    }
+    EXPECT_EQ(stored[SideTop].pixels[0], 206);
+
+    // The cross: Top above Front, Left, Front, Right and Back across, Bottom below.
+    pack = RunTool({"pack", "--size", "4x4x4", "--cube-map", folder / "cross.png", "-o", output});
+    ASSERT_EQ(pack.exitCode, toolSuccess) << pack.err;
+    stored = StoredPictures(output);
+    const std::tuple<PuzzleSide, int, int> cells[] = {
+        {SideTop, 1, 0},   {SideLeft, 0, 1}, {SideFront, 1, 1},
+        {SideRight, 2, 1}, {SideBack, 3, 1}, {SideBottom, 1, 2},
+    };
+    for (const auto& [side, column, row] : cells) {
+        EXPECT_EQ(stored[static_cast<std::size_t>(side)].pixels,
+                  Region(cross, column * 512, row * 512, 512, 512))
+            << SideName(side);
+    }
+
+    // The same picture on every side, here filled: each side's picture the middle of it.
+    pack = RunTool({"pack", "--size", "4x4x4", "--resolution", "512x512x512", "--all",
+                    folder / "panorama.png", "--place", "fill", "-o", output});
+    ASSERT_EQ(pack.exitCode, toolSuccess) << pack.err;
+    for (const Picture& side : StoredPictures(output)) {
+        EXPECT_EQ(side.pixels, Region(panorama, 768, 0, 512, 512));
+    }
+}
+
+TEST(PuzzleTool, PlaceFillOnATallSideStoresTheCentreOfEachPicture) {
+    ScratchFolder folder;
+    auto args = PackArguments(folder, (folder / "tall.kdp").string());
+    // Every picture red on its left and right thirds, green in the middle one.
+    Picture thirds = SolidPicture(300, 300, 255, false);
+    for (std::size_t at = 0; at < thirds.pixels.size(); at += 4) {
+        if ((at / 4) % 300 >= 100 && (at / 4) % 300 < 200) {
+            thirds.pixels[at] = 0;
+            thirds.pixels[at + 1] = 255;
+        }
+    }
+    for (int side = 0; side < SideCount; ++side) {
+        SavePicture(folder / ("side" + std::to_string(side) + ".png"), thirds);
+    }
+    args[2] = "2x16x2";
+    args.insert(args.end(), {"--place", "fill"});
+    const ToolRun pack = RunTool(args);
+    ASSERT_EQ(pack.exitCode, toolSuccess) << pack.err;
+    const auto stored = StoredPictures(folder / "tall.kdp");
+    for (const PuzzleSide side : {SideFront, SideRight, SideBack, SideLeft}) {
+        const Picture& picture = stored[side];
+        for (const int x : {0, picture.width - 1}) {
+            const std::uint8_t* pixel = &picture.pixels[static_cast<std::size_t>(x) * 4];
+            EXPECT_EQ(pixel[0], 0) << SideName(side) << " " << x;
+            EXPECT_EQ(pixel[1], 255) << SideName(side) << " " << x;
+        }
+    }
+}
+
+TEST(PuzzleTool, LayoutsAndPlacementsThatCannotBeTakenAreRefused) {
+    ScratchFolder folder;
+    SavePicture(folder / "one.png", SolidPicture(40, 10, 10, false));
+    const std::string one = (folder / "one.png").string();
+    const std::string output = (folder / "made.kdp").string();
+    struct Case {
+        std::vector<std::string> words;
+        int exitCode;
+        std::string message;
+    };
+    const Case cases[] = {
+        {{"--all", one, "--panorama", one},
+         toolUsage,
+         "give one of --all, --panorama and --cube-map"},
+        {{"--panorama", one, "--front", one, "--top", one, "--bottom", one},
+         toolUsage,
+         "--front: that side comes from --panorama"},
+        {{"--panorama", one, "--top", one}, toolUsage, "--bottom is missing"},
+        {{"--all", one, "--place", "crop"},
+         toolUsage,
+         "--place must be fit, fill or inside, not crop"},
+        {{"--cube-map", (folder / "none.png").string()}, toolFailure, "none.png"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {"pack", "--size", "4x3x2", "-o", output};
+        args.insert(args.end(), c.words.begin(), c.words.end());
+        const ToolRun run = RunTool(args);
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.message;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << c.message << ": " << run.err;
+        EXPECT_FALSE(std::filesystem::exists(output)) << c.message;
+    }
+}
+
 TEST(PuzzleTool, CheckGivesTheReasonAPuzzleCannotBePlayed) {
     ScratchFolder folder;
     ASSERT_EQ(RunTool(PackArguments(folder, (folder / "good.kdp").string())).exitCode, toolSuccess);

@@ -1,4 +1,5 @@
 #include "editor/editor_ids.h"
+#include "editor/recent_files.h"
 
 #include "tests/editor/window_harness.h"
 #include "tests/support/puzzle_fixtures.h"
@@ -6,6 +7,7 @@
 
 #include <wx/dialog.h>
 #include <wx/radiobut.h>
+#include <wx/uiaction.h>
 
 namespace kradin::test {
 namespace {
@@ -70,6 +72,50 @@ TEST_F(EditorPreview, ShowsTheFrontPictureAtOnceAndFollowsPicturesAndDimensions)
     // New takes every picture away.
     PickMenu(menuFileNew);
     EXPECT_TRUE(WaitUntil([] { return Near(PreviewColour(onFront), black); }))
+        << PreviewColour(onFront).value_or(ScreenColour{});
+}
+
+TEST_F(EditorPreview, FollowsAPictureBeingPlacedAndGoesBackOnCancel) {
+    std::filesystem::create_directories(settings_ / "kradin");
+    RecentFiles settings;
+    settings.SetAuthorTools(true);
+    ASSERT_TRUE(settings.Write(settings_ / "kradin"));
+    // Red, green and blue thirds across: stretched over Front, the middle shows green.
+    ScratchFolder folder;
+    Picture thirds = SolidPicture(900, 300, 255, 0, 0);
+    for (std::size_t at = 0; at < thirds.pixels.size(); at += 4) {
+        const std::size_t third = (at / 4) % 900 / 300;
+        thirds.pixels[at] = third == 0 ? 255 : 0;
+        thirds.pixels[at + 1] = third == 1 ? 255 : 0;
+        thirds.pixels[at + 2] = third == 2 ? 255 : 0;
+    }
+    StartEditor();
+    AssignPicture(SideFront, WritePngFile(folder / "thirds.png", thirds).string());
+    PickMenu(menuPreview);
+    constexpr ScreenColour green{0, 255, 0};
+    EXPECT_TRUE(WaitUntil([] { return Near(PreviewColour(onFront), green); }))
+        << PreviewColour(onFront).value_or(ScreenColour{});
+
+    // The frame filled, then moved right over the blue third: the preview shows it while the
+    // dialog is still open.
+    const auto shows = [](ScreenColour colour) {
+        return [colour](wxDialog&) { return Near(PreviewColour(onFront), colour); };
+    };
+    WithDialog(
+        {
+            ClickControl(placeFill),
+            [](wxDialog& dialog) {
+                dialog.FindWindow(placeCanvas)->SetFocus();
+                for (int press = 0; press < 4; ++press) {
+                    wxUIActionSimulator().Char(WXK_RIGHT, wxMOD_SHIFT);
+                }
+                return true;
+            },
+            shows(blue),
+            ClickControl(wxID_CANCEL),
+        },
+        [this] { PickMenu(menuPlacePicture); });
+    EXPECT_TRUE(WaitUntil([] { return Near(PreviewColour(onFront), green); }))
         << PreviewColour(onFront).value_or(ScreenColour{});
 }
 

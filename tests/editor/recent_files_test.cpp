@@ -72,6 +72,39 @@ TEST(RecentFiles, WrittenIntoAFolderItMakesAndReadBack) {
     EXPECT_FALSE(recent.Write(folder));
 }
 
+TEST(RecentFiles, AuthorToolsAreOffUnlessSetAndWrittenOnlyOnceSet) {
+    struct Case {
+        std::string_view text;
+        bool on;
+    };
+    const Case cases[] = {
+        {"", false},
+        {"author_tools = on\n", true},
+        {" author_tools=on \r\n", true},
+        {"author_tools = on\nauthor_tools = off\n", false},
+        // Anything but on or off changes nothing.
+        {"author_tools = on\nauthor_tools = yes\n", true},
+        {"author_tools = 1\n", false},
+        {"recent = /a.kdp\nauthor_tools = on", true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(FromText(c.text).AuthorTools(), c.on) << c.text;
+    }
+
+    // A file that never had the setting keeps its bytes; once chosen, off is written as well.
+    RecentFiles recent = FromText("recent = /a.kdp\n");
+    const std::string before = recent.Text();
+    EXPECT_EQ(before.find("author_tools"), std::string::npos);
+    for (const bool on : {true, false}) {
+        recent.SetAuthorTools(on);
+        const RecentFiles reread = FromText(recent.Text());
+        EXPECT_EQ(reread.AuthorTools(), on);
+        EXPECT_EQ(reread.Paths(), recent.Paths());
+        EXPECT_NE(recent.Text().find(on ? "author_tools = on\n" : "author_tools = off\n"),
+                  std::string::npos);
+    }
+}
+
 TEST(RecentFiles, SettingsFolderFollowsXdgConfigHome) {
     EXPECT_EQ(EditorSettingsFolder("/cfg", "/home/a"), std::filesystem::path("/cfg/kradin"));
     EXPECT_EQ(EditorSettingsFolder("relative", "/home/a"),
