@@ -35,10 +35,11 @@ constexpr const char* usageText =
     "  kradin-puzzle solve [--count] FILE SAVE\n"
     "  kradin-puzzle --help | --version\n"
     "\n"
-    "pack     makes a puzzle from six pictures (BMP, GIF, JPEG or PNG), fitting each to its\n"
-    "         side as the editor does; resolutions default to 512x512x512. Each pack\n"
-    "         makes a new puzzle identity; with --stable-id the identity comes from the\n"
-    "         puzzle's content, the same whenever the same puzzle is packed\n"
+    "pack     makes a puzzle from six pictures (BMP, GIF, JPEG, PNG, WebP, TIFF, HEIC or\n"
+    "         AVIF), fitting each to its side as the editor does; resolutions default to\n"
+    "         512x512x512. Each pack makes a new puzzle identity; with --stable-id the\n"
+    "         identity comes from the puzzle's content, the same whenever the same puzzle\n"
+    "         is packed\n"
     "info     prints the form (flat or legacy), the header, blockCount and every side's\n"
     "         record and picture size\n"
     "unpack   writes the six pictures as front.png, right.png, back.png, left.png, top.png\n"
@@ -190,8 +191,8 @@ int RunPack(const ParsedCommandLine& parsed, std::ostream& out, std::ostream& er
         const PixelSize sideSize =
             SidePictureSize(static_cast<PuzzleSide>(side), document.info.resolutionWidth,
                             document.info.resolutionHeight, document.info.resolutionDepth);
-        decoded[side].emplace(
-            DecodePictureFileToSize(*files[side], sideSize.width, sideSize.height));
+        decoded[side].emplace(DecodePictureFileToSize(*files[side], sideSize.width, sideSize.height,
+                                                      PictureFormats::Modern));
     });
     for (std::size_t side = 0; side < SideCount; ++side) {
         PictureResult& picture = *decoded[side];

@@ -236,7 +236,7 @@ void CEditorDlg::OnRecentFile(wxCommandEvent& event) {
 }
 
 void CEditorDlg::OnEditPaste(wxCommandEvent&) {
-    const auto pasted = ReadClipboardPicture();
+    const auto pasted = ReadClipboardPicture(pictureFormats_);
     if (!pasted) {
         ShowEditorMessage(this, noClipboardPictureMessage, MessageIcon::Error);
         return;
@@ -247,8 +247,9 @@ void CEditorDlg::OnEditPaste(wxCommandEvent&) {
     }
     const auto& bytes = std::get<std::vector<std::uint8_t>>(*pasted);
     const PuzzleSide side = selectedSide_;
-    AssignSidePicture(side, PictureOrigin::Kind::Clipboard, {},
-                      [&] { return SetSidePicture(document_, side, DecodePicture(bytes)); });
+    AssignSidePicture(side, PictureOrigin::Kind::Clipboard, {}, [&] {
+        return SetSidePicture(document_, side, DecodePicture(bytes, pictureFormats_));
+    });
 }
 
 void CEditorDlg::CreateControls() {
@@ -458,7 +459,7 @@ void CEditorDlg::OnFileNew(wxCommandEvent&) {
 }
 
 void CEditorDlg::OnSideButton(wxCommandEvent& event) {
-    const auto chosen = ChooseFile(this, FileDialogKind::Open, imageFileWildcard);
+    const auto chosen = ChooseFile(this, FileDialogKind::Open, ImageFileWildcard(pictureFormats_));
     if (!chosen) {
         return;
     }
@@ -468,8 +469,9 @@ void CEditorDlg::OnSideButton(wxCommandEvent& event) {
 
 bool CEditorDlg::LoadSidePicture(PuzzleSide side, const wxString& path) {
     const std::filesystem::path file = ToPath(path);
-    return AssignSidePicture(side, PictureOrigin::Kind::ImageFile, file.filename().string(),
-                             [&] { return kradin::LoadSidePicture(document_, side, file); });
+    return AssignSidePicture(side, PictureOrigin::Kind::ImageFile, file.filename().string(), [&] {
+        return kradin::LoadSidePicture(document_, side, file, pictureFormats_);
+    });
 }
 
 bool CEditorDlg::AssignSidePicture(PuzzleSide side, PictureOrigin::Kind kind,

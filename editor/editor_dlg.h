@@ -43,6 +43,10 @@ public:
     // The running program's own path unless set.
     void SetProgramPath(const std::filesystem::path& path) { programPath_ = path; }
 
+    // The formats the side pictures are read in (files, the clipboard, drops and the picture
+    // dialog's filter); the classic ones unless set.
+    void SetPictureFormats(PictureFormats formats) { pictureFormats_ = formats; }
+
     // Gives a side the picture of an image file and shows its preview; a file that does not
     // decode is reported with why, and the side and its button stay as they were.
     bool LoadSidePicture(PuzzleSide side, const wxString& path);
@@ -110,6 +114,9 @@ private:
     std::array<wxButton*, SideCount> sideButtons_{};
     // Where each held picture came from, for its tooltip.
     std::array<std::optional<PictureOrigin>, SideCount> origins_;
+    // The formats a side's picture is read in, from a file, the clipboard or a drop: the classic
+    // ones unless the author asks for more.
+    PictureFormats pictureFormats_ = PictureFormats::Classic;
     // The side a paste goes to: the one last clicked or given the focus.
     PuzzleSide selectedSide_ = SideFront;
     wxPanel* panel_ = nullptr;
