@@ -1,5 +1,6 @@
 #include "platform/image/heif_decode.h"
 
+#include "platform/image/heif_boxes.h"
 #include "platform/image/refusals.h"
 
 #include <libheif/heif.h>
@@ -105,6 +106,11 @@ PictureResult DecodeHeif(std::span<const std::uint8_t> data) {
                                              heif_image_handle_get_height(primary));
         !allowed) {
         return allowed.failure();
+    }
+    for (const HeaderSize& claimed : ClaimedHeifSizes(data)) {
+        if (Outcome<> allowed = CheckPictureSize(claimed.width, claimed.height); !allowed) {
+            return allowed.failure();
+        }
     }
     const std::unique_ptr<heif_decoding_options, OptionsFree> options(
         heif_decoding_options_alloc());

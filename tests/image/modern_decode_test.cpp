@@ -247,5 +247,26 @@ TEST(ModernPictureDecode, DamagedOrCutFileIsRefusedWithAReason) {
     EXPECT_EQ(cut.message(), "cannot decode image: image data ends early");
 }
 
+Bytes HeifData(const char* name) {
+    return test::ReadBytes(std::filesystem::path(KRADIN_TEST_DATA_DIR) / "heif" / name);
+}
+
+// A HEIC stored as a grid of tiles, as phones store their photographs, is put together whole;
+// one whose grid claims a canvas far larger than its picture (a damaged descriptor, on which
+// libheif would take 768 MB) is refused before decoding.
+TEST(ModernPictureDecode, GridOfTilesIsCheckedAgainstTheLimitByTheCanvasItClaims) {
+    const PictureResult grid = DecodePicture(HeifData("grid-24x16.heic"), PictureFormats::Modern);
+    ASSERT_TRUE(grid) << grid.message();
+    EXPECT_EQ(grid->width, 24);
+    EXPECT_EQ(grid->height, 16);
+
+    const PictureResult damaged =
+        DecodePicture(HeifData("grid-canvas-24949x30787.heic"), PictureFormats::Modern);
+    ASSERT_FALSE(damaged);
+    EXPECT_EQ(damaged.kind(), Fault::Refused);
+    EXPECT_EQ(damaged.message(),
+              "picture of 24949 x 30787 pixels is larger than the limit of 100 megapixels");
+}
+
 } // namespace
 } // namespace kradin
