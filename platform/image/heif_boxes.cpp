@@ -131,6 +131,10 @@ struct ItemData {
     std::uint64_t offset = 0;
 };
 
+// How an item's data is found: at an offset in the file, in the idat box, or inside another
+// item, which is not followed here.
+enum class Construction { FileOffset = 0, IdatOffset = 1 };
+
 // Where each item's first extent begins, from the iloc box.
 std::vector<ItemData> ItemLocations(Bytes meta) {
     std::vector<ItemData> locations;
@@ -155,14 +159,16 @@ std::vector<ItemData> ItemLocations(Bytes meta) {
         ItemData location;
         const auto id = Number(iloc, at, idSize);
         at += idSize;
+        std::uint64_t method = 0;
         if (version == 1 || version == 2) {
-            const auto method = Number(iloc, at, 2);
-            if (!method) {
+            const auto stored = Number(iloc, at, 2);
+            if (!stored) {
                 break;
             }
-            location.inIdat = (*method & 15u) == 1;
+            method = *stored & 15u;
             at += 2;
         }
+        location.inIdat = method == static_cast<std::uint64_t>(Construction::IdatOffset);
         at += 2; // data reference index
         const auto base = Number(iloc, at, baseSize);
         at += baseSize;
@@ -173,7 +179,8 @@ std::vector<ItemData> ItemLocations(Bytes meta) {
         }
         const std::uint64_t extentSize = indexSize + offsetSize + lengthSize;
         const auto offset = Number(iloc, at + indexSize, offsetSize);
-        if (*extents > 0 && offset) {
+        const bool followed = method <= static_cast<std::uint64_t>(Construction::IdatOffset);
+        if (*extents > 0 && offset && followed) {
             location.id = static_cast<std::uint32_t>(*id);
             location.offset = *base + *offset;
             locations.push_back(location);
