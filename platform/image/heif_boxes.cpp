@@ -190,6 +190,16 @@ std::vector<ItemData> ItemLocations(Bytes meta) {
     return locations;
 }
 
+// The data an item kept in the idat box is read from: libheif reads an extent that runs past
+// the box's end on into the file, so the rest of the file is taken with it.
+Bytes IdatSource(Bytes data, Bytes meta) {
+    const auto idat = Child(meta, "idat");
+    if (!idat) {
+        return {};
+    }
+    return data.subspan(static_cast<std::size_t>(idat->data() - data.data()));
+}
+
 // A grid's descriptor: version, flags, rows and columns less one, then the output size, 32 bits
 // each when the flags' lowest bit is set, else 16. An overlay's has four 16-bit fill values
 // before its size.
@@ -213,7 +223,7 @@ void AddCanvasSizes(Bytes data, Bytes meta, std::vector<HeaderSize>& sizes) {
     if (derived.empty()) {
         return;
     }
-    const Bytes idat = Child(meta, "idat").value_or(Bytes{});
+    const Bytes idat = IdatSource(data, meta);
     for (const ItemData& location : ItemLocations(meta)) {
         for (const DerivedItem& item : derived) {
             const Bytes source = location.inIdat ? idat : data;

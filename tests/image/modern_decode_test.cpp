@@ -268,5 +268,17 @@ TEST(ModernPictureDecode, GridOfTilesIsCheckedAgainstTheLimitByTheCanvasItClaims
               "picture of 24949 x 30787 pixels is larger than the limit of 100 megapixels");
 }
 
+// libheif reads a grid descriptor whose place runs past the end of the idat box on into the
+// file, whose bytes there make a huge canvas (on which it would take 3 GB); the descriptor is
+// read as libheif reads it and refused before decoding.
+TEST(ModernPictureDecode, GridDescriptorReadPastItsBoxIsCheckedAsLibheifReadsIt) {
+    const PictureResult damaged =
+        DecodePicture(HeifData("grid-descriptor-past-idat.heic"), PictureFormats::Modern);
+    ASSERT_FALSE(damaged);
+    EXPECT_EQ(damaged.kind(), Fault::Refused) << damaged.message();
+    EXPECT_NE(damaged.message().find("larger than the limit of 100 megapixels"), std::string::npos)
+        << damaged.message();
+}
+
 } // namespace
 } // namespace kradin
