@@ -135,7 +135,13 @@ struct ItemData {
 // item, which is not followed here.
 enum class Construction { FileOffset = 0, IdatOffset = 1 };
 
-// Where each item's first extent begins, from the iloc box.
+// The bytes libheif reads for an iloc field of the given size: a size it has no reading for
+// (not 1, 2, 4 or 8) reads nothing and gives 0, and the fields after it are read from there.
+unsigned FieldBytes(unsigned size) {
+    return size == 1 || size == 2 || size == 4 || size == 8 ? size : 0;
+}
+
+// Where each item's first extent begins, from the iloc box, read as libheif reads it.
 std::vector<ItemData> ItemLocations(Bytes meta) {
     std::vector<ItemData> locations;
     const auto payload = Child(meta, "iloc");
@@ -144,14 +150,14 @@ std::vector<ItemData> ItemLocations(Bytes meta) {
     }
     const Bytes iloc = *payload;
     const unsigned version = iloc[0];
-    const unsigned offsetSize = iloc[4] >> 4;
-    const unsigned lengthSize = iloc[4] & 15u;
-    const unsigned baseSize = iloc[5] >> 4;
-    const unsigned indexSize = version == 1 || version == 2 ? iloc[5] & 15u : 0;
+    const unsigned offsetSize = FieldBytes(iloc[4] >> 4);
+    const unsigned lengthSize = FieldBytes(iloc[4] & 15u);
+    const unsigned baseSize = FieldBytes(iloc[5] >> 4);
+    const unsigned indexSize = version == 1 || version == 2 ? FieldBytes(iloc[5] & 15u) : 0;
     const unsigned idSize = version < 2 ? 2 : 4;
     std::uint64_t at = 6;
     const auto count = Number(iloc, at, idSize);
-    if (!count || offsetSize > 8 || lengthSize > 8 || baseSize > 8 || indexSize > 8) {
+    if (!count) {
         return locations;
     }
     at += idSize;

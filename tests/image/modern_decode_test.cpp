@@ -272,12 +272,17 @@ TEST(ModernPictureDecode, GridOfTilesIsCheckedAgainstTheLimitByTheCanvasItClaims
 // file, whose bytes there make a huge canvas (on which it would take 3 GB); the descriptor is
 // read as libheif reads it and refused before decoding.
 TEST(ModernPictureDecode, GridDescriptorReadPastItsBoxIsCheckedAsLibheifReadsIt) {
-    const PictureResult damaged =
-        DecodePicture(HeifData("grid-descriptor-past-idat.heic"), PictureFormats::Modern);
-    ASSERT_FALSE(damaged);
-    EXPECT_EQ(damaged.kind(), Fault::Refused) << damaged.message();
-    EXPECT_NE(damaged.message().find("larger than the limit of 100 megapixels"), std::string::npos)
-        << damaged.message();
+    // The same for a grid found through an item table whose field sizes libheif has no reading
+    // for, and reads as nothing.
+    for (const char* name : {"grid-descriptor-past-idat.heic", "grid-iloc-index-size-5.heic"}) {
+        SCOPED_TRACE(name);
+        const PictureResult damaged = DecodePicture(HeifData(name), PictureFormats::Modern);
+        ASSERT_FALSE(damaged);
+        EXPECT_EQ(damaged.kind(), Fault::Refused) << damaged.message();
+        EXPECT_NE(damaged.message().find("larger than the limit of 100 megapixels"),
+                  std::string::npos)
+            << damaged.message();
+    }
 }
 
 } // namespace
