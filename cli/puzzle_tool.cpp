@@ -39,12 +39,13 @@ constexpr const char* usageText =
     "  kradin-puzzle verify REPLAY FILE\n"
     "  kradin-puzzle --help | --version\n"
     "\n"
-    "pack     makes a puzzle from six pictures (BMP, GIF, JPEG or PNG), fitting each to its\n"
-    "         side as the editor does; resolutions default to 512x512x512. Each pack\n"
-    "         makes a new puzzle identity; with --stable-id the identity comes from the\n"
-    "         puzzle's content, the same whenever the same puzzle is packed. --place\n"
-    "         lays every picture on its side: fit stretches it whole (the default), fill\n"
-    "         crops it to the side's shape, inside shows it whole between black bars.\n"
+    "pack     makes a puzzle from six pictures (BMP, GIF, JPEG, PNG, WebP, TIFF, HEIC or\n"
+    "         AVIF), fitting each to its side as the editor does; resolutions default to\n"
+    "         512x512x512. Each pack makes a new puzzle identity; with --stable-id the\n"
+    "         identity comes from the puzzle's content, the same whenever the same puzzle\n"
+    "         is packed. --place lays every picture on its side: fit stretches it whole\n"
+    "         (the default), fill crops it to the side's shape, inside shows it whole\n"
+    "         between black bars.\n"
     "         One picture may cover several sides: --all puts it on every side,\n"
     "         --panorama round Front, Right, Back and Left (Top and Bottom still need\n"
     "         theirs), --cube-map cuts the cross of Left, Front, Right, Back with Top\n"
@@ -266,10 +267,10 @@ int RunPack(const ParsedCommandLine& parsed, std::ostream& out, std::ostream& er
         const PixelSize sideSize =
             SidePictureSize(static_cast<PuzzleSide>(side), document.info.resolutionWidth,
                             document.info.resolutionHeight, document.info.resolutionDepth);
-        decoded[side].emplace(
-            fit == PlacementFit::Stretch
-                ? DecodePictureFileToSize(*files[side], sideSize.width, sideSize.height)
-                : DecodePictureFile(*files[side]));
+        decoded[side].emplace(fit == PlacementFit::Stretch
+                                  ? DecodePictureFileToSize(*files[side], sideSize.width,
+                                                            sideSize.height, PictureFormats::Modern)
+                                  : DecodePictureFile(*files[side], PictureFormats::Modern));
     });
     for (std::size_t side = 0; side < SideCount; ++side) {
         if (pieces[side]) {

@@ -155,8 +155,8 @@ std::string ImageRefusalMessage(const std::string& reason) {
 }
 
 Outcome<> LoadSidePicture(PuzzleDocument& document, PuzzleSide side,
-                          const std::filesystem::path& path) {
-    return SetSidePicture(document, side, DecodePictureFile(path));
+                          const std::filesystem::path& path, PictureFormats formats) {
+    return SetSidePicture(document, side, DecodePictureFile(path, formats));
 }
 
 Outcome<> SetSidePicture(PuzzleDocument& document, PuzzleSide side, PictureResult decoded) {

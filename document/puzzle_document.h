@@ -69,10 +69,12 @@ inline constexpr const char* imageLoadMessage = "Error loading image file!";
 // What the author is told of a picture that is refused: the message above, then why.
 std::string ImageRefusalMessage(const std::string& reason);
 
-// Gives a side the picture decoded from an image file, at the image's own size. A file that does
-// not decode is refused with why (ImageRefusalMessage), and the side keeps the picture it had.
+// Gives a side the picture decoded from an image file in one of the formats asked for, at the
+// image's own size. A file that does not decode is refused with why (ImageRefusalMessage), and
+// the side keeps the picture it had.
 Outcome<> LoadSidePicture(PuzzleDocument& document, PuzzleSide side,
-                          const std::filesystem::path& path);
+                          const std::filesystem::path& path,
+                          PictureFormats formats = PictureFormats::Classic);
 // The same for a picture decoded from elsewhere (image data pasted or dropped).
 Outcome<> SetSidePicture(PuzzleDocument& document, PuzzleSide side, PictureResult decoded);
 

@@ -6,14 +6,17 @@
 namespace kradin {
 namespace {
 
-// Every desktop program that copies an image offers it as PNG, whatever else it offers; the
-// bytes are decoded as an image file's are.
-std::optional<ClipboardPicture> PngImage() {
-    const wxDataFormat png(wxString("image/png"));
-    if (!wxTheClipboard->IsSupported(png)) {
+// Every desktop program that copies an image offers it as PNG, whatever else it offers; a browser
+// that copies a web picture may offer its own format beside. The bytes are decoded as an image
+// file's are.
+constexpr const char* modernImageTypes[] = {"image/webp", "image/tiff", "image/heic", "image/avif"};
+
+std::optional<ClipboardPicture> ImageOfType(const char* type) {
+    const wxDataFormat format{wxString(type)};
+    if (!wxTheClipboard->IsSupported(format)) {
         return std::nullopt;
     }
-    wxCustomDataObject data(png);
+    wxCustomDataObject data(format);
     if (!wxTheClipboard->GetData(data) || data.GetSize() == 0) {
         return std::nullopt;
     }
@@ -34,13 +37,20 @@ std::optional<ClipboardPicture> CopiedFile() {
 
 } // namespace
 
-std::optional<ClipboardPicture> ReadClipboardPicture() {
+std::optional<ClipboardPicture> ReadClipboardPicture(PictureFormats formats) {
     const wxClipboardLocker locker;
     if (!locker) {
         return std::nullopt;
     }
-    if (auto image = PngImage()) {
+    if (auto image = ImageOfType("image/png")) {
         return image;
+    }
+    if (formats == PictureFormats::Modern) {
+        for (const char* type : modernImageTypes) {
+            if (auto image = ImageOfType(type)) {
+                return image;
+            }
+        }
     }
     return CopiedFile();
 }

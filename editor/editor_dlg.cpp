@@ -494,7 +494,7 @@ void CEditorDlg::OnRecentFile(wxCommandEvent& event) {
 }
 
 void CEditorDlg::OnEditPaste(wxCommandEvent&) {
-    const auto pasted = ReadClipboardPicture();
+    const auto pasted = ReadClipboardPicture(PictureFormatsRead());
     if (!pasted) {
         ShowEditorMessage(this, noClipboardPictureMessage, MessageIcon::Error);
         return;
@@ -505,8 +505,9 @@ void CEditorDlg::OnEditPaste(wxCommandEvent&) {
     }
     const auto& bytes = std::get<std::vector<std::uint8_t>>(*pasted);
     const PuzzleSide side = selectedSide_;
-    AssignSidePicture(side, PictureOrigin::Kind::Clipboard, {},
-                      [&] { return SetSidePicture(document_, side, DecodePicture(bytes)); });
+    AssignSidePicture(side, PictureOrigin::Kind::Clipboard, {}, [&] {
+        return SetSidePicture(document_, side, DecodePicture(bytes, PictureFormatsRead()));
+    });
 }
 
 void CEditorDlg::CreateControls() {
@@ -741,7 +742,8 @@ void CEditorDlg::OnFileNew(wxCommandEvent&) {
 }
 
 void CEditorDlg::OnSideButton(wxCommandEvent& event) {
-    const auto chosen = ChooseFile(this, FileDialogKind::Open, imageFileWildcard);
+    const auto chosen =
+        ChooseFile(this, FileDialogKind::Open, ImageFileWildcard(PictureFormatsRead()));
     if (!chosen) {
         return;
     }
@@ -751,8 +753,9 @@ void CEditorDlg::OnSideButton(wxCommandEvent& event) {
 
 bool CEditorDlg::LoadSidePicture(PuzzleSide side, const wxString& path) {
     const std::filesystem::path file = ToPath(path);
-    return AssignSidePicture(side, PictureOrigin::Kind::ImageFile, file.filename().string(),
-                             [&] { return kradin::LoadSidePicture(document_, side, file); });
+    return AssignSidePicture(side, PictureOrigin::Kind::ImageFile, file.filename().string(), [&] {
+        return kradin::LoadSidePicture(document_, side, file, PictureFormatsRead());
+    });
 }
 
 bool CEditorDlg::AssignSidePicture(PuzzleSide side, PictureOrigin::Kind kind,

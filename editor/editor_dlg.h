@@ -87,6 +87,11 @@ private:
     // Shows or takes away what Author Tools bring: the Edit menu's Undo, Redo and Place Picture,
     // their shortcuts, the title's file name and change mark, and originals kept at save.
     void ApplyAuthorTools();
+    // The formats the side pictures are read in (files, the clipboard, drops and the picture
+    // dialog's filter): those of today with Author Tools, else the original's.
+    PictureFormats PictureFormatsRead() const {
+        return authorTools_ ? PictureFormats::Modern : PictureFormats::Classic;
+    }
     void UpdateShortcuts();
     void RefreshTitle();
     wxString PuzzleName() const;
@@ -142,6 +147,8 @@ private:
     std::array<wxButton*, SideCount> sideButtons_{};
     // Where each held picture came from, for its tooltip.
     std::array<std::optional<PictureOrigin>, SideCount> origins_;
+    // The formats a side's picture is read in, from a file, the clipboard or a drop: the classic
+    // ones unless the author asks for more.
     // The side a paste goes to: the one last clicked or given the focus.
     PuzzleSide selectedSide_ = SideFront;
     wxPanel* panel_ = nullptr;

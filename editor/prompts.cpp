@@ -65,4 +65,12 @@ FileChooser SetFileChooser(FileChooser chooser) {
     return std::exchange(CurrentFileChooser(), std::move(chooser));
 }
 
+const char* ImageFileWildcard(PictureFormats formats) {
+    return formats == PictureFormats::Modern
+               ? "Image Files (*.bmp;*.gif;*.jpg;*.jpeg;*.png;*.webp;*.tif;*.tiff;*.heic;*.heif;"
+                 "*.avif)|*.bmp;*.gif;*.jpg;*.jpeg;*.png;*.webp;*.tif;*.tiff;*.heic;*.heif;*.avif|"
+                 "All Files (*.*)|*.*"
+               : imageFileWildcard;
+}
+
 } // namespace kradin

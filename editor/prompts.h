@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/image/image.h"
+
 #include <wx/string.h>
 
 #include <functional>
@@ -34,5 +36,7 @@ inline constexpr const char* puzzleFileWildcard =
     "Kradin Puzzle Files (*.kdp)|*.kdp|All Files (*.*)|*.*";
 inline constexpr const char* imageFileWildcard =
     "Image Files (*.bmp;*.gif;*.jpg;*.png)|*.bmp;*.gif;*.jpg;*.png|All Files (*.*)|*.*";
+// The filter of the picture dialog for the formats the editor reads.
+const char* ImageFileWildcard(PictureFormats formats);
 
 } // namespace kradin

@@ -8,7 +8,7 @@ packages=(
     libsdl2-dev libgl-dev libgl1-mesa-dri libegl-dev libegl-mesa0
     xvfb xauth xdotool x11-utils libx11-dev openbox imagemagick
     libfreetype-dev fonts-league-spartan fonts-dejavu-core
-    libstb-dev libpng-dev zlib1g-dev libjpeg62-turbo-dev
+    libstb-dev libpng-dev zlib1g-dev libjpeg62-turbo-dev libwebp-dev libtiff-dev libheif-dev
     libwxgtk3.2-dev libgsf-1-dev
     libgtest-dev libgmock-dev libbenchmark-dev libglm-dev valgrind time
     clang libclang-rt-14-dev clang-format-14

@@ -3,8 +3,12 @@
 #include "platform/image/jpeg_decode.h"
 
 #include "platform/image/bmp_decode.h"
+#include "platform/image/header_size.h"
+#include "platform/image/heif_decode.h"
 #include "platform/image/png_decode.h"
 #include "platform/image/refusals.h"
+#include "platform/image/tiff_decode.h"
+#include "platform/image/webp_decode.h"
 
 #include <stb_image.h>
 
@@ -26,11 +30,25 @@ Failure<> OutOfMemoryReading(const std::filesystem::path& path) {
     return Failure{Fault::Unavailable, "out of memory while reading " + path.string()};
 }
 
-enum class ImageFormat { Unknown, Bmp, Gif, Jpeg, Png };
+enum class ImageFormat { Unknown, Bmp, Gif, Jpeg, Png, Webp, Tiff, Heif };
+
+// The formats of today's cameras and web pages, read only when the caller asks for them.
+ImageFormat SniffModernFormat(std::span<const std::uint8_t> data) {
+    if (IsWebp(data)) {
+        return ImageFormat::Webp;
+    }
+    if (IsTiff(data)) {
+        return ImageFormat::Tiff;
+    }
+    if (IsHeif(data)) {
+        return ImageFormat::Heif;
+    }
+    return ImageFormat::Unknown;
+}
 
 // stb would also take TGA, PSD, HDR and others, and its TGA test passes on much random data, so
-// only the four formats the editor offers are let through, told apart by their signatures.
-ImageFormat SniffFormat(std::span<const std::uint8_t> data) {
+// only the formats asked for are let through, told apart by their signatures.
+ImageFormat SniffFormat(std::span<const std::uint8_t> data, PictureFormats formats) {
     const auto startsWith = [&](std::string_view signature) {
         return data.size() >= signature.size() &&
                std::memcmp(data.data(), signature.data(), signature.size()) == 0;
@@ -47,7 +65,13 @@ ImageFormat SniffFormat(std::span<const std::uint8_t> data) {
     if (startsWith("BM")) {
         return ImageFormat::Bmp;
     }
-    return ImageFormat::Unknown;
+    return formats == PictureFormats::Modern ? SniffModernFormat(data) : ImageFormat::Unknown;
+}
+
+const char* UnknownFormatReason(PictureFormats formats) {
+    return formats == PictureFormats::Modern
+               ? "not a BMP, GIF, JPEG, PNG, WebP, TIFF, HEIC or AVIF image"
+               : "not a BMP, GIF, JPEG or PNG image";
 }
 
 // stb's reasons are terse, and empty for a PNG that ends where a chunk should begin.
@@ -56,10 +80,7 @@ std::string StbReason() {
     return reason != nullptr && *reason != '\0' ? reason : "damaged or incomplete data";
 }
 
-struct ImageSize {
-    std::int64_t width = 0;
-    std::int64_t height = 0;
-};
+using ImageSize = HeaderSize;
 
 // No bound on a side beyond the one the pixel count sets.
 constexpr std::int64_t anySide = MaxPictureArea;
@@ -71,9 +92,22 @@ std::string SideRefusal(const ImageSize& size, std::int64_t maxSide) {
 
 // The size the header gives, for a BMP as its own reader reads it, for the others as stb does.
 Result<ImageSize> ReadHeaderSize(ImageFormat format, std::span<const std::uint8_t> data) {
-    if (format == ImageFormat::Bmp) {
+    switch (format) {
+    case ImageFormat::Bmp: {
         const Result<BmpSize> bmp = ReadBmpSize(data);
         return bmp ? Result<ImageSize>(ImageSize{bmp->width, bmp->height}) : bmp.failure();
+    }
+    case ImageFormat::Webp:
+        return ReadWebpSize(data);
+    case ImageFormat::Tiff:
+        return ReadTiffSize(data);
+    case ImageFormat::Heif:
+        return ReadHeifSize(data);
+    case ImageFormat::Unknown:
+    case ImageFormat::Gif:
+    case ImageFormat::Jpeg:
+    case ImageFormat::Png:
+        break;
     }
     int x = 0;
     int y = 0;
@@ -119,8 +153,8 @@ struct StbFree {
 // A picture decoded from memory, no wider and no taller than maxSide, the JPEG decoder reducing
 // it as it decodes when given a scale target. The image's own size from its header goes to
 // `size`.
-PictureResult Decode(std::span<const std::uint8_t> data, std::int64_t maxSide,
-                     std::optional<JpegScaleTarget> target, ImageSize& size) {
+PictureResult Decode(std::span<const std::uint8_t> data, PictureFormats formats,
+                     std::int64_t maxSide, std::optional<JpegScaleTarget> target, ImageSize& size) {
     if (data.empty()) {
         return noImageData;
     }
@@ -128,9 +162,9 @@ PictureResult Decode(std::span<const std::uint8_t> data, std::int64_t maxSide,
         return Failure{Fault::Refused,
                        "image data of " + std::to_string(data.size()) + " bytes is too large"};
     }
-    const ImageFormat format = SniffFormat(data);
+    const ImageFormat format = SniffFormat(data, formats);
     if (format == ImageFormat::Unknown) {
-        return Failure{Fault::Damaged, "not a BMP, GIF, JPEG or PNG image"};
+        return Failure{Fault::Damaged, UnknownFormatReason(formats)};
     }
     if (Outcome<> checked = CheckHeader(format, data, maxSide, size); !checked) {
         return checked.failure();
@@ -143,6 +177,15 @@ PictureResult Decode(std::span<const std::uint8_t> data, std::int64_t maxSide,
     }
     if (format == ImageFormat::Png) {
         return DecodePng(data);
+    }
+    if (format == ImageFormat::Webp) {
+        return DecodeWebp(data);
+    }
+    if (format == ImageFormat::Tiff) {
+        return DecodeTiff(data);
+    }
+    if (format == ImageFormat::Heif) {
+        return DecodeHeif(data);
     }
 
     // What is left is a GIF, for stb.
@@ -190,20 +233,22 @@ Result<std::vector<std::uint8_t>> ReadImageFile(const std::filesystem::path& pat
     return bytes;
 }
 
-PictureResult DecodeWhole(std::span<const std::uint8_t> data, std::int64_t maxSide = anySide) {
+PictureResult DecodeWhole(std::span<const std::uint8_t> data, PictureFormats formats,
+                          std::int64_t maxSide = anySide) {
     ImageSize size;
-    return Decode(data, maxSide, std::nullopt, size);
+    return Decode(data, formats, maxSide, std::nullopt, size);
 }
 
 // A JPEG larger than the target is reduced as it decodes; what the reduction gives is averaged
 // even when it already has the target size, so that every fitted picture has the same levels.
-PictureResult DecodeFitted(std::span<const std::uint8_t> data, int width, int height) {
+PictureResult DecodeFitted(std::span<const std::uint8_t> data, int width, int height,
+                           PictureFormats formats) {
     if (!IsAllowedPictureSize(width, height)) {
         return Failure{Fault::Refused, "cannot fit a picture to " + std::to_string(width) + " x " +
                                            std::to_string(height) + " pixels"};
     }
     ImageSize size;
-    PictureResult decoded = Decode(data, anySide, JpegScaleTarget{width, height}, size);
+    PictureResult decoded = Decode(data, formats, anySide, JpegScaleTarget{width, height}, size);
     if (!decoded) {
         return decoded;
     }
@@ -236,9 +281,9 @@ Outcome<> CheckPictureSize(std::int64_t width, std::int64_t height) {
     return Done{};
 }
 
-PictureResult DecodePicture(std::span<const std::uint8_t> data) {
+PictureResult DecodePicture(std::span<const std::uint8_t> data, PictureFormats formats) {
     try {
-        return DecodeWhole(data);
+        return DecodeWhole(data, formats);
     } catch (const std::bad_alloc&) {
         return outOfMemory;
     }
@@ -246,7 +291,7 @@ PictureResult DecodePicture(std::span<const std::uint8_t> data) {
 
 PictureResult DecodePictureAtMost(std::span<const std::uint8_t> data, int maxSide) {
     try {
-        return DecodeWhole(data, maxSide);
+        return DecodeWhole(data, PictureFormats::Classic, maxSide);
     } catch (const std::bad_alloc&) {
         return outOfMemory;
     }
@@ -259,27 +304,29 @@ PictureResult DecodePicture(const void* data, std::size_t size) {
     return DecodePicture(std::span(static_cast<const std::uint8_t*>(data), size));
 }
 
-PictureResult DecodePictureFile(const std::filesystem::path& path) {
+PictureResult DecodePictureFile(const std::filesystem::path& path, PictureFormats formats) {
     try {
         const auto bytes = ReadImageFile(path);
-        return bytes ? DecodeWhole(*bytes) : bytes.failure();
+        return bytes ? DecodeWhole(*bytes, formats) : bytes.failure();
     } catch (const std::bad_alloc&) {
         return OutOfMemoryReading(path);
     }
 }
 
-PictureResult DecodePictureToSize(std::span<const std::uint8_t> data, int width, int height) {
+PictureResult DecodePictureToSize(std::span<const std::uint8_t> data, int width, int height,
+                                  PictureFormats formats) {
     try {
-        return DecodeFitted(data, width, height);
+        return DecodeFitted(data, width, height, formats);
     } catch (const std::bad_alloc&) {
         return outOfMemory;
     }
 }
 
-PictureResult DecodePictureFileToSize(const std::filesystem::path& path, int width, int height) {
+PictureResult DecodePictureFileToSize(const std::filesystem::path& path, int width, int height,
+                                      PictureFormats formats) {
     try {
         const auto bytes = ReadImageFile(path);
-        return bytes ? DecodeFitted(*bytes, width, height) : bytes.failure();
+        return bytes ? DecodeFitted(*bytes, width, height, formats) : bytes.failure();
     } catch (const std::bad_alloc&) {
         return OutOfMemoryReading(path);
     }

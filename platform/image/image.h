@@ -39,14 +39,22 @@ Outcome<> CheckPictureSize(std::int64_t width, std::int64_t height);
 using PictureResult = Result<Picture>;
 using PngResult = Result<std::vector<std::uint8_t>>;
 
-// Decodes a BMP, GIF, JPEG or PNG image (the first frame of an animated GIF); a JPEG comes upright
-// as the orientation of its Exif data says, as a camera means it to be shown. A BMP, JPEG or PNG
-// cut off part way is refused ("image data ends early").
-PictureResult DecodePicture(std::span<const std::uint8_t> data);
+// The formats a decoder takes. Classic: BMP, GIF, JPEG and PNG, as the original editor offered
+// and as puzzle records hold. Modern adds the formats of today's cameras and web pages: WebP,
+// TIFF, HEIC and AVIF.
+enum class PictureFormats { Classic, Modern };
+
+// Decodes a picture in one of the formats asked for (the first frame of an animated GIF or WebP);
+// a JPEG, WebP or TIFF comes upright as the orientation of its Exif data or tag says, a HEIC or
+// AVIF as its own rotation and mirroring say, as a camera means it to be shown. A picture cut off
+// part way is refused ("image data ends early" for a BMP, JPEG, PNG or WebP).
+PictureResult DecodePicture(std::span<const std::uint8_t> data,
+                            PictureFormats formats = PictureFormats::Classic);
 PictureResult DecodePicture(const void* data, std::size_t size);
-PictureResult DecodePictureFile(const std::filesystem::path& path);
-// Decodes as DecodePicture does a picture no wider and no taller than maxSide pixels; one whose
-// header claims more is refused before any pixel is decoded.
+PictureResult DecodePictureFile(const std::filesystem::path& path,
+                                PictureFormats formats = PictureFormats::Classic);
+// Decodes as DecodePicture does a classic picture no wider and no taller than maxSide pixels; one
+// whose header claims more is refused before any pixel is decoded.
 PictureResult DecodePictureAtMost(std::span<const std::uint8_t> data, int maxSide);
 
 // The picture FitPictureToSize(decoded image, width, height) gives, decoded and fitted in one go.
@@ -54,8 +62,10 @@ PictureResult DecodePictureAtMost(std::span<const std::uint8_t> data, int maxSid
 // at least that size each way, and averaged from there: several times faster and in a fraction of
 // the memory, its levels within a step or two of those the whole decode gives. Refused as
 // DecodePicture refuses, or when the picture cannot be fitted.
-PictureResult DecodePictureToSize(std::span<const std::uint8_t> data, int width, int height);
-PictureResult DecodePictureFileToSize(const std::filesystem::path& path, int width, int height);
+PictureResult DecodePictureToSize(std::span<const std::uint8_t> data, int width, int height,
+                                  PictureFormats formats = PictureFormats::Classic);
+PictureResult DecodePictureFileToSize(const std::filesystem::path& path, int width, int height,
+                                      PictureFormats formats = PictureFormats::Classic);
 
 // A complete PNG file: RGBA when the picture has alpha, RGB otherwise, 8 bits a channel.
 PngResult EncodePng(const Picture& picture);

@@ -114,7 +114,14 @@ int ExifOrientation(std::span<const std::uint8_t> segment) {
     if (!IsExifSegment(segment)) {
         return 1;
     }
-    TiffReader tiff(segment.subspan(exifSignature.size()));
+    return ExifOrientationOfTiff(segment.subspan(exifSignature.size()));
+}
+
+int ExifOrientationOfTiff(std::span<const std::uint8_t> structure) {
+    if (IsExifSegment(structure)) {
+        structure = structure.subspan(exifSignature.size());
+    }
+    TiffReader tiff(structure);
     if (!tiff.ReadByteOrder()) {
         return 1;
     }
@@ -149,6 +156,24 @@ void UprightRows::Put(int y, const std::uint8_t* row, std::uint8_t* upright) con
         std::memcpy(upright + (line * uprightWidth + column) * 4,
                     row + static_cast<std::size_t>(x) * 4, 4);
     }
+}
+
+Picture UprightRows::Whole(Picture stored) const {
+    const std::size_t rowBytes = static_cast<std::size_t>(storedWidth_) * 4;
+    if ((!transpose_ && !flipX_ && !flipY_) ||
+        stored.pixels.size() != rowBytes * static_cast<std::size_t>(storedHeight_)) {
+        return stored;
+    }
+    Picture upright;
+    upright.width = width();
+    upright.height = height();
+    upright.hasAlpha = stored.hasAlpha;
+    upright.pixels.resize(stored.pixels.size());
+    for (int y = 0; y < storedHeight_; ++y) {
+        Put(y, stored.pixels.data() + static_cast<std::size_t>(y) * rowBytes,
+            upright.pixels.data());
+    }
+    return upright;
 }
 
 } // namespace kradin

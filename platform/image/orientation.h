@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/image/image.h"
+
 #include <cstdint>
 #include <span>
 
@@ -13,6 +15,11 @@ bool IsExifSegment(std::span<const std::uint8_t> segment);
 // tag, 1 (shown as stored) to 8 as Exif numbers them. 1 for anything else: a payload that is not
 // Exif, names no orientation or a value outside 1..8, or points anywhere outside itself.
 int ExifOrientation(std::span<const std::uint8_t> segment);
+
+// The orientation Exif data gives when it is stored as a bare TIFF structure, as WebP's EXIF chunk
+// holds it (a leading "Exif" and two zero bytes, as some writers put there, are skipped); 1 as
+// ExifOrientation gives it for anything else.
+int ExifOrientationOfTiff(std::span<const std::uint8_t> tiff);
 
 // Puts the rows of a stored picture, as they are decoded, where an Exif orientation sends them in
 // the upright picture, so that turning it costs no second copy of the pixels. Both pictures are
@@ -30,6 +37,10 @@ public:
 
     // Copies stored row `y`, storedWidth pixels, into `upright`, a picture of width() x height().
     void Put(int y, const std::uint8_t* row, std::uint8_t* upright) const;
+
+    // The whole stored picture, turned upright; a picture of the wrong pixel count comes back as
+    // it is.
+    Picture Whole(Picture stored) const;
 
 private:
     int storedWidth_;

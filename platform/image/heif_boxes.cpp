@@ -1,0 +1,259 @@
+#include "platform/image/heif_boxes.h"
+
+#include <cstring>
+#include <optional>
+#include <string_view>
+
+namespace kradin {
+namespace {
+
+using Bytes = std::span<const std::uint8_t>;
+
+// A big-endian number of `size` bytes (0 to 8) at `at`; nothing when it lies outside.
+std::optional<std::uint64_t> Number(Bytes data, std::uint64_t at, unsigned size) {
+    if (at > data.size() || data.size() - at < size) {
+        return std::nullopt;
+    }
+    std::uint64_t value = 0;
+    for (unsigned i = 0; i < size; ++i) {
+        value = value << 8 | data[at + i];
+    }
+    return value;
+}
+
+struct Box {
+    std::string_view type;
+    Bytes payload;
+};
+
+// The boxes laid one after another in `data`, up to the first that does not fit.
+std::vector<Box> Children(Bytes data) {
+    std::vector<Box> boxes;
+    std::uint64_t at = 0;
+    while (const auto size32 = Number(data, at, 4)) {
+        if (data.size() - at < 8) {
+            break;
+        }
+        std::uint64_t size = *size32;
+        std::uint64_t header = 8;
+        if (size == 1) {
+            const auto large = Number(data, at + 8, 8);
+            if (!large) {
+                break;
+            }
+            size = *large;
+            header = 16;
+        } else if (size == 0) {
+            size = data.size() - at;
+        }
+        if (size < header || size > data.size() - at) {
+            break;
+        }
+        boxes.push_back({std::string_view(reinterpret_cast<const char*>(data.data() + at + 4), 4),
+                         data.subspan(at + header, size - header)});
+        at += size;
+    }
+    return boxes;
+}
+
+std::optional<Bytes> Child(Bytes data, std::string_view type) {
+    for (const Box& box : Children(data)) {
+        if (box.type == type) {
+            return box.payload;
+        }
+    }
+    return std::nullopt;
+}
+
+// A full box's payload after its version and flags.
+std::optional<Bytes> FullBoxContent(std::optional<Bytes> payload) {
+    if (!payload || payload->size() < 4) {
+        return std::nullopt;
+    }
+    return payload->subspan(4);
+}
+
+void AddIspeSizes(Bytes meta, std::vector<HeaderSize>& sizes) {
+    const auto properties = Child(meta, "iprp");
+    const auto container = properties ? Child(*properties, "ipco") : std::nullopt;
+    if (!container) {
+        return;
+    }
+    for (const Box& box : Children(*container)) {
+        const auto width = Number(box.payload, 4, 4);
+        const auto height = Number(box.payload, 8, 4);
+        if (box.type == "ispe" && width && height) {
+            sizes.push_back(
+                {static_cast<std::int64_t>(*width), static_cast<std::int64_t>(*height)});
+        }
+    }
+}
+
+struct DerivedItem {
+    std::uint32_t id = 0;
+    bool overlay = false;
+};
+
+// The items whose type makes a canvas: grids of tiles and overlays.
+std::vector<DerivedItem> DerivedItems(Bytes meta) {
+    std::vector<DerivedItem> items;
+    const auto payload = Child(meta, "iinf");
+    if (!payload || payload->empty()) {
+        return items;
+    }
+    const unsigned countSize = (*payload)[0] == 0 ? 2 : 4;
+    const auto entries = FullBoxContent(payload);
+    if (!entries || entries->size() < countSize) {
+        return items;
+    }
+    for (const Box& entry : Children(entries->subspan(countSize))) {
+        if (entry.type != "infe" || entry.payload.empty() || entry.payload[0] < 2) {
+            continue;
+        }
+        const unsigned idSize = entry.payload[0] == 2 ? 2 : 4;
+        const auto id = Number(entry.payload, 4, idSize);
+        const std::uint64_t typeAt = 4 + idSize + 2;
+        if (!id || entry.payload.size() < typeAt + 4) {
+            continue;
+        }
+        const std::string_view type(reinterpret_cast<const char*>(entry.payload.data() + typeAt),
+                                    4);
+        if (type == "grid" || type == "iovl") {
+            items.push_back({static_cast<std::uint32_t>(*id), type == "iovl"});
+        }
+    }
+    return items;
+}
+
+struct ItemData {
+    std::uint32_t id = 0;
+    bool inIdat = false;
+    std::uint64_t offset = 0;
+};
+
+// How an item's data is found: at an offset in the file, in the idat box, or inside another
+// item, which is not followed here.
+enum class Construction { FileOffset = 0, IdatOffset = 1 };
+
+// The bytes libheif reads for an iloc field of the given size: a size it has no reading for
+// (not 1, 2, 4 or 8) reads nothing and gives 0, and the fields after it are read from there.
+unsigned FieldBytes(unsigned size) {
+    return size == 1 || size == 2 || size == 4 || size == 8 ? size : 0;
+}
+
+// Where each item's first extent begins, from the iloc box, read as libheif reads it.
+std::vector<ItemData> ItemLocations(Bytes meta) {
+    std::vector<ItemData> locations;
+    const auto payload = Child(meta, "iloc");
+    if (!payload || payload->size() < 8) {
+        return locations;
+    }
+    const Bytes iloc = *payload;
+    const unsigned version = iloc[0];
+    const unsigned offsetSize = FieldBytes(iloc[4] >> 4);
+    const unsigned lengthSize = FieldBytes(iloc[4] & 15u);
+    const unsigned baseSize = FieldBytes(iloc[5] >> 4);
+    const unsigned indexSize = version == 1 || version == 2 ? FieldBytes(iloc[5] & 15u) : 0;
+    const unsigned idSize = version < 2 ? 2 : 4;
+    std::uint64_t at = 6;
+    const auto count = Number(iloc, at, idSize);
+    if (!count) {
+        return locations;
+    }
+    at += idSize;
+    for (std::uint64_t item = 0; item < *count; ++item) {
+        ItemData location;
+        const auto id = Number(iloc, at, idSize);
+        at += idSize;
+        std::uint64_t method = 0;
+        if (version == 1 || version == 2) {
+            const auto stored = Number(iloc, at, 2);
+            if (!stored) {
+                break;
+            }
+            method = *stored & 15u;
+            at += 2;
+        }
+        location.inIdat = method == static_cast<std::uint64_t>(Construction::IdatOffset);
+        at += 2; // data reference index
+        const auto base = Number(iloc, at, baseSize);
+        at += baseSize;
+        const auto extents = Number(iloc, at, 2);
+        at += 2;
+        if (!id || !base || !extents) {
+            break;
+        }
+        const std::uint64_t extentSize = indexSize + offsetSize + lengthSize;
+        const auto offset = Number(iloc, at + indexSize, offsetSize);
+        const bool followed = method <= static_cast<std::uint64_t>(Construction::IdatOffset);
+        if (*extents > 0 && offset && followed) {
+            location.id = static_cast<std::uint32_t>(*id);
+            location.offset = *base + *offset;
+            locations.push_back(location);
+        }
+        at += *extents * extentSize;
+    }
+    return locations;
+}
+
+// The data an item kept in the idat box is read from: libheif reads an extent that runs past
+// the box's end on into the file, so the rest of the file is taken with it.
+Bytes IdatSource(Bytes data, Bytes meta) {
+    const auto idat = Child(meta, "idat");
+    if (!idat) {
+        return {};
+    }
+    return data.subspan(static_cast<std::size_t>(idat->data() - data.data()));
+}
+
+// A grid's descriptor: version, flags, rows and columns less one, then the output size, 32 bits
+// each when the flags' lowest bit is set, else 16. An overlay's has four 16-bit fill values
+// before its size.
+std::optional<HeaderSize> CanvasSize(Bytes descriptor, bool overlay) {
+    const auto flags = Number(descriptor, 1, 1);
+    if (!flags) {
+        return std::nullopt;
+    }
+    const unsigned size = (*flags & 1u) != 0 ? 4 : 2;
+    const std::uint64_t at = overlay ? 2 + 8 : 4;
+    const auto width = Number(descriptor, at, size);
+    const auto height = Number(descriptor, at + size, size);
+    if (!width || !height) {
+        return std::nullopt;
+    }
+    return HeaderSize{static_cast<std::int64_t>(*width), static_cast<std::int64_t>(*height)};
+}
+
+void AddCanvasSizes(Bytes data, Bytes meta, std::vector<HeaderSize>& sizes) {
+    const std::vector<DerivedItem> derived = DerivedItems(meta);
+    if (derived.empty()) {
+        return;
+    }
+    const Bytes idat = IdatSource(data, meta);
+    for (const ItemData& location : ItemLocations(meta)) {
+        for (const DerivedItem& item : derived) {
+            const Bytes source = location.inIdat ? idat : data;
+            if (location.id != item.id || location.offset >= source.size()) {
+                continue;
+            }
+            if (const auto canvas = CanvasSize(source.subspan(location.offset), item.overlay)) {
+                sizes.push_back(*canvas);
+            }
+        }
+    }
+}
+
+} // namespace
+
+std::vector<HeaderSize> ClaimedHeifSizes(std::span<const std::uint8_t> data) {
+    std::vector<HeaderSize> sizes;
+    const auto meta = FullBoxContent(Child(data, "meta"));
+    if (!meta) {
+        return sizes;
+    }
+    AddIspeSizes(*meta, sizes);
+    AddCanvasSizes(data, *meta, sizes);
+    return sizes;
+}
+
+} // namespace kradin

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "platform/image/header_size.h"
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace kradin {
+
+// Every size a HEIF file's boxes claim for the pictures libheif would make in decoding its
+// primary one: the size of each coded picture (its ispe property, tiles and alpha included) and
+// the output size of each grid and overlay. libheif takes a derived picture's output size from
+// its descriptor without comparing it with anything, and makes a canvas of that size, so each
+// is checked against the limit before decoding. Read as far as the boxes lie inside the data;
+// what cannot be read is left to libheif to refuse.
+std::vector<HeaderSize> ClaimedHeifSizes(std::span<const std::uint8_t> data);
+
+} // namespace kradin
