@@ -380,8 +380,8 @@ TEST_F(StatisticsTest, AGameFinishedWithAnUndoIsASolveWithoutABest) {
     context.clock.gameSeconds = 5.0f;
     Finish(GameCommand::Undo);
     EXPECT_EQ(context.lastFinish, (FinishRecorded{false, false, 2}));
-    const PuzzleStatistics* record =
-        FindStatistics(LoadStatistics(folder.path()), std::string(32, '4'), Difficulty::Easy);
+    const Statistics kept = LoadStatistics(folder.path());
+    const PuzzleStatistics* record = FindStatistics(kept, std::string(32, '4'), Difficulty::Easy);
     ASSERT_NE(record, nullptr);
     EXPECT_EQ(record->finished, 2);
     EXPECT_EQ(record->unaided, 1);
