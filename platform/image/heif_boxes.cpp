@@ -154,8 +154,9 @@ std::vector<ItemData> ItemLocations(Bytes meta) {
     const unsigned offsetSize = FieldBytes(iloc[4] >> 4);
     const unsigned lengthSize = FieldBytes(iloc[4] & 15u);
     const unsigned baseSize = FieldBytes(iloc[5] >> 4);
-    // libheif reads an extent's index in version 2 only, though version 1 gives its size too.
-    const unsigned indexSize = version == 2 ? FieldBytes(iloc[5] & 15u) : 0;
+    // libheif reads an extent's index from version 2 on only, though version 1 gives its size
+    // too, and takes a version it does not know as the latest.
+    const unsigned indexSize = version >= 2 ? FieldBytes(iloc[5] & 15u) : 0;
     const unsigned idSize = version < 2 ? 2 : 4;
     std::uint64_t at = 6;
     const auto count = Number(iloc, at, idSize);
@@ -168,7 +169,7 @@ std::vector<ItemData> ItemLocations(Bytes meta) {
         const auto id = Number(iloc, at, idSize);
         at += idSize;
         std::uint64_t method = 0;
-        if (version == 1 || version == 2) {
+        if (version >= 1) {
             const auto stored = Number(iloc, at, 2);
             if (!stored) {
                 break;

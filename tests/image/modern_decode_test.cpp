@@ -292,13 +292,15 @@ long PeakResidentKiB() {
     return usage.ru_maxrss;
 }
 
-// libheif reads only 4- and 8-byte item table fields, and an extent's index only in version 2 of
-// the table; each of these grids, read otherwise, had its descriptor looked for in the wrong
-// place, and libheif made its canvas of 707 megapixels (the first a finding of fuzz_heif, on
-// which it took 4.7 GB). The last is one libheif reads an index in, to show those are read too.
+// libheif reads only 4- and 8-byte item table fields, an extent's index only from version 2 of
+// the table on, and a version it does not know as the latest; each of these grids, read
+// otherwise, had its descriptor looked for in the wrong place, and libheif made its canvas of 707
+// megapixels (the first and the last findings of fuzz_heif, on the first of which it took
+// 4.7 GB). The fourth is one libheif reads an index in, to show those are read too.
 TEST(ModernPictureDecode, GridFoundThroughTheItemTableIsCheckedAsLibheifReadsTheTable) {
     for (const char* name : {"grid-iloc-v1-index-size-2.heic", "grid-iloc-v1-index-size-4.heic",
-                             "grid-iloc-v2-index-size-2.heic", "grid-iloc-v2-index-size-4.heic"}) {
+                             "grid-iloc-v2-index-size-2.heic", "grid-iloc-v2-index-size-4.heic",
+                             "grid-iloc-version-248.heic"}) {
         SCOPED_TRACE(name);
         const Bytes file = HeifData(name);
         const long peakBefore = PeakResidentKiB();
