@@ -135,10 +135,11 @@ struct ItemData {
 // item, which is not followed here.
 enum class Construction { FileOffset = 0, IdatOffset = 1 };
 
-// The bytes libheif reads for an iloc field of the given size: a size it has no reading for
-// (not 1, 2, 4 or 8) reads nothing and gives 0, and the fields after it are read from there.
+// The bytes libheif reads for an iloc field of the given size: it reads 4 and 8 bytes only, a
+// size it has no reading for (1 and 2 among them) reads nothing and gives 0, and the fields
+// after it are read from there.
 unsigned FieldBytes(unsigned size) {
-    return size == 1 || size == 2 || size == 4 || size == 8 ? size : 0;
+    return size == 4 || size == 8 ? size : 0;
 }
 
 // Where each item's first extent begins, from the iloc box, read as libheif reads it.
@@ -153,7 +154,9 @@ std::vector<ItemData> ItemLocations(Bytes meta) {
     const unsigned offsetSize = FieldBytes(iloc[4] >> 4);
     const unsigned lengthSize = FieldBytes(iloc[4] & 15u);
     const unsigned baseSize = FieldBytes(iloc[5] >> 4);
-    const unsigned indexSize = version == 1 || version == 2 ? FieldBytes(iloc[5] & 15u) : 0;
+    // libheif reads an extent's index from version 2 on only, though version 1 gives its size
+    // too, and takes a version it does not know as the latest.
+    const unsigned indexSize = version >= 2 ? FieldBytes(iloc[5] & 15u) : 0;
     const unsigned idSize = version < 2 ? 2 : 4;
     std::uint64_t at = 6;
     const auto count = Number(iloc, at, idSize);
@@ -166,7 +169,7 @@ std::vector<ItemData> ItemLocations(Bytes meta) {
         const auto id = Number(iloc, at, idSize);
         at += idSize;
         std::uint64_t method = 0;
-        if (version == 1 || version == 2) {
+        if (version >= 1) {
             const auto stored = Number(iloc, at, 2);
             if (!stored) {
                 break;

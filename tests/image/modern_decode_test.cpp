@@ -3,6 +3,7 @@
 #include "tests/support/scratch_folder.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <array>
 #include <cstdlib>
@@ -282,6 +283,33 @@ TEST(ModernPictureDecode, GridDescriptorReadPastItsBoxIsCheckedAsLibheifReadsIt)
         EXPECT_NE(damaged.message().find("larger than the limit of 100 megapixels"),
                   std::string::npos)
             << damaged.message();
+    }
+}
+
+long PeakResidentKiB() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+// libheif reads only 4- and 8-byte item table fields, an extent's index only from version 2 of
+// the table on, and a version it does not know as the latest; each of these grids, read
+// otherwise, had its descriptor looked for in the wrong place, and libheif made its canvas of 707
+// megapixels (the first and the last findings of fuzz_heif, on the first of which it took
+// 4.7 GB). The fourth is one libheif reads an index in, to show those are read too.
+TEST(ModernPictureDecode, GridFoundThroughTheItemTableIsCheckedAsLibheifReadsTheTable) {
+    for (const char* name : {"grid-iloc-v1-index-size-2.heic", "grid-iloc-v1-index-size-4.heic",
+                             "grid-iloc-v2-index-size-2.heic", "grid-iloc-v2-index-size-4.heic",
+                             "grid-iloc-version-248.heic"}) {
+        SCOPED_TRACE(name);
+        const Bytes file = HeifData(name);
+        const long peakBefore = PeakResidentKiB();
+        const PictureResult damaged = DecodePicture(file, PictureFormats::Modern);
+        EXPECT_LT(PeakResidentKiB() - peakBefore, 64 * 1024);
+        ASSERT_FALSE(damaged);
+        EXPECT_EQ(damaged.kind(), Fault::Refused);
+        EXPECT_EQ(damaged.message(),
+                  "picture of 26990 x 26213 pixels is larger than the limit of 100 megapixels");
     }
 }
 
