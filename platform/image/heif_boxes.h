@@ -3,6 +3,7 @@
 #include "platform/image/header_size.h"
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -15,5 +16,11 @@ namespace kradin {
 // is checked against the limit before decoding. Read as far as the boxes lie inside the data;
 // what cannot be read is left to libheif to refuse.
 std::vector<HeaderSize> ClaimedHeifSizes(std::span<const std::uint8_t> data);
+
+// An item libheif would be asked to decode, as the primary picture or as what a grid, overlay or
+// derived picture is made from, that is not a picture item of the file's item table (missing, or
+// of a type libheif keeps no picture for); nothing when there is none. libheif takes such an
+// item for granted in decoding and aborts the program on it.
+std::optional<std::uint32_t> MissingHeifPicture(std::span<const std::uint8_t> data);
 
 } // namespace kradin
