@@ -75,6 +75,18 @@ std::optional<Bytes> FullBoxContent(std::optional<Bytes> payload) {
     return payload->subspan(4);
 }
 
+// The contents of every top-level meta box. libheif goes by the last one, so a file that has more
+// is checked by each.
+std::vector<Bytes> MetaBoxes(Bytes data) {
+    std::vector<Bytes> metas;
+    for (const Box& box : Children(data)) {
+        if (const auto meta = box.type == "meta" ? FullBoxContent(box.payload) : std::nullopt) {
+            metas.push_back(*meta);
+        }
+    }
+    return metas;
+}
+
 void AddIspeSizes(Bytes meta, std::vector<HeaderSize>& sizes) {
     const auto properties = Child(meta, "iprp");
     const auto container = properties ? Child(*properties, "ipco") : std::nullopt;
@@ -333,28 +345,24 @@ std::vector<std::uint32_t> DerivedFromItems(Bytes meta) {
 
 std::vector<HeaderSize> ClaimedHeifSizes(std::span<const std::uint8_t> data) {
     std::vector<HeaderSize> sizes;
-    const auto meta = FullBoxContent(Child(data, "meta"));
-    if (!meta) {
-        return sizes;
+    for (const Bytes meta : MetaBoxes(data)) {
+        AddIspeSizes(meta, sizes);
+        AddCanvasSizes(data, meta, sizes);
     }
-    AddIspeSizes(*meta, sizes);
-    AddCanvasSizes(data, *meta, sizes);
     return sizes;
 }
 
 std::optional<std::uint32_t> MissingHeifPicture(std::span<const std::uint8_t> data) {
-    const auto meta = FullBoxContent(Child(data, "meta"));
-    if (!meta) {
-        return std::nullopt;
-    }
-    const std::vector<Item> items = Items(*meta);
-    std::vector<std::uint32_t> wanted = DerivedFromItems(*meta);
-    if (const auto primary = PrimaryItem(*meta)) {
-        wanted.insert(wanted.begin(), *primary);
-    }
-    for (const std::uint32_t id : wanted) {
-        if (!IsPicture(items, id)) {
-            return id;
+    for (const Bytes meta : MetaBoxes(data)) {
+        const std::vector<Item> items = Items(meta);
+        std::vector<std::uint32_t> wanted = DerivedFromItems(meta);
+        if (const auto primary = PrimaryItem(meta)) {
+            wanted.insert(wanted.begin(), *primary);
+        }
+        for (const std::uint32_t id : wanted) {
+            if (!IsPicture(items, id)) {
+                return id;
+            }
         }
     }
     return std::nullopt;
