@@ -1,5 +1,7 @@
 #include "platform/image/heif_boxes.h"
 
+#include <algorithm>
+#include <array>
 #include <cstring>
 #include <optional>
 #include <string_view>
@@ -73,6 +75,18 @@ std::optional<Bytes> FullBoxContent(std::optional<Bytes> payload) {
     return payload->subspan(4);
 }
 
+// The contents of every top-level meta box. libheif goes by the last one, so a file that has more
+// is checked by each.
+std::vector<Bytes> MetaBoxes(Bytes data) {
+    std::vector<Bytes> metas;
+    for (const Box& box : Children(data)) {
+        if (const auto meta = box.type == "meta" ? FullBoxContent(box.payload) : std::nullopt) {
+            metas.push_back(*meta);
+        }
+    }
+    return metas;
+}
+
 void AddIspeSizes(Bytes meta, std::vector<HeaderSize>& sizes) {
     const auto properties = Child(meta, "iprp");
     const auto container = properties ? Child(*properties, "ipco") : std::nullopt;
@@ -89,21 +103,23 @@ void AddIspeSizes(Bytes meta, std::vector<HeaderSize>& sizes) {
     }
 }
 
-struct DerivedItem {
+struct Item {
     std::uint32_t id = 0;
-    bool overlay = false;
+    std::string_view type;
 };
 
-// The items whose type makes a canvas: grids of tiles and overlays.
-std::vector<DerivedItem> DerivedItems(Bytes meta) {
-    std::vector<DerivedItem> items;
+// The items of the item table, each with the type its entry gives (an entry of version 0 or 1
+// gives none). libheif reads every entry there is unless the table says it holds none.
+std::vector<Item> Items(Bytes meta) {
+    std::vector<Item> items;
     const auto payload = Child(meta, "iinf");
     if (!payload || payload->empty()) {
         return items;
     }
     const unsigned countSize = (*payload)[0] == 0 ? 2 : 4;
     const auto entries = FullBoxContent(payload);
-    if (!entries || entries->size() < countSize) {
+    const auto count = entries ? Number(*entries, 0, countSize) : std::nullopt;
+    if (!count || *count == 0) {
         return items;
     }
     for (const Box& entry : Children(entries->subspan(countSize))) {
@@ -116,13 +132,27 @@ std::vector<DerivedItem> DerivedItems(Bytes meta) {
         if (!id || entry.payload.size() < typeAt + 4) {
             continue;
         }
-        const std::string_view type(reinterpret_cast<const char*>(entry.payload.data() + typeAt),
-                                    4);
-        if (type == "grid" || type == "iovl") {
-            items.push_back({static_cast<std::uint32_t>(*id), type == "iovl"});
-        }
+        items.push_back(
+            {static_cast<std::uint32_t>(*id),
+             std::string_view(reinterpret_cast<const char*>(entry.payload.data() + typeAt), 4)});
     }
     return items;
+}
+
+struct DerivedItem {
+    std::uint32_t id = 0;
+    bool overlay = false;
+};
+
+// The items whose type makes a canvas: grids of tiles and overlays.
+std::vector<DerivedItem> DerivedItems(Bytes meta) {
+    std::vector<DerivedItem> derived;
+    for (const Item& item : Items(meta)) {
+        if (item.type == "grid" || item.type == "iovl") {
+            derived.push_back({item.id, item.type == "iovl"});
+        }
+    }
+    return derived;
 }
 
 struct ItemData {
@@ -246,17 +276,96 @@ void AddCanvasSizes(Bytes data, Bytes meta, std::vector<HeaderSize>& sizes) {
     }
 }
 
+// The item types this libheif decodes as pictures: coded ones and the three derived from others.
+// It keeps no picture for an item of any other type, JPEG among them, and one asked for is
+// taken for granted.
+constexpr std::array<std::string_view, 5> pictureTypes{"hvc1", "av01", "grid", "iovl", "iden"};
+
+// Whether every entry the item table has for `id` is of a picture type, and there is one.
+bool IsPicture(const std::vector<Item>& items, std::uint32_t id) {
+    bool found = false;
+    for (const Item& item : items) {
+        if (item.id != id) {
+            continue;
+        }
+        if (std::find(pictureTypes.begin(), pictureTypes.end(), item.type) == pictureTypes.end()) {
+            return false;
+        }
+        found = true;
+    }
+    return found;
+}
+
+// The primary item's id: 16 bits in version 0 of its box, else 32.
+std::optional<std::uint32_t> PrimaryItem(Bytes meta) {
+    const auto payload = Child(meta, "pitm");
+    if (!payload || payload->empty()) {
+        return std::nullopt;
+    }
+    const auto id = Number(*payload, 4, (*payload)[0] == 0 ? 2 : 4);
+    return id ? std::optional(static_cast<std::uint32_t>(*id)) : std::nullopt;
+}
+
+// The items each item derives its picture from (its 'dimg' references): the tiles of a grid, the
+// layers of an overlay, the source of a rotated or cropped picture. libheif reads the references
+// one after another from their headers on, whatever size each says it has, so they are read so
+// here too. Ids are 16 bits in version 0 of the reference box, else 32.
+std::vector<std::uint32_t> DerivedFromItems(Bytes meta) {
+    std::vector<std::uint32_t> ids;
+    const auto payload = Child(meta, "iref");
+    const auto references = FullBoxContent(payload);
+    if (!references) {
+        return ids;
+    }
+    const unsigned idSize = (*payload)[0] == 0 ? 2 : 4;
+    std::uint64_t at = 0;
+    while (at < references->size()) {
+        const auto size = Number(*references, at, 4);
+        if (!size || references->size() - at < 8) {
+            break;
+        }
+        const std::string_view type(reinterpret_cast<const char*>(references->data() + at + 4), 4);
+        at += 8 + (*size == 1 ? 8 : 0) + (type == "uuid" ? 16 : 0);
+        const auto count = Number(*references, at + idSize, 2);
+        if (!count) {
+            break;
+        }
+        at += idSize + 2;
+        for (std::uint64_t i = 0; i < *count && at < references->size(); ++i, at += idSize) {
+            const auto id = Number(*references, at, idSize);
+            if (id && type == "dimg") {
+                ids.push_back(static_cast<std::uint32_t>(*id));
+            }
+        }
+    }
+    return ids;
+}
+
 } // namespace
 
 std::vector<HeaderSize> ClaimedHeifSizes(std::span<const std::uint8_t> data) {
     std::vector<HeaderSize> sizes;
-    const auto meta = FullBoxContent(Child(data, "meta"));
-    if (!meta) {
-        return sizes;
+    for (const Bytes meta : MetaBoxes(data)) {
+        AddIspeSizes(meta, sizes);
+        AddCanvasSizes(data, meta, sizes);
     }
-    AddIspeSizes(*meta, sizes);
-    AddCanvasSizes(data, *meta, sizes);
     return sizes;
+}
+
+std::optional<std::uint32_t> MissingHeifPicture(std::span<const std::uint8_t> data) {
+    for (const Bytes meta : MetaBoxes(data)) {
+        const std::vector<Item> items = Items(meta);
+        std::vector<std::uint32_t> wanted = DerivedFromItems(meta);
+        if (const auto primary = PrimaryItem(meta)) {
+            wanted.insert(wanted.begin(), *primary);
+        }
+        for (const std::uint32_t id : wanted) {
+            if (!IsPicture(items, id)) {
+                return id;
+            }
+        }
+    }
+    return std::nullopt;
 }
 
 } // namespace kradin

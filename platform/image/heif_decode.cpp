@@ -112,6 +112,11 @@ PictureResult DecodeHeif(std::span<const std::uint8_t> data) {
             return allowed.failure();
         }
     }
+    if (const auto missing = MissingHeifPicture(data)) {
+        return Failure{Fault::Damaged, cannotDecodePrefix + std::string("picture item ") +
+                                           std::to_string(*missing) +
+                                           " is missing or of a type that holds no picture"};
+    }
     const std::unique_ptr<heif_decoding_options, OptionsFree> options(
         heif_decoding_options_alloc());
     if (!options) {

@@ -313,5 +313,30 @@ TEST(ModernPictureDecode, GridFoundThroughTheItemTableIsCheckedAsLibheifReadsThe
     }
 }
 
+// libheif takes for granted that the item a derived picture is made from is a picture it holds,
+// and aborts the program when it is not: one of a type it keeps no picture for (the first
+// finding of fuzz_heif after the grids above) or one the item table does not have. The third
+// names it in a reference whose size runs past its box, which libheif reads all the same; the
+// fourth in the second of two meta boxes, the one libheif goes by.
+TEST(ModernPictureDecode, PictureMadeFromAnItemThatIsNoPictureIsRefusedAsDamaged) {
+    const struct {
+        const char* name;
+        int item;
+    } cases[] = {{"iden-source-of-unknown-type.heic", 1},
+                 {"iden-source-missing.heic", 7},
+                 {"iden-reference-size-past-its-box.heic", 1},
+                 {"iden-in-a-second-meta.heic", 1}};
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        const PictureResult damaged =
+            DecodePicture(HeifData(testCase.name), PictureFormats::Modern);
+        ASSERT_FALSE(damaged);
+        EXPECT_EQ(damaged.kind(), Fault::Damaged);
+        EXPECT_EQ(damaged.message(), "cannot decode image: picture item " +
+                                         std::to_string(testCase.item) +
+                                         " is missing or of a type that holds no picture");
+    }
+}
+
 } // namespace
 } // namespace kradin
