@@ -70,6 +70,17 @@ void BoxScreen::HandlePointer(const PointerEvent& event) {
     }
 }
 
+void BoxScreen::DrawPlayedBox(std::span<const MovingBlock> moving) {
+    PuzzleRenderer* renderer = context.puzzleRenderer;
+    if (renderer == nullptr) {
+        return;
+    }
+    const LoadedPuzzle& puzzle = context.puzzle;
+    renderer->PulseSpace(puzzle.spaceBlock());
+    renderer->DrawBox(*context.display, context.view, puzzle.spaceBlock(),
+                      context.config.options.showSpace != 0, moving);
+}
+
 void BoxScreen::DrawMovesPanel(Interface& ui) {
     ui.DrawSkinQuad(QuadId::StatusPanel);
     ui.DrawLayoutText(context.display->smallFont(),

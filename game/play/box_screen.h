@@ -2,6 +2,9 @@
 
 #include "game/play/box_view.h"
 #include "game/play/game_screen.h"
+#include "game/render/puzzle_renderer.h"
+
+#include <span>
 
 namespace kradin {
 
@@ -32,6 +35,9 @@ protected:
     virtual bool ClockRuns() const { return false; }
     // The 3-D part of the frame, drawn over the grid and under the panels.
     virtual void DrawScene() = 0;
+    // The puzzle's box as play shows it, its space pulsing and `moving` on their way; nothing
+    // without a puzzle renderer.
+    void DrawPlayedBox(std::span<const MovingBlock> moving);
 
     // The status panel with the move count.
     void DrawMovesPanel(Interface& ui);

@@ -214,10 +214,7 @@ void GameplayScreen::DrawScene() {
         return;
     }
     const LoadedPuzzle& puzzle = context.puzzle;
-    renderer->PulseSpace(puzzle.spaceBlock());
-    renderer->DrawBox(*context.display, context.view, puzzle.spaceBlock(),
-                      context.config.options.showSpace != 0,
-                      animation_.At(SlideAnimation::Clock::now()));
+    DrawPlayedBox(animation_.At(SlideAnimation::Clock::now()));
     if (tileNumbersShown_ && context.preferences.tileNumbers) {
         renderer->DrawTileNumbers(*context.display, context.view, puzzle.shell, puzzle.geometry);
     }

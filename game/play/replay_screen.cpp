@@ -161,14 +161,7 @@ void ReplayScreen::FaceSide(int side) {
 }
 
 void ReplayScreen::DrawScene() {
-    PuzzleRenderer* renderer = context.puzzleRenderer;
-    if (renderer == nullptr) {
-        return;
-    }
-    const LoadedPuzzle& puzzle = context.puzzle;
-    renderer->PulseSpace(puzzle.spaceBlock());
-    renderer->DrawBox(*context.display, context.view, puzzle.spaceBlock(),
-                      context.config.options.showSpace != 0, {});
+    DrawPlayedBox({});
 }
 
 void ReplayScreen::Draw() {
