@@ -3,10 +3,11 @@
 #include "cli/puzzle_tool.h"
 #include "formats/file_io.h"
 #include "formats/puzzle_file.h"
+#include "formats/saved_game_file.h"
 #include "game/puzzle/solver.h"
 
 #include <array>
-#include <cstring>
+#include <string>
 
 namespace kradin {
 namespace {
@@ -15,16 +16,20 @@ constexpr std::array<const char*, SideCount> sideWords = {"front", "right", "bac
                                                           "left",  "top",   "bottom"};
 constexpr std::array<const char*, 4> directionWords = {"up", "down", "left", "right"};
 
-// Where the saved game's fields lie: the puzzle's identity (33 bytes), then the block count,
-// the space block, the move count and the clock, then the block at each home position.
-constexpr std::size_t blockCountOffset = 33;
-constexpr std::size_t spaceBlockOffset = 37;
-constexpr std::size_t positionOffset = 49;
-
-std::int32_t FieldAt(const std::vector<std::uint8_t>& bytes, std::size_t offset) {
-    std::int32_t value = 0;
-    std::memcpy(&value, bytes.data() + offset, sizeof value);
-    return value;
+// What a saved game that does not fit the puzzle is, in the tool's words.
+std::string SaveProblem(SavedGameError error) {
+    switch (error) {
+    case SavedGameError::WrongBlockCount:
+        return "not a saved game of this puzzle";
+    case SavedGameError::WrongSize:
+        return "damaged (not as long as its fields say)";
+    case SavedGameError::BadCounters:
+        return "damaged (a negative move count, or a clock that is not a time)";
+    case SavedGameError::CannotOpen:
+    case SavedGameError::BadPosition:
+        break;
+    }
+    return "damaged";
 }
 
 int Refuse(std::ostream& err, const std::string& problem) {
@@ -47,22 +52,16 @@ int RunSolve(const ParsedCommandLine& parsed, std::ostream& out, std::ostream& e
         return Refuse(err, puzzlePath + ": not a box the game can play");
     }
     const std::int32_t blockCount = shell.blockCount();
-    const std::size_t size = positionOffset + 4 * static_cast<std::size_t>(blockCount);
     // One byte more than a good save holds, to tell a longer file from a good one.
-    const auto bytes = ReadFileBytes(savePath, size + 1);
+    const auto bytes = ReadFileBytes(savePath, SavedGameSize(blockCount) + 1);
     if (!bytes) {
         return Refuse(err, savePath + ": cannot be read");
     }
-    if (bytes->size() < positionOffset || FieldAt(*bytes, blockCountOffset) != blockCount) {
-        return Refuse(err, savePath + ": not a saved game of this puzzle");
+    const SavedGameParse saved = ParseSavedGame(bytes->data(), bytes->size(), blockCount);
+    if (!saved) {
+        return Refuse(err, savePath + ": " + SaveProblem(saved.kind()));
     }
-    if (bytes->size() != size) {
-        return Refuse(err, savePath + ": damaged (not as long as its fields say)");
-    }
-    std::vector<std::int32_t> position(static_cast<std::size_t>(blockCount));
-    std::memcpy(position.data(), bytes->data() + positionOffset, 4 * position.size());
-    const Outcome<RestoreError> restored =
-        shell.Restore(position, FieldAt(*bytes, spaceBlockOffset));
+    const Outcome<RestoreError> restored = shell.Restore(saved->stateVector, saved->spaceBlock);
     if (!restored) {
         return Refuse(err, savePath + ": damaged (" + restored.message() + ")");
     }

@@ -140,6 +140,11 @@ TEST(SolveCommand, RefusesSavesThatDoNotFitAndBadArguments) {
     std::vector<std::uint8_t> bytes = test::ReadBytes(solvedSave);
     const auto shortSave = (folder / "short.sve").string();
     test::WriteBytes(shortSave, {bytes.begin(), bytes.end() - 4});
+    // A move count of -1: the game refuses this save, so the tool must too.
+    std::vector<std::uint8_t> negative = bytes;
+    std::fill(negative.begin() + 41, negative.begin() + 45, 0xFF);
+    const auto negativeSave = (folder / "negative.sve").string();
+    test::WriteBytes(negativeSave, negative);
     // Blocks 0 and 1 exchanged, the space at home: the wrong parity.
     std::swap(bytes[49], bytes[53]);
     const auto swappedSave = (folder / "swapped.sve").string();
@@ -156,7 +161,8 @@ TEST(SolveCommand, RefusesSavesThatDoNotFitAndBadArguments) {
     const Case cases[] = {
         {{"solve", puzzle, solvedSave}, toolSuccess, ""},
         {{"solve", puzzle, otherSave}, toolFailure, "not a saved game of this puzzle"},
-        {{"solve", puzzle, shortSave}, toolFailure, "damaged"},
+        {{"solve", puzzle, shortSave}, toolFailure, "damaged (not as long"},
+        {{"solve", puzzle, negativeSave}, toolFailure, "damaged (a negative move count"},
         {{"solve", puzzle, repeatedSave}, toolFailure, "damaged (the position holds a block"},
         {{"solve", puzzle, swappedSave}, toolFailure, "This position cannot be solved."},
         {{"solve", puzzle, (folder / "missing.sve").string()}, toolFailure, "cannot be read"},
