@@ -347,18 +347,37 @@ std::uint32_t PixelAt(const Picture& picture, int x, int y) {
            pixel[2];
 }
 
+int ColourDistance(std::uint32_t a, std::uint32_t b) {
+    int distance = 0;
+    for (int shift : {0, 8, 16}) {
+        distance +=
+            std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF));
+    }
+    return distance;
+}
+
+int InkWidth(const Picture& screen, const LayoutRect& rect, std::uint32_t colour) {
+    int first = -1;
+    int last = -1;
+    for (int x = rect.left; x < rect.right; ++x) {
+        for (int y = rect.top; y < rect.bottom; ++y) {
+            if (ColourDistance(PixelAt(screen, x, y), colour) < 60) {
+                first = first < 0 ? x : first;
+                last = x;
+                break;
+            }
+        }
+    }
+    return first < 0 ? 0 : last - first + 1;
+}
+
 int SamplePuzzlePixels(const Picture& screen) {
     int count = 0;
     for (int y = 0; y < 600; y += 4) {
         for (int x = 0; x < 600; x += 4) {
             const std::uint32_t pixel = PixelAt(screen, x, y);
             for (std::uint32_t colour : sampleColours) {
-                int distance = 0;
-                for (int shift : {0, 8, 16}) {
-                    distance += std::abs(static_cast<int>((pixel >> shift) & 0xFF) -
-                                         static_cast<int>((colour >> shift) & 0xFF));
-                }
-                count += distance < 40;
+                count += ColourDistance(pixel, colour) < 40;
             }
         }
     }

@@ -119,6 +119,13 @@ bool DismissMessageBox(GameDriver& game, const std::string& windowId);
 // The colour of a pixel as 0xRRGGBB.
 std::uint32_t PixelAt(const Picture& picture, int x, int y);
 
+// How far two 0xRRGGBB colours are apart: the sum of their channels' differences.
+int ColourDistance(std::uint32_t a, std::uint32_t b);
+
+// The columns of a rectangle that hold pixels near the colour, as the span from the first to
+// the last.
+int InkWidth(const Picture& screen, const LayoutRect& rect, std::uint32_t colour);
+
 // Pixels of the box viewport (the left 600 x 600 at 800 x 600) in the sample puzzle's colours,
 // one in 16.
 int SamplePuzzlePixels(const Picture& screen);

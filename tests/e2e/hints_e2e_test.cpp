@@ -114,29 +114,6 @@ TEST_F(HintsEndToEnd, WithHintsOffHDoesNothing) {
     EXPECT_EQ(game.WaitForExit(), 0);
 }
 
-// The columns of a rectangle that hold pixels near the colour, as the span from the first to
-// the last.
-int InkWidth(const Picture& screen, const LayoutRect& rect, std::uint32_t colour) {
-    int first = -1;
-    int last = -1;
-    for (int x = rect.left; x < rect.right; ++x) {
-        for (int y = rect.top; y < rect.bottom; ++y) {
-            const std::uint32_t pixel = PixelAt(screen, x, y);
-            int distance = 0;
-            for (int shift : {0, 8, 16}) {
-                distance += std::abs(static_cast<int>((pixel >> shift) & 0xFF) -
-                                     static_cast<int>((colour >> shift) & 0xFF));
-            }
-            if (distance < 60) {
-                first = first < 0 ? x : first;
-                last = x;
-                break;
-            }
-        }
-    }
-    return first < 0 ? 0 : last - first + 1;
-}
-
 TEST_F(HintsEndToEnd, SolveFinishesThePuzzleSolvedWithHelpAndKeepsNoBestTime) {
     HintsOn();
     GameProcess game(folder.path());

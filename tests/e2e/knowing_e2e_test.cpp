@@ -30,28 +30,6 @@ void WritePreferences(const std::filesystem::path& folder, const std::string& te
     test::WriteBytes(folder / "kradin.ini", {text.begin(), text.end()});
 }
 
-// The columns of a cell that hold pixels near the colour, as the span from the first to the last.
-int InkWidth(const Picture& screen, const LayoutRect& cell, std::uint32_t colour) {
-    int first = -1;
-    int last = -1;
-    for (int x = cell.left; x < cell.right; ++x) {
-        for (int y = cell.top; y < cell.bottom; ++y) {
-            const std::uint32_t pixel = PixelAt(screen, x, y);
-            int distance = 0;
-            for (int shift : {0, 8, 16}) {
-                distance += std::abs(static_cast<int>((pixel >> shift) & 0xFF) -
-                                     static_cast<int>((colour >> shift) & 0xFF));
-            }
-            if (distance < 60) {
-                first = first < 0 ? x : first;
-                last = x;
-                break;
-            }
-        }
-    }
-    return first < 0 ? 0 : last - first + 1;
-}
-
 TEST_F(KnowingEndToEnd, F1ShowsTheHelpWithTheReboundKeyByItsNameAndAnyKeyClosesIt) {
     test::ScratchFolder folder;
     MakeGameFolder(folder.path(), {});
@@ -134,13 +112,7 @@ int PreviewPixels(const Picture& screen, std::uint32_t colour) {
     int count = 0;
     for (int y = top.top; y < bottom.bottom; ++y) {
         for (int x = top.left; x < top.right; ++x) {
-            const std::uint32_t pixel = PixelAt(screen, x, y);
-            int distance = 0;
-            for (int shift : {0, 8, 16}) {
-                distance += std::abs(static_cast<int>((pixel >> shift) & 0xFF) -
-                                     static_cast<int>((colour >> shift) & 0xFF));
-            }
-            count += distance < 30;
+            count += ColourDistance(PixelAt(screen, x, y), colour) < 30;
         }
     }
     return count;
