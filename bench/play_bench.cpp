@@ -9,6 +9,8 @@
 //                                        a W x H window, paced and unpaced
 //   kradin_play_bench desktop-rate FOLDER WxH   the same in a desktop window of W x H, drawn at
 //                                        its own size in the 4:3 of 800 x 600
+//   kradin_play_bench idle FOLDER WxH    the share of a core the whole process takes while the
+//                                        folder's puzzle is in play with nothing pressed
 //
 // The folder holds the game's data and one puzzle (bench/play_bench.sh makes it). Each figure is
 // printed as a BUDGET line for scripts/bench.sh; KRADIN_BENCH_QUICK=1 asks for a short run.
@@ -22,6 +24,7 @@
 #include "platform/window/window.h"
 
 #include <SDL.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -32,7 +35,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <random>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -429,6 +434,55 @@ int MeasureRate(RunningGame& game, const std::string& size) {
     return 0;
 }
 
+// The CPU time of the whole process, every thread (llvmpipe's among them), in seconds, as
+// /proc/PID/stat shows it from outside.
+double ProcessCpuSeconds() {
+    std::ifstream stat("/proc/self/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    // The fields after the command's name, which ends with the last ')': utime and stime are
+    // the 12th and 13th of them.
+    std::istringstream fields(text.substr(text.rfind(')') + 2));
+    std::string field;
+    double ticks = 0.0;
+    for (int index = 0; index < 13 && fields >> field; ++index) {
+        if (index >= 11) {
+            ticks += std::stod(field);
+        }
+    }
+    return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+// A game in play left alone, its space pulsing and its clock running, with the game's own
+// pacing: the CPU time of the process per second of wall time, over about 10 s.
+int MeasureIdle(RunningGame& game, const std::string& size) {
+    const double seconds = QuickRun() ? 1.0 : 10.0;
+    if (!game.StartPlay()) {
+        std::cerr << "the puzzle did not come to play\n";
+        return 1;
+    }
+    game.Pace(game.GamePacer());
+    // The first second of play makes what drawing needs and settles the picture.
+    const auto settle = Clock::now() + std::chrono::seconds(1);
+    while (Clock::now() < settle) {
+        game.Step();
+    }
+    const int frames = game.frames.count;
+    const double cpuBefore = ProcessCpuSeconds();
+    const Clock::time_point start = Clock::now();
+    const auto until =
+        start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+    while (Clock::now() < until) {
+        game.Step();
+    }
+    const double wall = Milliseconds(Clock::now() - start) / 1000.0;
+    const double share = (ProcessCpuSeconds() - cpuBefore) / wall;
+    std::printf("idle in play at %s: %.1f %% of a core, %.1f frames a second (over %.1f s)\n",
+                size.c_str(), 100.0 * share, (game.frames.count - frames) / wall, wall);
+    const std::string name = "play: idle CPU share of a core, 16^3 at " + size + " (limit)";
+    PrintBudget(name.c_str(), share, 0.05, "core", 1);
+    return 0;
+}
+
 // Asks for a desktop window of the given size over the default 800 x 600: drawn at its own size,
 // 4:3, with bars beside it.
 bool WriteDesktopWindow(const std::string& folder, const std::string& size) {
@@ -443,17 +497,17 @@ bool WriteDesktopWindow(const std::string& folder, const std::string& size) {
 
 int Run(int argc, char** argv) {
     const std::string mode = argc > 1 ? argv[1] : "";
-    const bool rate = mode == "rate" || mode == "desktop-rate";
+    const bool rate = mode == "rate" || mode == "desktop-rate" || mode == "idle";
     if (argc != (rate ? 4 : 3)) {
         std::cerr << "usage: " << argv[0]
                   << " pictures DIR | latency FOLDER | memory FOLDER | rate FOLDER WxH"
-                     " | desktop-rate FOLDER WxH\n";
+                     " | desktop-rate FOLDER WxH | idle FOLDER WxH\n";
         return 2;
     }
     if (mode == "pictures") {
         return WritePictures(argv[2]);
     }
-    if (mode == "rate" && !WriteWindowSize(argv[2], argv[3])) {
+    if ((mode == "rate" || mode == "idle") && !WriteWindowSize(argv[2], argv[3])) {
         return 1;
     }
     if (mode == "desktop-rate" && !WriteDesktopWindow(argv[2], argv[3])) {
@@ -472,6 +526,9 @@ int Run(int argc, char** argv) {
     }
     if (mode == "memory") {
         return MeasureMemory(game);
+    }
+    if (mode == "idle") {
+        return MeasureIdle(game, argv[3]);
     }
     if (rate) {
         return MeasureRate(game, mode == "rate" ? argv[3] : std::string(argv[3]) + " desktop");

@@ -3,16 +3,16 @@
 # pictures, under the current DISPLAY with the default settings. The puzzle is made with
 # kradin-puzzle pack from generated pictures, kept in the build folder and made again only when
 # the programs that make it have been rebuilt.
-# Usage: bench/play_bench.sh <build folder> latency|memory|rate|desktop-rate [WxH]
-# (rate plays in a window of W x H pixels, desktop-rate in a desktop window of that size.)
+# Usage: bench/play_bench.sh <build folder> latency|memory|rate|desktop-rate|idle [WxH]
+# (rate and idle play in a window of W x H pixels, desktop-rate in a desktop window of that size.)
 # Prints the figures as BUDGET lines for scripts/bench.sh.
 set -euo pipefail
 
-usage="usage: $0 <build folder> latency|memory|rate|desktop-rate [WxH]"
+usage="usage: $0 <build folder> latency|memory|rate|desktop-rate|idle [WxH]"
 build=$(cd "${1:?$usage}" && pwd)
 mode=${2:?$usage}
 size=()
-if [ "$mode" = rate ] || [ "$mode" = desktop-rate ]; then
+if [ "$mode" = rate ] || [ "$mode" = desktop-rate ] || [ "$mode" = idle ]; then
     size=("${3:?$usage}")
 fi
 source "$(dirname "$0")/game_folder.sh"

@@ -47,6 +47,8 @@ steps=(
     "bash $top/bench/play_bench.sh $build rate 800x600"
     "bash $top/bench/play_bench.sh $build rate 1920x1080"
     "bash $top/bench/play_bench.sh $build desktop-rate 1920x1080"
+    "taskset -c 0,1 bash $top/bench/play_bench.sh $build idle 800x600"
+    "taskset -c 0,1 bash $top/bench/play_bench.sh $build idle 1920x1080"
 )
 
 results=$(mktemp)
