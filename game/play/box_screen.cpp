@@ -2,11 +2,15 @@
 
 #include "game/play/best_times.h"
 #include "game/play/play_session.h"
+#include "game/render/box_marks.h"
 #include "game/render/display.h"
 #include "game/render/interface.h"
 #include "platform/font/font.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <utility>
 
@@ -26,15 +30,88 @@ bool BoxScreen::ChangeView(GameCommand command) {
     return false;
 }
 
+bool BoxScreen::StillPicture::operator==(const StillPicture& other) const {
+    return view.frontSide == other.view.frontSide && view.upSide == other.view.upSide &&
+           std::memcmp(&view.world, &other.view.world, sizeof view.world) == 0 &&
+           std::memcmp(&view.cameraEye, &other.view.cameraEye, sizeof view.cameraEye) == 0 &&
+           std::memcmp(&view.cameraTarget, &other.view.cameraTarget, sizeof view.cameraTarget) ==
+               0 &&
+           moveCount == other.moveCount && spaceBlock == other.spaceBlock && clock == other.clock;
+}
+
 bool BoxScreen::Render() {
     AdvanceClock(!ClockRuns());
+    std::optional<StillPicture> still = StillPictureNow();
+    const bool unchanged = still && lastStill_ && *still == *lastStill_;
+    if (unchanged && RedrawSpace()) {
+        return true;
+    }
+    lastStill_ = std::move(still);
     if (!BeginFrame()) {
         return false;
     }
+    DrawWhole();
+    // A still frame is likely followed by more: the next may be drawn in part.
+    return EndFrame(lastStill_.has_value());
+}
+
+void BoxScreen::DrawWhole() {
     DrawBackgroundGrid();
     DrawScene();
     Draw();
-    return EndFrame();
+}
+
+std::optional<gpu::Viewport> BoxScreen::SpaceRectangle() const {
+    Display* display = context.display;
+    const LoadedPuzzle& puzzle = context.puzzle;
+    if (display == nullptr || puzzle.shell.blockCount() != puzzle.geometry.blockCount()) {
+        return std::nullopt;
+    }
+    const gpu::Viewport& box = display->skin().boxViewport;
+    const Matrix worldViewProjection =
+        MatrixMultiply(WorldViewMatrix(context.view), display->projection());
+    float left = static_cast<float>(box.x + box.width);
+    float top = static_cast<float>(box.y + box.height);
+    float right = static_cast<float>(box.x);
+    float bottom = static_cast<float>(box.y);
+    for (int side = 0; side < SideCount; ++side) {
+        const int space = puzzle.shell.FindSpace(side);
+        if (space < 0) {
+            continue;
+        }
+        const CellOnScreen cell =
+            ProjectCell(puzzle.shell, puzzle.geometry, side, space, worldViewProjection, box);
+        for (const ScreenPoint& corner : cell.corners) {
+            left = std::min(left, corner.x);
+            top = std::min(top, corner.y);
+            right = std::max(right, corner.x);
+            bottom = std::max(bottom, corner.y);
+        }
+    }
+    // A pixel's worth round it, for the pixels whose centres the edges just take in.
+    const int x0 = std::max(box.x, static_cast<int>(std::floor(left)) - 1);
+    const int y0 = std::max(box.y, static_cast<int>(std::floor(top)) - 1);
+    const int x1 = std::min(box.x + box.width, static_cast<int>(std::ceil(right)) + 2);
+    const int y1 = std::min(box.y + box.height, static_cast<int>(std::ceil(bottom)) + 2);
+    if (x1 <= x0 || y1 <= y0) {
+        return gpu::Viewport{box.x, box.y, 0, 0};
+    }
+    return gpu::Viewport{x0, y0, x1 - x0, y1 - y0};
+}
+
+bool BoxScreen::RedrawSpace() {
+    Display* display = context.display;
+    if (display == nullptr || context.helpShown || !display->PartsRedrawable()) {
+        return false;
+    }
+    const std::optional<gpu::Viewport> part = SpaceRectangle();
+    if (!part) {
+        return false;
+    }
+    display->BeginPart(*part);
+    DrawWhole();
+    display->EndParts({&*part, 1});
+    return true;
 }
 
 bool BoxScreen::TakeFrameOwed() {

@@ -4,7 +4,10 @@
 #include "game/play/game_screen.h"
 #include "game/render/puzzle_renderer.h"
 
+#include <cstdint>
+#include <optional>
 #include <span>
+#include <string>
 
 namespace kradin {
 
@@ -39,13 +42,38 @@ protected:
     // without a puzzle renderer.
     void DrawPlayedBox(std::span<const MovingBlock> moving);
 
+    // What a frame of a screen whose picture is otherwise still shows besides the space's
+    // pulse: while it stays the same, a frame is drawn in the space's rectangle alone where the
+    // display kept the last one.
+    struct StillPicture {
+        BoxView view;
+        std::int32_t moveCount = 0;
+        std::int32_t spaceBlock = -1;
+        // The text of the clock, which changes once a second.
+        std::string clock;
+        bool operator==(const StillPicture& other) const;
+    };
+    // The still picture of this frame; none while anything besides the pulse moves (a slide, a
+    // turn, a solution playing), or on a screen that draws more than the box and its panels.
+    virtual std::optional<StillPicture> StillPictureNow() const { return std::nullopt; }
+
     // The status panel with the move count.
     void DrawMovesPanel(Interface& ui);
     // The best time of the game's puzzle before it, and the difficulty, in the info panel.
     void DrawBestTimeAndDifficulty(Interface& ui);
 
 private:
+    // The grid, the 3-D part and the panels, into the open frame or part of it.
+    void DrawWhole();
+    // The back-buffer rectangle the space's squares are drawn in, within the box's viewport;
+    // none when there is no puzzle to draw.
+    std::optional<gpu::Viewport> SpaceRectangle() const;
+    // The frame drawn in the space's rectangle alone over the last one; false when it cannot be.
+    bool RedrawSpace();
+
     BoxViewControl view_;
+    // What the last frame showed, when it was still.
+    std::optional<StillPicture> lastStill_;
     // A rotate command turned the box: the turn is drawn before the next command.
     bool turned_ = false;
 };

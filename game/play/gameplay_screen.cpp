@@ -226,6 +226,14 @@ void GameplayScreen::DrawScene() {
     hintMark_.Draw(*context.display, context.view);
 }
 
+std::optional<BoxScreen::StillPicture> GameplayScreen::StillPictureNow() const {
+    if (animation_.Running() || solving_.Running()) {
+        return std::nullopt;
+    }
+    return StillPicture{context.view, context.puzzle.moveCount, context.puzzle.spaceBlock(),
+                        ClockText(context.clock.gameSeconds)};
+}
+
 void GameplayScreen::Draw() {
     Interface* ui = context.ui;
     if (ui == nullptr) {

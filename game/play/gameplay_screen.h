@@ -48,6 +48,7 @@ private:
     void SlideTowardSpace(const std::vector<GameCommand>& commands);
     bool ClockRuns() const override { return true; }
     void DrawScene() override;
+    std::optional<StillPicture> StillPictureNow() const override;
     // Shows the slides the model just made: the renderer's squares follow them, they are heard
     // and animated, and the game completes when the last made the picture whole.
     void Show(const SlidesMade& made);

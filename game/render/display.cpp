@@ -130,6 +130,7 @@ Outcome<> Display::Resize(GameWindow& window, const Skin& skin) {
     skin_ = skin;
     MakeGrid(window.width(), window.height());
     SetProjection(firstFarPlane);
+    OweWholeFrame();
     return Done{};
 }
 
@@ -150,10 +151,31 @@ bool Display::BeginFrame() {
     return device_->BeginScene();
 }
 
-bool Display::EndFrame() {
+bool Display::EndFrame(bool keep) {
     device_->EndScene();
-    device_->Present();
+    if (keep) {
+        device_->PresentKept();
+    } else {
+        device_->Present();
+    }
+    wholeFrameOwed_ = false;
     return true;
+}
+
+bool Display::PartsRedrawable() const {
+    return !wholeFrameOwed_ && device_->KeepsLastFrame();
+}
+
+void Display::BeginPart(const gpu::Viewport& part) {
+    device_->ClipTo(&part);
+    device_->Clear(0xFF000000, 1.0f);
+    device_->BeginScene();
+}
+
+void Display::EndParts(std::span<const gpu::Viewport> parts) {
+    device_->ClipTo(nullptr);
+    device_->EndScene();
+    device_->PresentParts(parts);
 }
 
 bool Display::DrawBackgroundGrid() {

@@ -66,8 +66,22 @@ public:
 
     // Clears the back buffer and opens the frame.
     bool BeginFrame();
-    // Closes the frame and shows it.
-    bool EndFrame();
+    // Closes the frame and shows it; with `keep`, so that the next frame may be drawn in part
+    // where the window allows it (a frame like the one before, that is likely to stay so).
+    bool EndFrame(bool keep = false);
+
+    // Whether the frame last shown is still in the back buffer and nothing outside the drawing
+    // has spoilt it since (OweWholeFrame): a frame that differs from it only inside a few
+    // rectangles may then be drawn in those alone (BeginPart, EndParts).
+    bool PartsRedrawable() const;
+    // Something the drawing does not see changed the picture (an expose, a new size, another
+    // screen): the next frame is drawn whole.
+    void OweWholeFrame() { wholeFrameOwed_ = true; }
+    // Opens the drawing of one part of the frame: everything drawn until EndParts lands inside
+    // `part` (back-buffer pixels) alone, which is cleared first.
+    void BeginPart(const gpu::Viewport& part);
+    // Closes the parts drawn and shows them.
+    void EndParts(std::span<const gpu::Viewport> parts);
     bool DrawBackgroundGrid();
 
     Font& largeFont() { return fonts_[0].font; }
@@ -126,6 +140,7 @@ private:
     std::vector<FontSlot> fonts_;
     TextLayoutCache textLayouts_;
     std::vector<std::byte> textVertices_;
+    bool wholeFrameOwed_ = true;
 };
 
 } // namespace kradin

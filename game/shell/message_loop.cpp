@@ -1,5 +1,6 @@
 #include "game/shell/message_loop.h"
 
+#include "game/render/display.h"
 #include "game/shell/command_input.h"
 #include "game/shell/help_overlay.h"
 #include "game/shell/screen_stack.h"
@@ -30,6 +31,9 @@ void MessageLoop::CentrePointer() {
 
 void MessageLoop::PictureChanged() {
     stillFramesOwed_ = framesAfterChange;
+    if (context_.display != nullptr) {
+        context_.display->OweWholeFrame();
+    }
     pacer_.ShowNextFrameAtOnce();
 }
 

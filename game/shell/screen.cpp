@@ -27,11 +27,11 @@ bool Screen::BeginFrame() {
     return shell_.display != nullptr && shell_.display->BeginFrame();
 }
 
-bool Screen::EndFrame() {
+bool Screen::EndFrame(bool keep) {
     if (shell_.helpShown) {
         DrawHelp(shell_);
     }
-    return shell_.display != nullptr && shell_.display->EndFrame();
+    return shell_.display != nullptr && shell_.display->EndFrame(keep);
 }
 
 bool Screen::DrawBackgroundGrid() {

@@ -83,7 +83,8 @@ public:
 
 protected:
     bool BeginFrame();
-    bool EndFrame();
+    // With `keep`, the next frame may be drawn in part (Display::EndFrame).
+    bool EndFrame(bool keep = false);
     bool DrawBackgroundGrid();
     void AdvanceClock(bool paused);
     // Plays a sound effect (SoundEffect) from its start, when there is sound.

@@ -234,6 +234,7 @@ Result<std::unique_ptr<Device>> Device::CreateForCurrentContext(int width, int h
 
 Outcome<> Device::Resize(int width, int height) {
     const bool sizeChanged = width != width_ || height != height_;
+    frameKept_ = false;
     width_ = width;
     height_ = height;
     if (window_ != nullptr) {
@@ -378,8 +379,30 @@ void Device::SetViewport(const Viewport& viewport) {
     const int x = originX_ + viewport.x;
     const int y = direct_ ? originY_ + height_ - viewport.y - viewport.height : viewport.y;
     glViewport(x, y, viewport.width, viewport.height);
-    glScissor(x, y, viewport.width, viewport.height);
+    ApplyScissor();
     glDepthRange(viewport.minZ, viewport.maxZ);
+}
+
+void Device::ApplyScissor() {
+    int left = viewport_.x;
+    int top = viewport_.y;
+    int right = viewport_.x + viewport_.width;
+    int bottom = viewport_.y + viewport_.height;
+    if (clip_) {
+        left = std::max(left, clip_->x);
+        top = std::max(top, clip_->y);
+        right = std::max(left, std::min(right, clip_->x + clip_->width));
+        bottom = std::max(top, std::min(bottom, clip_->y + clip_->height));
+    }
+    // The window counts rows from the bottom, the private buffer from the top.
+    const int y = direct_ ? originY_ + height_ - bottom : top;
+    glScissor(originX_ + left, y, right - left, bottom - top);
+}
+
+void Device::ClipTo(const Viewport* clip) {
+    clip_ = clip != nullptr ? std::optional<Viewport>(*clip) : std::nullopt;
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+    ApplyScissor();
 }
 
 void Device::Clear(std::uint32_t argb, float depth) {
@@ -391,8 +414,8 @@ void Device::Clear(std::uint32_t argb, float depth) {
     glClearDepth(depth);
     glDepthMask(GL_TRUE);
     // A clear of the whole buffer needs no scissor, and the driver clears faster without.
-    const bool whole = viewport_.x == 0 && viewport_.y == 0 && viewport_.width == width_ &&
-                       viewport_.height == height_;
+    const bool whole = !clip_ && viewport_.x == 0 && viewport_.y == 0 &&
+                       viewport_.width == width_ && viewport_.height == height_;
     if (whole) {
         glDisable(GL_SCISSOR_TEST);
     }
@@ -409,6 +432,28 @@ bool Device::BeginScene() {
 
 void Device::EndScene() {}
 
+void Device::PresentKept() {
+    if (window_ == nullptr || !direct_ || !window_->CanShowPart()) {
+        Present();
+        return;
+    }
+    const GameWindow::Placement placement = window_->BackBufferPlacement();
+    window_->ShowPart(0, 0, placement.drawableWidth, placement.drawableHeight);
+    frameKept_ = true;
+}
+
+void Device::PresentParts(std::span<const Viewport> parts) {
+    if (window_ == nullptr || !direct_) {
+        // The private buffer kept the frame; it is shown whole, scaled.
+        Present();
+        return;
+    }
+    for (const Viewport& part : parts) {
+        window_->ShowPart(originX_ + part.x, originY_ + height_ - part.y - part.height, part.width,
+                          part.height);
+    }
+}
+
 void Device::Present() {
     if (window_ == nullptr) {
         return;
@@ -417,6 +462,8 @@ void Device::Present() {
         DrawPrivateBufferInWindow();
     }
     window_->SwapBuffers();
+    // A swap leaves the window's back buffer undefined; the private buffer keeps its frame.
+    frameKept_ = !direct_;
     if (!direct_) {
         // Back to the private buffer's viewport and the render states the game set.
         glEnable(GL_SCISSOR_TEST);

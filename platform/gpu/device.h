@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -142,6 +143,17 @@ public:
     // Shows the back buffer in the window, scaled to fit with black bars where shapes differ;
     // nothing for a device made for a current context.
     void Present();
+    // Shows the whole back buffer as Present does, but so that the back buffer keeps the frame
+    // where the window allows it (KeepsLastFrame), to be drawn on again in part.
+    void PresentKept();
+    // Shows the given rectangles of a back buffer that kept the last frame, drawn on since.
+    void PresentParts(std::span<const Viewport> parts);
+    // Whether the back buffer still holds the frame last shown, so that drawing part of it
+    // again and showing that part gives the whole new frame.
+    bool KeepsLastFrame() const { return frameKept_; }
+    // Draws and clears only inside `clip` (back-buffer pixels; its depth range unused) until
+    // ClipTo(nullptr).
+    void ClipTo(const Viewport* clip);
 
     // A texture of the picture; null when the picture is larger than the driver's textures.
     std::unique_ptr<Texture> CreateTexture(const Picture& picture);
@@ -205,6 +217,8 @@ private:
     // texture that draws black.
     bool CanHold(const Picture& picture) const;
     void ApplyDrawState(std::uint32_t format);
+    // The scissor: the viewport, within the clip when there is one.
+    void ApplyScissor();
 
     GameWindow* window_ = nullptr;
     int width_ = 0;
@@ -224,6 +238,8 @@ private:
     unsigned streamArray_ = 0;
     Matrix transforms_[3];
     Viewport viewport_;
+    std::optional<Viewport> clip_;
+    bool frameKept_ = false;
     const Texture* texture_ = nullptr;
     VertexBuffer* stream_ = nullptr;
     IndexBuffer* indices_ = nullptr;

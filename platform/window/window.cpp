@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 namespace kradin {
@@ -155,6 +156,7 @@ Result<std::unique_ptr<GameWindow>> GameWindow::Create(const WindowSettings& set
     SDL_GL_MakeCurrent(window->window_, window->glContext_);
     // Some servers refuse to change the swap interval; the game runs either way.
     SDL_GL_SetSwapInterval(settings.vsync ? 1 : 0);
+    window->FindPartShowing();
     SDL_ShowCursor(SDL_DISABLE);
     if (settings.desktop) {
         window->FitDrawing();
@@ -234,6 +236,56 @@ void GameWindow::MakeCurrent() {
 
 void GameWindow::SwapBuffers() {
     SDL_GL_SwapWindow(window_);
+}
+
+void GameWindow::FindPartShowing() {
+    // Looked up through SDL, so that nothing links GLX where SDL draws through EGL.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver == nullptr || std::strcmp(driver, "x11") != 0) {
+        return;
+    }
+    using GetDisplay = void* (*)();
+    using GetDrawable = unsigned long (*)();
+    using GetContext = void* (*)();
+    using QueryContext = int (*)(void*, void*, int, int*);
+    using QueryExtensions = const char* (*)(void*, int);
+    const auto getDisplay =
+        reinterpret_cast<GetDisplay>(SDL_GL_GetProcAddress("glXGetCurrentDisplay"));
+    const auto getDrawable =
+        reinterpret_cast<GetDrawable>(SDL_GL_GetProcAddress("glXGetCurrentDrawable"));
+    const auto getContext =
+        reinterpret_cast<GetContext>(SDL_GL_GetProcAddress("glXGetCurrentContext"));
+    const auto queryContext =
+        reinterpret_cast<QueryContext>(SDL_GL_GetProcAddress("glXQueryContext"));
+    const auto queryExtensions =
+        reinterpret_cast<QueryExtensions>(SDL_GL_GetProcAddress("glXQueryExtensionsString"));
+    if (getDisplay == nullptr || getDrawable == nullptr || getContext == nullptr ||
+        queryContext == nullptr || queryExtensions == nullptr) {
+        return;
+    }
+    void* display = getDisplay();
+    void* context = getContext();
+    constexpr int glxScreen = 0x800C;
+    int screen = 0;
+    if (display == nullptr || context == nullptr ||
+        queryContext(display, context, glxScreen, &screen) != 0) {
+        return;
+    }
+    const char* extensions = queryExtensions(display, screen);
+    // A whole name in the list, not the start of a longer one.
+    const std::string names = std::string(" ") + (extensions ? extensions : "") + " ";
+    if (names.find(" GLX_MESA_copy_sub_buffer ") == std::string::npos) {
+        return;
+    }
+    copySubBuffer_ = reinterpret_cast<CopySubBuffer>(SDL_GL_GetProcAddress("glXCopySubBufferMESA"));
+    glxDisplay_ = display;
+    glxDrawable_ = getDrawable();
+}
+
+void GameWindow::ShowPart(int x, int y, int width, int height) {
+    if (copySubBuffer_ != nullptr) {
+        copySubBuffer_(glxDisplay_, glxDrawable_, x, y, width, height);
+    }
 }
 
 int GameWindow::RefreshRate() const {

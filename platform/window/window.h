@@ -79,6 +79,11 @@ public:
     void ShowPointer(bool shown);
 
     void SwapBuffers();
+    // Whether ShowPart can show part of the back buffer, leaving the back buffer as it is.
+    bool CanShowPart() const { return copySubBuffer_ != nullptr; }
+    // Shows a rectangle of the back buffer (drawable pixels from the bottom left) in the window
+    // without swapping: the back buffer keeps the frame, to be drawn on again in part.
+    void ShowPart(int x, int y, int width, int height);
     // Makes the window's OpenGL context the current one again, where a program has several.
     void MakeCurrent();
     void Show();
@@ -99,9 +104,18 @@ public:
 private:
     GameWindow() = default;
     WindowArea CurrentArea() const;
+    // Finds how part of the back buffer can be shown, where the display has a way.
+    void FindPartShowing();
 
     SDL_Window* window_ = nullptr;
     void* glContext_ = nullptr;
+    // GLX's copy of a sub-buffer, with the display and drawable it copies on; null where there
+    // is none (EGL, Wayland, a server without it).
+    using CopySubBuffer = void (*)(void* display, unsigned long drawable, int x, int y, int width,
+                                   int height);
+    CopySubBuffer copySubBuffer_ = nullptr;
+    void* glxDisplay_ = nullptr;
+    unsigned long glxDrawable_ = 0;
     int width_ = 0;
     int height_ = 0;
     bool desktop_ = false;
