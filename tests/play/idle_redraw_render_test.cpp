@@ -1,0 +1,116 @@
+#include "game/app/game_screens.h"
+#include "game/play/game_context.h"
+#include "game/play/play_session.h"
+#include "game/render/display.h"
+#include "game/render/puzzle_renderer.h"
+#include "platform/window/window.h"
+#include "tests/support/scratch_folder.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <vector>
+
+namespace kradin {
+namespace {
+
+constexpr int width = 320;
+constexpr int height = 240;
+// The space's pulse comes back to where it was after this many frames.
+constexpr int pulseFrames = 200;
+
+// Play left alone in a real X window: where the window keeps the last frame, frames are drawn in
+// the space's rectangle alone, and each must equal the whole frame of the same moment.
+class IdleRedrawTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (std::getenv("DISPLAY") == nullptr) {
+            GTEST_SKIP() << "no X display";
+        }
+        setenv("SDL_VIDEODRIVER", "x11", 1);
+        auto madeWindow = GameWindow::Create({.width = width, .height = height, .vsync = false});
+        if (!madeWindow) {
+            GTEST_SKIP() << "no window: " << madeWindow.message();
+        }
+        window = std::move(*madeWindow);
+        if (!window->CanShowPart()) {
+            GTEST_SKIP() << "this display cannot show part of a frame";
+        }
+        window->Show();
+        auto madeDisplay = Display::Create(
+            *window, DeriveSkin(DefaultSkinParameters(), width, height), folder.path());
+        ASSERT_TRUE(madeDisplay) << madeDisplay.message();
+        display = std::move(*madeDisplay);
+        context.gameFolder = folder.path();
+        context.config = DefaultConfig();
+        context.display = display.get();
+        context.clock.Start(1000, [this] { return milliseconds; });
+        BoxShell& shell = context.puzzle.shell;
+        ASSERT_TRUE(shell.Create(4, 4, 4, 0));
+        context.puzzle.geometry.Build(shell);
+        const Outcome<> made =
+            renderer.CreateBuffers(display->device(), shell, context.puzzle.geometry);
+        ASSERT_TRUE(made) << made.message();
+        context.puzzleRenderer = &renderer;
+        ASSERT_TRUE(PreparePlay(context, true));
+        stack.Push(ScreenId::PuzzleSelect);
+        stack.Push(ScreenId::Gameplay);
+    }
+
+    void TearDown() override {
+        renderer = PuzzleRenderer{};
+        display.reset();
+        window.reset();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+
+    // One frame of play a sixtieth of a second on, drawn whole when asked, as it stands after.
+    Picture Frame(bool whole) {
+        milliseconds += 17;
+        if (whole) {
+            display->OweWholeFrame();
+        }
+        stack.RenderTop();
+        stack.Dispatch(GameCommand::None);
+        return display->device().CaptureBackBuffer();
+    }
+
+    test::ScratchFolder folder;
+    std::unique_ptr<GameWindow> window;
+    std::unique_ptr<Display> display;
+    GameContext context;
+    PuzzleRenderer renderer;
+    ScreenStack stack{GameScreens(context)};
+    std::int64_t milliseconds = 0;
+};
+
+TEST_F(IdleRedrawTest, FramesDrawnInPartEqualWholeOnesOverAPulseAndClockTicks) {
+    std::vector<Picture> whole;
+    for (int frame = 0; frame < pulseFrames; ++frame) {
+        whole.push_back(Frame(true));
+    }
+    int drawnInPart = 0;
+    for (int frame = 0; frame < pulseFrames; ++frame) {
+        const bool redrawable = display->PartsRedrawable();
+        const Picture part = Frame(false);
+        drawnInPart += redrawable ? 1 : 0;
+        ASSERT_EQ(part.pixels, whole[static_cast<std::size_t>(frame)].pixels)
+            << "frame " << frame << (redrawable ? ", drawn in part" : ", drawn whole");
+    }
+    // Over 3.4 s the clock ticks three times, each a whole frame; all the others are in part.
+    EXPECT_GT(drawnInPart, pulseFrames - 10);
+}
+
+TEST_F(IdleRedrawTest, AChangeTheDrawingDoesNotSeeBringsAWholeFrame) {
+    Frame(false);
+    Frame(false);
+    ASSERT_TRUE(display->PartsRedrawable());
+    display->OweWholeFrame();
+    EXPECT_FALSE(display->PartsRedrawable());
+    Frame(false);
+    EXPECT_TRUE(display->PartsRedrawable());
+}
+
+} // namespace
+} // namespace kradin
