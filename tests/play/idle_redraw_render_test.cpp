@@ -9,6 +9,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
 #include <vector>
 
@@ -47,8 +48,25 @@ protected:
         context.display = display.get();
         context.clock.Start(1000, [this] { return milliseconds; });
         BoxShell& shell = context.puzzle.shell;
-        ASSERT_TRUE(shell.Create(4, 4, 4, 0));
+        // The space inside the facing side, where its pulse shows.
+        std::int32_t space = 0;
+        while (shell.Create(4, 4, 4, space) && shell.FindSpace(SideFront) != 5) {
+            ++space;
+        }
+        ASSERT_EQ(shell.FindSpace(SideFront), 5);
         context.puzzle.geometry.Build(shell);
+        // Each side in its own colours, so that the space's pulse shows against what lies behind.
+        std::array<std::vector<std::uint8_t>, SideCount> pictures;
+        for (int side = 0; side < SideCount; ++side) {
+            Picture picture{64, 64, false, std::vector<std::uint8_t>(64 * 64 * 4, 255)};
+            for (std::size_t i = 0; i < picture.pixels.size(); i += 4) {
+                picture.pixels[i] = static_cast<std::uint8_t>(side * 40 + i % 97);
+                picture.pixels[i + 1] = static_cast<std::uint8_t>(i / 64 % 251);
+            }
+            pictures[static_cast<std::size_t>(side)] = *EncodePng(picture);
+        }
+        const Outcome<> textures = renderer.CreateTextures(display->device(), pictures);
+        ASSERT_TRUE(textures) << textures.message();
         const Outcome<> made =
             renderer.CreateBuffers(display->device(), shell, context.puzzle.geometry);
         ASSERT_TRUE(made) << made.message();
