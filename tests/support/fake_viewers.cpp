@@ -60,6 +60,10 @@ std::optional<std::vector<std::string>> FakeViewers::WaitForRecord() const {
     return ReadRecord(folder_ / "record", std::chrono::seconds(10));
 }
 
+bool FakeViewers::Recorded() const {
+    return fs::exists(folder_ / "record");
+}
+
 std::optional<std::vector<std::string>> FakeViewers::RecordNow() const {
     return ReadRecord(folder_ / "record", std::chrono::milliseconds(300));
 }

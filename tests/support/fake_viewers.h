@@ -23,6 +23,8 @@ public:
     // The lines a viewer recorded, once one has run (waiting a few seconds for it, since the
     // programs start viewers without waiting); nothing when none ran.
     std::optional<std::vector<std::string>> WaitForRecord() const;
+    // Whether a viewer has run, at once: for a test that handles events while it waits.
+    bool Recorded() const;
     // The same, waiting only briefly: for checking that no viewer was started.
     std::optional<std::vector<std::string>> RecordNow() const;
 
