@@ -56,18 +56,19 @@ Result<std::vector<std::string>> GuideCommand(std::string_view searchPath,
     if (const fs::path yelp = FindProgram(helpBrowser, searchPath); !yelp.empty()) {
         return std::vector<std::string>{yelp.string(), guideUri};
     }
+    // In lines short enough for the game's message screen, which draws no line wider than
+    // the window; the path stands on a line of its own.
     std::error_code code;
     if (!fs::is_regular_file(htmlIndex, code)) {
-        return Failure{Fault::Unavailable, "The guide is not installed: neither the help browser "
-                                           "(yelp) nor " +
-                                               htmlIndex.string() + " was found."};
+        return Failure{Fault::Unavailable, "The guide is not installed.\nNeither yelp nor\n" +
+                                               htmlIndex.string() + "\nwas found."};
     }
     if (const fs::path opener = FindProgram(webOpener, searchPath); !opener.empty()) {
         return std::vector<std::string>{opener.string(), htmlIndex.string()};
     }
-    return Failure{Fault::Unavailable, "No program to show the guide was found: install yelp, or "
-                                       "open " +
-                                           htmlIndex.string() + " in a web browser."};
+    return Failure{Fault::Unavailable,
+                   "No program to show the guide was found.\nInstall yelp, or open\n" +
+                       htmlIndex.string() + "\nin a web browser."};
 }
 
 fs::path GuideIndexBeside(const fs::path& programFolder) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 namespace kradin {
@@ -66,14 +67,35 @@ TEST(GuideCommand, PicksTheHelpBrowserElseTheHtmlCopyInAWebBrowser) {
     EXPECT_EQ(*webOnly,
               (std::vector<std::string>{(scratch / "web" / "xdg-open").string(), index.string()}));
 
-    const Result<std::vector<std::string>> noCopy = GuideCommand(web, scratch / "gone.html");
+    // The copy's path stands on a line of its own, so that the game's message screen, which
+    // breaks lines only where the text does, shows it whole.
+    const auto lines = [](const std::string& text) {
+        std::vector<std::string> split;
+        std::size_t start = 0;
+        for (std::size_t end; (end = text.find('\n', start)) != std::string::npos;
+             start = end + 1) {
+            split.push_back(text.substr(start, end - start));
+        }
+        split.push_back(text.substr(start));
+        return split;
+    };
+    const auto onItsOwnLine = [&](const std::string& text, const fs::path& path) {
+        const std::vector<std::string> split = lines(text);
+        return std::find(split.begin(), split.end(), path.string()) != split.end();
+    };
+    const fs::path gone = scratch / "gone.html";
+    const Result<std::vector<std::string>> noCopy = GuideCommand(web, gone);
     ASSERT_FALSE(noCopy.ok());
     EXPECT_EQ(noCopy.kind(), Fault::Unavailable);
-    EXPECT_NE(noCopy.message().find("gone.html"), std::string::npos) << noCopy.message();
+    EXPECT_TRUE(onItsOwnLine(noCopy.message(), gone)) << noCopy.message();
     const Result<std::vector<std::string>> noViewer =
         GuideCommand((scratch / "none").string(), index);
     ASSERT_FALSE(noViewer.ok());
-    EXPECT_NE(noViewer.message().find("install yelp"), std::string::npos) << noViewer.message();
+    EXPECT_NE(noViewer.message().find("Install yelp"), std::string::npos) << noViewer.message();
+    EXPECT_TRUE(onItsOwnLine(noViewer.message(), index)) << noViewer.message();
+    for (const std::string& line : lines(noViewer.message())) {
+        EXPECT_TRUE(line == index.string() || line.size() <= 40) << line;
+    }
 }
 
 TEST(OpenGuide, StartsTheChosenViewerWithItsArgumentsAsTheyAre) {
