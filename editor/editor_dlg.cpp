@@ -14,6 +14,7 @@
 #include "editor/set_info_dlg.h"
 #include "editor/split_picture_dlg.h"
 #include "editor/test_play.h"
+#include "platform/help/guide.h"
 #include "platform/wx/app_icons.h"
 #include "platform/wx/template_layout.h"
 
@@ -121,8 +122,9 @@ CEditorDlg::CEditorDlg()
 
 void CEditorDlg::UpdateShortcuts() {
     // Every shortcut goes through this table; the menus' labels only show them.
+    // F1 is About, as in the original editor, until Author Tools give it to the guide.
     std::vector<wxAcceleratorEntry> keys{{
-        {wxACCEL_NORMAL, WXK_F1, keyAbout},
+        {wxACCEL_NORMAL, WXK_F1, authorTools_ ? menuGuide : keyAbout},
         {wxACCEL_CTRL, 'N', keyNew},
         {wxACCEL_CTRL, 'O', keyOpen},
         {wxACCEL_CTRL, 'S', keySave},
@@ -157,6 +159,7 @@ void CEditorDlg::ApplyAuthorTools() {
                               "Lay one picture over several sides: a panorama, a cube map"),
         };
     }
+    guideItem_->SetItemLabel(authorTools_ ? "User &Guide\tF1" : "User &Guide");
     UpdateShortcuts();
     RefreshTitle();
 }
@@ -376,6 +379,7 @@ void CEditorDlg::CreateMenus() {
     });
     AppendEditMenu(bar);
     AppendViewMenu(bar);
+    AppendHelpMenu(bar);
     SetMenuBar(bar);
 }
 
@@ -392,6 +396,13 @@ void CEditorDlg::AppendViewMenu(wxMenuBar* bar) {
     addedKeys_.emplace_back(wxACCEL_CTRL, '3', menuPreview);
     bar->Append(view, "&View");
     Bind(wxEVT_MENU, &CEditorDlg::OnPreview, this, menuPreview);
+}
+
+void CEditorDlg::AppendHelpMenu(wxMenuBar* bar) {
+    auto* help = new wxMenu;
+    guideItem_ = help->Append(menuGuide, "User &Guide", "Open the guide to Kradin and its editor");
+    bar->Append(help, "&Help");
+    Bind(wxEVT_MENU, &CEditorDlg::OnGuide, this, menuGuide);
 }
 
 void CEditorDlg::AppendRecentMenu(wxMenu* file) {
@@ -977,6 +988,12 @@ void CEditorDlg::OnSetInformation(wxCommandEvent&) {
     // The resolutions give the sides' picture sizes.
     RefreshPreview(allSides);
     RefreshCaptions();
+}
+
+void CEditorDlg::OnGuide(wxCommandEvent&) {
+    if (const Outcome<> opened = OpenGuide(); !opened) {
+        ShowEditorMessage(this, wxString::FromUTF8(opened.message()), MessageIcon::Error);
+    }
 }
 
 void CEditorDlg::OnAbout(wxCommandEvent&) {

@@ -65,6 +65,8 @@ private:
     void AppendPlayItem(wxMenu* file);
     // View > 3-D Preview.
     void AppendViewMenu(wxMenuBar* bar);
+    // Help > User Guide.
+    void AppendHelpMenu(wxMenuBar* bar);
     void CreateControls();
     // The held dimensions into their boxes.
     void RefreshControls();
@@ -135,6 +137,7 @@ private:
     // The part of the editor's screen that windows may take.
     wxRect ScreenArea() const;
     void OnPreview(wxCommandEvent& event);
+    void OnGuide(wxCommandEvent& event);
     void OnRecentFile(wxCommandEvent& event);
     void OnEditPaste(wxCommandEvent& event);
     void OnAuthorTools(wxCommandEvent& event);
@@ -170,6 +173,7 @@ private:
     wxMenu* editMenu_ = nullptr;
     // The Edit menu's items that Author Tools bring, separators included.
     std::vector<wxMenuItem*> authorItems_;
+    wxMenuItem* guideItem_ = nullptr;
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -64,6 +64,7 @@ enum EditorId : int {
     menuPreview = 3051,
     previewWindow = 3052,
     previewCanvas = 3053,
+    menuGuide = 3054, // Help > User Guide
 
     // 3100 to 3149: Settings > Author Tools and the commands it brings.
     menuAuthorTools = 3100,

@@ -14,7 +14,7 @@ clang_format=${CLANG_FORMAT:-clang-format-14}
 # those are absent from their rows; only game/app, which builds everything, may use them all.
 platform_all="platform/result platform/random platform/math platform/input platform/audio
     platform/image platform/font platform/command_line platform/icon platform/window
-    platform/gpu platform/wx"
+    platform/gpu platform/wx platform/help"
 screen_base="game/shell game/render game/sound game/puzzle formats platform/font platform/input
     platform/math platform/random platform/result"
 declare -A may_include=(
@@ -30,12 +30,13 @@ declare -A may_include=(
     [platform/window]="platform/image platform/input platform/result"
     [platform/gpu]="platform/math platform/image platform/window platform/input platform/result"
     [platform/wx]="platform/icon platform/image platform/result"
+    [platform/help]="platform/result"
     [formats]="platform/random platform/result"
     [game/puzzle]="formats platform/math platform/random platform/result"
     [game/render]="game/puzzle formats platform/gpu platform/font platform/image platform/window
         platform/math platform/input platform/random platform/result"
     [game/sound]="formats platform/audio platform/window platform/result"
-    [game/shell]="game/render game/sound game/puzzle formats platform/window platform/input
+    [game/shell]="game/render game/sound game/puzzle formats platform/window platform/help platform/input
         platform/font platform/math platform/random platform/result"
     [game/play]="$screen_base"
     [game/menus]="game/play $screen_base"

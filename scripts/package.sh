@@ -24,10 +24,11 @@ cmake -S "$top" -B "$build" "${generator[@]}" -DCMAKE_BUILD_TYPE=None \
     -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_INSTALL_BINDIR=games -DKRADIN_HARDENING=OFF \
     -DKRADIN_BUILD_TESTS=OFF -DKRADIN_BUILD_BENCHMARKS=OFF -DKRADIN_BUILD_FUZZERS=OFF \
     -DBUILD_TESTING=OFF
-# The installed programs, the game's data, the icons and the documents; not the programs under
-# their original names (KradinWin, KradinEditor, KradinTool), which the package does not hold.
+# The installed programs, the game's data, the icons, the documents and the guide; not the
+# programs under their original names (KradinWin, KradinEditor, KradinTool), which the package
+# does not hold.
 cmake --build "$build" -j "$(nproc)" --target kradin kradin-editor kradin-settings kradin-puzzle \
-    kradin_game_data kradin_icons kradin_documents
+    kradin_game_data kradin_icons kradin_documents kradin_guide
 
 rm -f "$out"/kradin_*.deb
 cpack -G DEB --config "$build/CPackConfig.cmake" -B "$out"

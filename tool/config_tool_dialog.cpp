@@ -1,9 +1,11 @@
 #include "tool/config_tool_dialog.h"
 
+#include "platform/help/guide.h"
 #include "platform/wx/app_icons.h"
 #include "platform/wx/template_layout.h"
 #include "tool/tool_message.h"
 
+#include <wx/accel.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
@@ -126,6 +128,7 @@ constexpr ControlTemplate dialogTemplate[] = {
     {Kind::CheckBox, idStatistics, "Statistics (F2)", 156, 266, 84, 12, &ToolValues::statistics},
     {Kind::CheckBox, idGameCodes, "Game Codes", 12, 280, 66, 12, &ToolValues::gameCodes},
     {Kind::CheckBox, idReplays, "Replays", 84, 280, 66, 12, &ToolValues::replays},
+    {Kind::Button, idGuide, "Guide (F1)", 246, 279, 60, 14},
 };
 
 // The controls of "More settings" that show a preference.
@@ -272,6 +275,8 @@ CConfigToolDlg::CConfigToolDlg(wxWindow* parent, std::filesystem::path configPat
       values_(ValuesOf(RepairConfig(stored_), preferences_.Values())) {
     SetIcons(AppIcons());
     CreateControls();
+    wxAcceleratorEntry guideKey(wxACCEL_NORMAL, WXK_F1, idGuide);
+    SetAcceleratorTable(wxAcceleratorTable(1, &guideKey));
     SetClientSize(TemplateLayout(this).Size(dialogWidth, dialogHeight));
     CentreOnScreen();
 }
@@ -407,12 +412,21 @@ void CConfigToolDlg::OnSave(wxCommandEvent&) {
     EndModal(wxID_OK);
 }
 
-// The message map: "Save" runs the save, "Use Recommended Settings" sets the preferences' controls;
-// "Cancel", Esc and the close box end the dialog unsaved.
+void CConfigToolDlg::OnGuide(wxCommandEvent&) {
+    if (const Outcome<> opened = OpenGuide(); !opened) {
+        ShowToolMessage(this, wxString::FromUTF8(opened.message()));
+    }
+}
+
+// The message map: "Save" runs the save, "Use Recommended Settings" sets the preferences' controls,
+// "Guide" and F1 (a shortcut, so a menu command) open the user guide; "Cancel", Esc and the close
+// box end the dialog unsaved.
 // clang-format off
 wxBEGIN_EVENT_TABLE(CConfigToolDlg, wxDialog)
     EVT_BUTTON(wxID_OK, CConfigToolDlg::OnSave)
     EVT_BUTTON(idUseRecommended, CConfigToolDlg::OnUseRecommended)
+    EVT_BUTTON(idGuide, CConfigToolDlg::OnGuide)
+    EVT_MENU(idGuide, CConfigToolDlg::OnGuide)
 wxEND_EVENT_TABLE()
 
 } // namespace kradin

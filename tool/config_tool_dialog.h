@@ -46,6 +46,7 @@ enum ToolControl : int {
     idStatistics = 1041,
     idGameCodes = 1042,
     idReplays = 1043,
+    idGuide = 1044,
 };
 
 int KeyNameControl(int command);
@@ -97,6 +98,8 @@ private:
     void CreateControls();
     void OnSave(wxCommandEvent& event);
     void OnUseRecommended(wxCommandEvent& event);
+    // "Guide" or F1: the user guide.
+    void OnGuide(wxCommandEvent& event);
     GameConfig EditedConfig() const;
     Preferences EditedPreferences() const;
     void SetPreferenceValues(const Preferences& preferences);

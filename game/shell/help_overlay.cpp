@@ -75,7 +75,7 @@ std::vector<HelpLine> MouseLines(const ControlsBlock& controls, MouseMode mode) 
 }
 
 std::vector<HelpLine> OptionLines(const Preferences& preferences) {
-    std::vector<HelpLine> lines = {{"Help:", "F1", ""}};
+    std::vector<HelpLine> lines = {{"Help:", "F1", ""}, {"Guide:", "G", ""}};
     if (preferences.undo) {
         lines.push_back({"Undo:", "Ctrl+Z", ""});
         lines.push_back({"Redo:", "Ctrl+Y", ""});

@@ -47,6 +47,10 @@ HelpLayout ComputeHelpLayout(int width, int height);
 // The colour the keys are written in (ARGB).
 inline constexpr std::uint32_t helpKeyColour = 0xFFFFB030;
 
+// The key that, while the help shows, closes it and opens the user guide: a letter's virtual key
+// is its capital.
+inline constexpr int guideKey = 'G';
+
 // Whether F1 opens the help: the option is on and no command is bound to it, since a bound key
 // keeps its command.
 bool HelpKeyOpens(const ShellContext& context, int virtualKey);

@@ -5,6 +5,7 @@
 #include "game/shell/help_overlay.h"
 #include "game/shell/screen_stack.h"
 #include "game/shell/shell_context.h"
+#include "platform/help/guide.h"
 #include "platform/window/events.h"
 #include "platform/window/gamepads.h"
 #include "platform/window/window.h"
@@ -189,9 +190,18 @@ GameCommand MessageLoop::RightClicked() const {
     return context_.keyCaptureActive ? GameCommand::None : stack_.RightClickCommandTop();
 }
 
+void MessageLoop::ShowGuide() {
+    if (const Outcome<> opened = OpenGuide(); !opened) {
+        stack_.PushMessage(opened.message());
+    }
+}
+
 bool MessageLoop::ToggleHelp(int virtualKey) {
     if (context_.helpShown) {
         context_.helpShown = false;
+        if (virtualKey == guideKey) {
+            ShowGuide();
+        }
     } else if (!context_.keyCaptureActive && HelpKeyOpens(context_, virtualKey)) {
         context_.helpShown = true;
     } else {

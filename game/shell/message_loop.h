@@ -68,8 +68,11 @@ private:
     // only a key can answer.
     GameCommand PadCommand(const InputEvent& event);
     // F1 opens the help when it is on; while it shows, a key or a controller's button closes
-    // it and does nothing else. True when the key went to the help.
+    // it and does nothing else, but for the guide's key, which opens the user guide as well.
+    // True when the key went to the help.
     bool ToggleHelp(int virtualKey);
+    // Opens the user guide, or says on a message screen why it cannot.
+    void ShowGuide();
     // F11 or Alt+Enter in a desktop window, outside a key's capture: they switch between the
     // window and the full screen instead of reaching a screen.
     bool SwitchesFullScreen(const InputEvent& event) const;

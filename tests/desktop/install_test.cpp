@@ -1,4 +1,5 @@
 #include "formats/preferences_file.h"
+#include "platform/help/guide.h"
 #include "platform/icon/app_icon.h"
 #include "platform/image/image.h"
 #include "tests/desktop/desktop_support.h"
@@ -315,6 +316,27 @@ TEST(Install, TheGamesManualCoversEveryPreferenceAndWhatDiffersFromTheOriginal) 
 // What lintian's hardening checks look for, read from each installed program: a position
 // independent program, relocations made read-only and bound at start (full RELRO), the stack
 // protector, and fortified C library calls.
+TEST(Install, TheGuideIsInstalledForTheHelpBrowserAndAsHtmlWhereTheProgramsLook) {
+    const fs::path pages = installedShare / "help" / "C" / "kradin";
+    const fs::path html = installedShare / "doc" / "kradin" / "guide";
+    int count = 0;
+    for (const auto& entry : fs::directory_iterator(sourceFolder / "help" / "C")) {
+        const fs::path name = entry.path().filename();
+        SCOPED_TRACE(name.string());
+        EXPECT_EQ(ReadBytes(pages / name), ReadBytes(entry.path()));
+        EXPECT_TRUE(fs::is_regular_file(html / fs::path(name).replace_extension(".html")));
+        ++count;
+    }
+    EXPECT_GT(count, 0);
+    // The installed programs look for the HTML copy beside their own folder.
+    for (const char* program : {"kradin", "kradin-editor", "kradin-settings"}) {
+        const fs::path installed = fs::canonical(installedPrefix / "bin" / program);
+        EXPECT_EQ(fs::weakly_canonical(GuideIndexBeside(installed.parent_path())),
+                  fs::canonical(html / "index.html"))
+            << program;
+    }
+}
+
 TEST(Install, EveryProgramIsBuiltWithDebiansHardening) {
     if (!KRADIN_HARDENED) {
         GTEST_SKIP() << "a build without KRADIN_HARDENING (the sanitizers' build)";

@@ -5,6 +5,7 @@
 #include "tests/editor/window_harness.h"
 #include "tests/image/fixtures.h"
 #include "tests/support/bytes.h"
+#include "tests/support/fake_viewers.h"
 #include "tests/support/puzzle_fixtures.h"
 #include "tests/support/scratch_folder.h"
 
@@ -125,12 +126,13 @@ TEST_F(EditorWindow, MenusAndShortcutsAreThoseOfTheEditor) {
     StartEditor();
     wxMenuBar* bar = editor_->GetMenuBar();
     // The editor's own menus, in their order, with "About" last; the menus beyond them follow.
-    ASSERT_EQ(bar->GetMenuCount(), 5u);
+    ASSERT_EQ(bar->GetMenuCount(), 6u);
     EXPECT_EQ(bar->GetMenuLabel(0), "&File");
     EXPECT_EQ(bar->GetMenuLabel(1), "&Settings");
     EXPECT_EQ(bar->GetMenuLabel(2), "&About");
     EXPECT_EQ(bar->GetMenuLabel(3), "&Edit");
     EXPECT_EQ(bar->GetMenuLabel(4), "&View");
+    EXPECT_EQ(bar->GetMenuLabel(5), "&Help");
     const std::pair<int, const char*> items[] = {
         {menuFileNew, "&New\tCtrl+N"},
         {menuFileOpen, "&Open\tCtrl+O"},
@@ -161,6 +163,36 @@ TEST_F(EditorWindow, MenusAndShortcutsAreThoseOfTheEditor) {
     WithDialog({Inspect(about), ClickControl(wxID_OK)}, [this] { PressKey(WXK_F1); });
     WithDialog({Inspect(about), ClickControl(wxID_OK)}, [this] { PickMenu(menuAbout); });
     EXPECT_EQ(aboutShown, 2);
+}
+
+TEST_F(EditorWindow, HelpUserGuideOpensTheGuideAndF1DoesSoOnceAuthorToolsAreOn) {
+    StartEditor();
+    wxMenuBar* bar = editor_->GetMenuBar();
+    {
+        const FakeViewers viewers({"yelp"});
+        PickMenu(menuGuide);
+        EXPECT_EQ(viewers.WaitForRecord(), (std::vector<std::string>{"yelp", "help:kradin"}));
+    }
+    // Off, F1 stays About, as the editor's menus show.
+    EXPECT_EQ(bar->FindItem(menuGuide)->GetItemLabel(), "User &Guide");
+    editor_->GetMenuBar()->Check(menuAuthorTools, true);
+    PickMenu(menuAuthorTools);
+    ASSERT_TRUE(editor_->authorTools());
+    EXPECT_EQ(bar->FindItem(menuGuide)->GetItemLabel(), "User &Guide\tF1");
+    {
+        const FakeViewers viewers({"yelp"});
+        PressKey(WXK_F1);
+        EXPECT_EQ(viewers.WaitForRecord(), (std::vector<std::string>{"yelp", "help:kradin"}));
+        EXPECT_TRUE(messages_.empty()) << "F1 is no longer About";
+    }
+    {
+        const FakeViewers none({});
+        PickMenu(menuGuide);
+        ASSERT_EQ(messages_.size(), 1u);
+        EXPECT_EQ(messages_[0].icon, MessageIcon::Error);
+    }
+    editor_->GetMenuBar()->Check(menuAuthorTools, false);
+    PickMenu(menuAuthorTools);
 }
 
 TEST_F(EditorWindow, NewPuzzleIsSavedWithTheStartValuesAndFittedPictures) {

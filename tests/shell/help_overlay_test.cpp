@@ -41,13 +41,13 @@ TEST(HelpPage, TheMouseLinesFollowItsModeAndFlipsAndTheKeysFollowTheOptions) {
         std::vector<std::string> optionLabels;
     };
     const Case cases[] = {
-        {MouseMode::Turn, false, true, {"Move:"}, {"Help:", "Undo:", "Redo:"}},
-        {MouseMode::Turn, true, false, {"Move:", "Mouse X axis:"}, {"Help:"}},
+        {MouseMode::Turn, false, true, {"Move:"}, {"Help:", "Guide:", "Undo:", "Redo:"}},
+        {MouseMode::Turn, true, false, {"Move:", "Mouse X axis:"}, {"Help:", "Guide:"}},
         {MouseMode::Point,
          true,
          true,
          {"Click:", "Drag:", "Wheel:", "Right click:"},
-         {"Help:", "Undo:", "Redo:"}},
+         {"Help:", "Guide:", "Undo:", "Redo:"}},
     };
     for (const Case& c : cases) {
         GameConfig config = DefaultConfig();
@@ -68,9 +68,10 @@ TEST(HelpPage, TheKeysOfTheTileNumbersAndTheDesktopWindowShowWhenTheyAreOn) {
     preferences.tileNumbersKey = "F5";
     preferences.window = WindowMode::Desktop;
     const HelpPage page = MakeHelpPage(DefaultConfig(), preferences);
-    EXPECT_EQ(page.options,
-              (std::vector<HelpLine>{
-                  {"Help:", "F1", ""}, {"Tile numbers:", "F5", ""}, {"Full screen:", "F11", ""}}));
+    EXPECT_EQ(page.options, (std::vector<HelpLine>{{"Help:", "F1", ""},
+                                                   {"Guide:", "G", ""},
+                                                   {"Tile numbers:", "F5", ""},
+                                                   {"Full screen:", "F11", ""}}));
 }
 
 TEST(HelpPage, TheHintKeyIsListedByItsNameWhileHintsAreOn) {
@@ -80,9 +81,9 @@ TEST(HelpPage, TheHintKeyIsListedByItsNameWhileHintsAreOn) {
         std::vector<HelpLine> options;
     };
     const Case cases[] = {
-        {false, true, {{"Help:", "F1", ""}}},
-        {true, true, {{"Help:", "F1", ""}, {"Hint:", "F2 or Y", ""}}},
-        {true, false, {{"Help:", "F1", ""}, {"Hint:", "F2", ""}}},
+        {false, true, {{"Help:", "F1", ""}, {"Guide:", "G", ""}}},
+        {true, true, {{"Help:", "F1", ""}, {"Guide:", "G", ""}, {"Hint:", "F2 or Y", ""}}},
+        {true, false, {{"Help:", "F1", ""}, {"Guide:", "G", ""}, {"Hint:", "F2", ""}}},
     };
     for (const Case& c : cases) {
         Preferences preferences;
@@ -99,11 +100,12 @@ TEST(HelpPage, TheStatisticsKeyShowsWhenTheyAreOn) {
     Preferences preferences;
     preferences.undo = false;
     EXPECT_EQ(MakeHelpPage(DefaultConfig(), preferences).options,
-              (std::vector<HelpLine>{{"Help:", "F1", ""}}));
+              (std::vector<HelpLine>{{"Help:", "F1", ""}, {"Guide:", "G", ""}}));
     preferences.statistics = true;
-    EXPECT_EQ(
-        MakeHelpPage(DefaultConfig(), preferences).options,
-        (std::vector<HelpLine>{{"Help:", "F1", ""}, {"Statistics:", "F2 (puzzle list)", ""}}));
+    EXPECT_EQ(MakeHelpPage(DefaultConfig(), preferences).options,
+              (std::vector<HelpLine>{{"Help:", "F1", ""},
+                                     {"Guide:", "G", ""},
+                                     {"Statistics:", "F2 (puzzle list)", ""}}));
 }
 
 TEST(HelpLayout, RowsStayInsideThePanelAndColumnsDoNotOverlap) {

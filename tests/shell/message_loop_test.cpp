@@ -4,6 +4,7 @@
 #include "game/shell/shell_context.h"
 #include "platform/input/keys.h"
 #include "platform/window/window.h"
+#include "tests/support/fake_viewers.h"
 
 #include <SDL.h>
 
@@ -613,6 +614,40 @@ TEST_F(MessageLoopTest, F1OpensTheHelpOnlyWhenItIsOnAndFreeAndTheNextKeyOnlyClos
     }
 }
 
+TEST_F(MessageLoopTest, GOnTheHelpClosesItAndOpensTheGuideAndNoOtherKeyDoes) {
+    stack.Push(stillId);
+    CountingScreen& menu = ScreenOf(stillId);
+    MessageLoop loop = MakeLoop(FramePacer::Unpaced());
+    context.preferences.help = true;
+    for (const bool guide : {false, true}) {
+        SCOPED_TRACE(guide ? "G" : "Down");
+        test::FakeViewers viewers({"yelp"});
+        menu.commands.clear();
+        PushKey(SDL_SCANCODE_F1, SDLK_F1);
+        StepThroughTheQueue(loop);
+        ASSERT_TRUE(context.helpShown);
+        if (guide) {
+            PushKey(SDL_SCANCODE_G, SDLK_g);
+        } else {
+            PushKey(SDL_SCANCODE_DOWN, SDLK_DOWN);
+        }
+        StepThroughTheQueue(loop);
+        EXPECT_FALSE(context.helpShown);
+        std::erase(menu.commands, GameCommand::None);
+        EXPECT_TRUE(menu.commands.empty());
+        if (guide) {
+            EXPECT_EQ(viewers.WaitForRecord(), (std::vector<std::string>{"yelp", "help:kradin"}));
+        } else {
+            EXPECT_EQ(viewers.RecordNow(), std::nullopt);
+        }
+    }
+    // Without the help, G is only a key.
+    context.preferences.help = false;
+    test::FakeViewers viewers({"yelp"});
+    PushKey(SDL_SCANCODE_G, SDLK_g);
+    StepThroughTheQueue(loop);
+    EXPECT_EQ(viewers.RecordNow(), std::nullopt);
+}
 TEST_F(MessageLoopTest, TheTileNumbersKeyReachesPlayOnlyWhileTheOptionIsOn) {
     stack.Push(movingId);
     CountingScreen& play = ScreenOf(movingId);

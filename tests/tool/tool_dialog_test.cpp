@@ -3,6 +3,7 @@
 
 #include "tests/support/bytes.h"
 #include "tests/support/failing_write_steps.h"
+#include "tests/support/fake_viewers.h"
 #include "tests/support/scratch_folder.h"
 
 #include <gtest/gtest.h>
@@ -26,6 +27,7 @@ namespace kradin {
 namespace {
 
 using namespace std::chrono_literals;
+using test::FakeViewers;
 using test::Int32At;
 using test::ReadBytes;
 using test::ScratchFolder;
@@ -187,6 +189,7 @@ public:
     }
 
     void PressEscape() { simulator_.Char(WXK_ESCAPE); }
+    void PressKey(int key) { simulator_.Char(key); }
 
     bool Closed() {
         return WaitFor([&] { return !dialog_.IsModal(); });
@@ -623,6 +626,39 @@ TEST_F(ToolDialog, CancelWritesNothing) {
             EXPECT_TRUE(folder.Entries().empty());
         }
     }
+}
+
+TEST_F(ToolDialog, TheGuideButtonAndF1OpenTheGuideAndChangeNothing) {
+    for (const bool key : {false, true}) {
+        SCOPED_TRACE(key ? "F1" : "Guide button");
+        WriteFixture();
+        const FakeViewers viewers({"yelp"});
+        const int result = Run([&](Person& person, CConfigToolDlg& dialog) {
+            if (key) {
+                person.PressKey(WXK_F1);
+            } else {
+                person.Click(idGuide);
+            }
+            EXPECT_TRUE(person.WaitFor([&] { return viewers.Recorded(); }));
+            EXPECT_TRUE(dialog.IsModal()) << "the dialog stays open beside the guide";
+            person.Click(wxID_CANCEL);
+            EXPECT_TRUE(person.Closed());
+        });
+        EXPECT_EQ(result, wxID_CANCEL);
+        EXPECT_EQ(viewers.WaitForRecord(), (std::vector<std::string>{"yelp", "help:kradin"}));
+        EXPECT_TRUE(messages.empty());
+        EXPECT_EQ(ReadBytes(ConfigPath()), Encoded(FixtureConfig()));
+    }
+    // With no viewer at all the tool says so, and stays.
+    const FakeViewers none({});
+    Run([&](Person& person, CConfigToolDlg&) {
+        person.Click(idGuide);
+        EXPECT_TRUE(person.WaitFor([&] { return !messages.empty(); }));
+        person.Click(wxID_CANCEL);
+    });
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].caption, toolMessageCaption);
+    EXPECT_TRUE(messages[0].text.Contains("guide")) << messages[0].text;
 }
 
 } // namespace
