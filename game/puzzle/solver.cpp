@@ -25,22 +25,36 @@ constexpr int nearRadius = 3;
 constexpr int firstWindowRadius = 2;
 constexpr int lastWindowRadius = 6;
 
-// What moving a block from each distance home one step farther costs later, in a tenth of a
-// slide or so, as measured on shuffled boxes: a block one or two steps off comes home in a push
-// or two, or along a diagonal where the space is already in front, but from three steps on the
-// space must circle it at every step.
-constexpr std::array<int, 3> AwayCosts = {30, 20, 150};
-constexpr int fartherAwayCost = 200;
+// How the space's routes weigh their steps, in a tenth of a slide or so. awayCosts: what moving
+// a block from each distance home one step farther costs later, as measured on shuffled boxes:
+// a block one or two steps off comes home in a push or two, or along a diagonal where the space
+// is already in front, but from three steps on the space must circle it at every step;
+// fartherAwayCost each step beyond; stepCost what any step costs besides.
+struct Weighting {
+    std::array<int, 3> awayCosts;
+    int fartherAwayCost;
+    int stepCost;
+};
+// Each stage is placed with each of these and the best kept: no one weighting suits every
+// stage, and which one does shows only by trying.
+constexpr Weighting Weightings[] = {
+    {{30, 20, 150}, 200, 0},
+    {{30, 20, 150}, 200, 15},
+    {{10, 10, 60}, 100, 5},
+};
+// A stage's choice weighs its slides against the blocks' summed distance home it leaves, each
+// step of which costs about this many slides later.
+constexpr long remainingWeight = 3;
 
 // What moving a block from distance `from` home to distance `to` costs later: nothing when it
 // comes nearer.
-int AwayCost(int from, int to) {
-    const int listed = static_cast<int>(AwayCosts.size());
+int AwayCost(const Weighting& weighting, int from, int to) {
+    const int listed = static_cast<int>(weighting.awayCosts.size());
     int cost = 0;
     for (int d = from; d < std::min(to, listed); ++d) {
-        cost += AwayCosts[d];
+        cost += weighting.awayCosts[d];
     }
-    return cost + std::max(0, to - std::max(from, listed)) * fartherAwayCost;
+    return cost + std::max(0, to - std::max(from, listed)) * weighting.fartherAwayCost;
 }
 
 constexpr std::array<int, SideCount> OppositeSide = {SideBack,  SideLeft,   SideFront,
@@ -467,22 +481,91 @@ public:
         }
     }
 
-    // False when a group could not be brought home.
+    // False when a group could not be brought home. A stage is worked out whole, as its way is
+    // chosen by all of it; the solver stops after the one that reaches the limit.
     bool Run(const Plan& plan) {
         stages_ = plan.stages;
-        for (std::size_t g = 0; g + 1 < plan.groups.size() && !Full(); ++g) {
-            if (!PlaceGroup(plan.groups[g])) {
+        const std::size_t placed = plan.groups.size() - 1;
+        for (std::size_t g = 0; g < placed && slides_.size() < limit_;) {
+            std::size_t end = g;
+            while (end < placed &&
+                   stages_[plan.groups[end].front()] == stages_[plan.groups[g].front()]) {
+                ++end;
+            }
+            if (!PlaceStage(plan, g, end)) {
                 return false;
             }
+            g = end;
         }
-        return Full() || FinishRegion(plan.groups.back());
+        return slides_.size() >= limit_ || FinishRegion(plan.groups.back());
     }
 
-    std::vector<SolverSlide> TakeSlides() { return std::move(slides_); }
+    std::vector<SolverSlide> TakeSlides() {
+        slides_.resize(std::min(slides_.size(), limit_));
+        return std::move(slides_);
+    }
 
 private:
-    bool Full() const { return slides_.size() >= limit_; }
-    bool Halted() const { return Full() || groupHome_; }
+    // The group being brought home came home on the way: the rest of the way is dropped.
+    bool Halted() const { return groupHome_; }
+
+    // What a stage's trial changes, to go back to.
+    struct Snapshot {
+        std::vector<std::int32_t> at;
+        std::vector<std::int32_t> where;
+        std::vector<std::uint8_t> fixed;
+        std::vector<SolverSlide> slides;
+    };
+    Snapshot Take() const { return {at_, where_, fixed_, slides_}; }
+    void Restore(const Snapshot& snapshot) {
+        at_ = snapshot.at;
+        where_ = snapshot.where;
+        fixed_ = snapshot.fixed;
+        slides_ = snapshot.slides;
+    }
+
+    // The blocks' summed distance home by the ways open at their turns.
+    long Remaining() {
+        long sum = 0;
+        for (std::size_t c = 0; c < at_.size(); ++c) {
+            if (at_[c] != spaceBlock_) {
+                sum += HomeDistances(at_[c])[c];
+            }
+        }
+        return sum;
+    }
+
+    // The groups [from, end) of one stage, tried with each weighting of the space's routes; the
+    // one that leaves the fewest slides plus what the blocks' distance home will cost is kept.
+    bool PlaceStage(const Plan& plan, std::size_t from, std::size_t end) {
+        const Snapshot start = Take();
+        std::optional<Snapshot> best;
+        long bestScore = 0;
+        for (const Weighting& weighting : Weightings) {
+            if (&weighting != Weightings) {
+                Restore(start);
+            }
+            weighting_ = &weighting;
+            bool placed = true;
+            for (std::size_t g = from; g < end && placed; ++g) {
+                placed = PlaceGroup(plan.groups[g]);
+            }
+            if (!placed) {
+                continue;
+            }
+            const long score = static_cast<long>(slides_.size()) + remainingWeight * Remaining();
+            if (!best || score < bestScore) {
+                best = Take();
+                bestScore = score;
+            }
+        }
+        if (!best) {
+            return false;
+        }
+        Restore(*best);
+        return true;
+    }
+
     std::int32_t Space() const { return where_[spaceBlock_]; }
 
     bool AllHome(const std::vector<std::int32_t>& cells) const {
@@ -582,7 +665,7 @@ private:
                     continue;
                 }
                 const std::vector<std::uint16_t>& home = HomeDistances(at_[to]);
-                const int step = AwayCost(home[to], home[at]);
+                const int step = weighting_->stepCost + AwayCost(*weighting_, home[to], home[at]);
                 if (seen_[to] != seen || cost + step < cost_[to]) {
                     seen_[to] = seen;
                     cost_[to] = cost + step;
@@ -852,6 +935,7 @@ private:
     std::vector<std::int32_t> where_; // the cubelet of each block
     std::int32_t spaceBlock_;
     std::size_t limit_;
+    const Weighting* weighting_ = Weightings;
     std::vector<std::uint8_t> fixed_;
     std::vector<int> mark_;
     std::vector<std::int32_t> parent_;

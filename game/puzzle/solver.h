@@ -41,8 +41,8 @@ inline constexpr const char* unsolvableText = "This position cannot be solved.";
 //
 // The length is never more than SolutionLengthBound, 3 x blockCount x (width + height + depth);
 // in practice about 3 times SolutionLowerBound for positions drawn at random, and from an
-// Impossible shuffle from about three fifths of the shuffle's length on small boxes to one and
-// a fifth of it at 16 x 16 x 16, the longest measured 1.27 times it.
+// Impossible shuffle from about three fifths of the shuffle's length on small boxes to 1.17
+// times it at 16 x 16 x 16, the longest measured 1.24 times it.
 Result<std::vector<SolverSlide>, SolveRefusal> SolveBox(const BoxShell& shell);
 
 // The first slide of SolveBox's solution, worked out without the rest.
