@@ -7,14 +7,16 @@
 set -euo pipefail
 
 build=$(cd "${1:?usage: $0 <build folder>}" && pwd)
-display=:${KRADIN_LARGE_DISPLAY:-96}
-Xvfb "$display" -screen 0 3840x2160x24 -nolisten tcp >/dev/null 2>&1 &
+# The server takes a display number no other uses and writes it when it is ready.
+number=$(mktemp)
+Xvfb -displayfd 1 -screen 0 3840x2160x24 -nolisten tcp >"$number" 2>/dev/null &
 xvfb=$!
-trap 'kill "$xvfb" 2>/dev/null || true' EXIT
-for _ in $(seq 50); do
-    [ -e "/tmp/.X11-unix/X${display#:}" ] && break
+trap 'kill "$xvfb" 2>/dev/null || true; rm -f "$number"' EXIT
+for _ in $(seq 100); do
+    [ -s "$number" ] && break
     sleep 0.1
 done
+display=:$(head -n 1 "$number")
 for size in 2560x1440 3840x2160; do
     DISPLAY=$display taskset -c 0,1 "$build/bench/kradin_frame_budget" "whole play frame 16^3, $size"
 done
