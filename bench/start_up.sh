@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# The game's start-up with 200 puzzles in Puzzles/, from exec to its first main-menu frame, against
-# a bare SDL2 + OpenGL program (kradin_bare_window) that opens the same window, presents one
-# cleared frame and leaves. The game leaves after its first frame too (KRADIN_FIRST_FRAME_ONLY=1,
+# The game's start-up with 200 and with 2,000 puzzles in Puzzles/, from exec to its first
+# main-menu frame, against a bare SDL2 + OpenGL program (kradin_bare_window) that opens the same
+# window, presents one cleared frame and leaves; and what each puzzle adds. The game leaves after its first frame too (KRADIN_FIRST_FRAME_ONLY=1,
 # as if its window were closed). Both are timed from exec to exit, alternately, under the current
 # DISPLAY with the default settings (full screen at 800 x 600); the medians are compared.
 # Usage: bench/start_up.sh <build folder>
-# Prints its figure as a BUDGET line for scripts/bench.sh (the budget is 1.5 x the bare program).
+# Prints its figures as BUDGET lines for scripts/bench.sh (1.2 x the bare program with 200 puzzles,
+# 1.5 x with 2,000).
 set -euo pipefail
 
 build=$(cd "${1:?usage: $0 <build folder>}" && pwd)
@@ -20,13 +21,17 @@ folder=$(mktemp -d)
 trap 'rm -rf "$folder"' EXIT
 make_bench_game_folder "$folder" "$build"
 
-# 200 puzzle files: copies of the bundled ones under other names.
+# Puzzle files under other names, links to the bundled ones: the game reads each one's header.
 bundled=("$folder"/Puzzles/*.kdp)
-for i in $(seq 0 199); do
-    source=${bundled[$((i % ${#bundled[@]}))]}
-    cp "$source" "$folder/Puzzles/$(printf '%03d' "$i")-${source##*/}"
-done
-rm "${bundled[@]}"
+mkdir "$folder/bundled"
+mv "${bundled[@]}" "$folder/bundled/"
+bundled=("$folder"/bundled/*.kdp)
+puzzles_up_to() {
+    for i in $(seq "$(find "$folder/Puzzles" -name '*.kdp' | wc -l)" $(($1 - 1))); do
+        source=${bundled[$((i % ${#bundled[@]}))]}
+        ln "$source" "$folder/Puzzles/$(printf '%04d' "$i")-${source##*/}"
+    done
+}
 
 # Milliseconds from exec to exit of a command run in the game folder.
 milliseconds() {
@@ -36,16 +41,23 @@ milliseconds() {
     echo $((($(date +%s%N) - start) / 1000000))
 }
 
-bare_times=()
-game_times=()
-for _ in $(seq "$runs"); do
-    bare_times+=("$(milliseconds "$build/bench/kradin_bare_window" 800 600 --full-screen)")
-    game_times+=("$(milliseconds env SDL_AUDIODRIVER=dummy KRADIN_FIRST_FRAME_ONLY=1 \
-        "$build/game/KradinWin")")
+declare -A game
+for count in 200 2000; do
+    puzzles_up_to "$count"
+    bare_times=()
+    game_times=()
+    for _ in $(seq "$runs"); do
+        bare_times+=("$(milliseconds "$build/bench/kradin_bare_window" 800 600 --full-screen)")
+        game_times+=("$(milliseconds env SDL_AUDIODRIVER=dummy KRADIN_FIRST_FRAME_ONLY=1 \
+            "$build/game/KradinWin")")
+    done
+    echo "bare program (ms): ${bare_times[*]}"
+    echo "game with $count puzzles (ms): ${game_times[*]}"
+    bare=$(printf '%s\n' "${bare_times[@]}" | median)
+    game[$count]=$(printf '%s\n' "${game_times[@]}" | median)
+    allowed=$([ "$count" = 200 ] && echo 1.2 || echo 1.5)
+    printf 'BUDGET\tstart-up: exec to the first main-menu frame, %s puzzles\t%s\t%s\tms\t%s\n' \
+        "$count" "${game[$count]}" "$bare" "$allowed"
 done
-echo "bare program (ms): ${bare_times[*]}"
-echo "game with 200 puzzles (ms): ${game_times[*]}"
-bare=$(printf '%s\n' "${bare_times[@]}" | median)
-game=$(printf '%s\n' "${game_times[@]}" | median)
-printf 'BUDGET\tstart-up: exec to the first main-menu frame, 200 puzzles\t%s\t%s\tms\t1.5\n' \
-    "$game" "$bare"
+echo "start-up cost per puzzle: $(echo "${game[2000]} ${game[200]}" |
+    awk '{ printf "%.1f", ($1 - $2) * 1000 / 1800 }') microseconds"

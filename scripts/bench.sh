@@ -32,7 +32,8 @@ virtual_screen=1920x1080x24
 source "$top/scripts/virtual-display.sh"
 
 steps=(
-    "$build/bench/kradin_frame_budget"
+    "taskset -c 0,1 $build/bench/kradin_frame_budget"
+    "bash $top/bench/large_screens.sh $build"
     "taskset -c 0,1 $build/bench/kradin_solver_bench"
     "bash $top/bench/shuffle_instructions.sh $build"
     "bash $top/bench/thumbnail_time.sh $build"

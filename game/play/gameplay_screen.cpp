@@ -9,6 +9,7 @@
 #include "game/sound/sound_system.h"
 #include "platform/font/font.h"
 
+#include <array>
 #include <string>
 
 namespace kradin {
@@ -240,21 +241,27 @@ void GameplayScreen::Draw() {
         return;
     }
     const LoadedPuzzle& puzzle = context.puzzle;
-    ui->BeginInterfacePass();
-    DrawMovesPanel(*ui);
-    ui->DrawSkinQuad(QuadId::InfoPanel);
+    // The panels lie side by side and the texts each within its panel, so that the panels go in
+    // one draw and the texts in another.
+    std::array<QuadId, 3 + SideCount> panels{QuadId::StatusPanel, QuadId::InfoPanel,
+                                             QuadId::MenuPanel};
     for (int side = 0; side < SideCount; ++side) {
         const bool whole = puzzle.flags.sideWhole[static_cast<std::size_t>(side)] != 0;
-        ui->DrawSkinQuad(QuadId::SideMark + (2 * side + (whole ? 0 : 1)));
+        panels[static_cast<std::size_t>(3 + side)] =
+            QuadId::SideMark + (2 * side + (whole ? 0 : 1));
     }
-    ui->DrawSkinQuad(QuadId::MenuPanel);
+    ui->BeginInterfacePass();
+    ui->DrawSkinQuads(panels);
     ui->EndInterfacePass();
     if (context.preferences.sideLabels) {
         ui->DrawSideLabel(context.view.frontSide);
     }
-    ui->DrawLayoutText(context.display->smallFont(),
-                       "Time\n" + ClockText(context.clock.gameSeconds), RectId::Time,
-                       TextCenter | TextVCenter, context.display->skin().textColour);
+    const std::uint32_t colour = context.display->skin().textColour;
+    const std::string moves = "Moves\n" + std::to_string(puzzle.moveCount);
+    const std::string time = "Time\n" + ClockText(context.clock.gameSeconds);
+    const Display::PlacedText texts[] = {ui->LayoutText(moves, RectId::Moves, colour),
+                                         ui->LayoutText(time, RectId::Time, colour)};
+    context.display->DrawTexts(context.display->smallFont(), texts, TextCenter | TextVCenter);
 }
 
 } // namespace kradin

@@ -124,6 +124,25 @@ void Interface::DrawSkinQuad(QuadId quad) {
     display_.device().DrawPrimitive(gpu::PrimitiveType::TriangleList, index * verticesPerQuad, 2);
 }
 
+void Interface::DrawSkinQuads(std::span<const QuadId> quads) {
+    batch_.clear();
+    for (const QuadId quad : quads) {
+        const int index = static_cast<int>(quad);
+        if (index >= 0 && index < skinQuadCount) {
+            const auto first = layout_.vertices.begin() + index * verticesPerQuad;
+            batch_.insert(batch_.end(), first, first + verticesPerQuad);
+        }
+    }
+    gpu::Device& device = display_.device();
+    // Nothing drawn later in the frame is hidden by the panels, so their depth need not be
+    // tested or kept: each pixel is blended once and no depth is read or written.
+    const gpu::Device::StateSnapshot saved = device.SaveState();
+    device.SetZEnable(false);
+    device.DrawPrimitiveUp(gpu::PrimitiveType::TriangleList, static_cast<int>(batch_.size() / 3),
+                           batch_.data(), gpu::XyzRhw | gpu::Tex1);
+    device.RestoreState(saved);
+}
+
 void Interface::DrawSkinQuadIn(QuadId quad, const LayoutRect& rect) {
     const int index = static_cast<int>(quad);
     if (index < 0 || index >= skinQuadCount) {
@@ -156,6 +175,12 @@ void Interface::DrawLayoutText(Font& font, std::string_view text, RectId rect, u
     }
     const LayoutRect& r = layout_.rects[static_cast<std::size_t>(index)];
     display_.DrawText(font, text, {r.left, r.top, r.right, r.bottom}, format, colour);
+}
+
+Display::PlacedText Interface::LayoutText(std::string_view text, RectId rect,
+                                          std::uint32_t colour) const {
+    const LayoutRect& r = layout_.rects[static_cast<std::size_t>(rect)];
+    return {text, {r.left, r.top, r.right, r.bottom}, colour};
 }
 
 void Interface::SetShownPicture(const Picture& picture) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/render/display.h"
 #include "game/render/layout.h"
 #include "platform/gpu/device.h"
 #include "platform/image/image.h"
@@ -7,11 +8,12 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <span>
 #include <string_view>
+#include <vector>
 
 namespace kradin {
 
-class Display;
 class Font;
 
 inline constexpr const char* skinPictureFileName = "skin.png";
@@ -45,6 +47,9 @@ public:
     // Skin picture, interface vertices, blending by the skin's alpha.
     void BeginInterfacePass();
     void DrawSkinQuad(QuadId quad);
+    // Quads of the skin in one draw, over everything drawn so far, in the pass's blending; for
+    // quads that do not overlap one another, which may then be drawn in any order.
+    void DrawSkinQuads(std::span<const QuadId> quads);
     // The skin's picture of a quad stretched over another rectangle (a menu's bar on a row the
     // layout does not hold).
     void DrawSkinQuadIn(QuadId quad, const LayoutRect& rect);
@@ -52,6 +57,8 @@ public:
     void DrawLogo();
     void DrawLayoutText(Font& font, std::string_view text, RectId rect, unsigned format,
                         std::uint32_t colour);
+    // A text placed in a rectangle of the layout, to be drawn with others in one draw.
+    Display::PlacedText LayoutText(std::string_view text, RectId rect, std::uint32_t colour) const;
     // A picture a screen shows beside the skin's (the puzzle list's preview of a puzzle): set
     // replaces the one before, draw puts it into a rectangle of the window as it is.
     void SetShownPicture(const Picture& picture);
@@ -72,6 +79,7 @@ private:
     std::unique_ptr<gpu::Texture> logoTexture_;
     std::unique_ptr<gpu::Texture> shownTexture_;
     std::unique_ptr<gpu::VertexBuffer> vertexBuffer_;
+    std::vector<InterfaceVertex> batch_;
 };
 
 } // namespace kradin

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <string>
 
 namespace kradin::gpu {
 
@@ -56,29 +57,44 @@ void main() {
 }
 )";
 
-constexpr const char* fragmentShaderSource = R"(#version 330 core
+// The texture stage's settings are made constants of the program (STAGE_*, defined before this
+// source), one program for each combination a draw uses: the driver then runs only the stage's
+// own arithmetic for every pixel, with no choices to make.
+constexpr const char* fragmentShaderSource = R"(
 in vec4 vDiffuse;
 in vec2 vTexCoord;
 uniform sampler2D uTexture;
-uniform bool uHasTexture;
-uniform int uColorOp;   // 0 modulate, 1 select argument 1
-uniform int uColorArg1; // 0 texture, 1 diffuse
-uniform int uAlphaOp;   // 0 select argument 1 (texture), 1 blend by diffuse alpha
 out vec4 fragColour;
 void main() {
     // A stage without a texture reads opaque white.
-    vec4 texel = uHasTexture ? texture(uTexture, vTexCoord) : vec4(1.0);
-    vec3 arg1 = uColorArg1 == 0 ? texel.rgb : vDiffuse.rgb;
-    vec3 colour = uColorOp == 0 ? arg1 * vDiffuse.rgb : arg1;
-    float alpha = uAlphaOp == 0 ? texel.a
-                                : texel.a * vDiffuse.a + vDiffuse.a * (1.0 - vDiffuse.a);
+#if STAGE_HAS_TEXTURE
+    vec4 texel = texture(uTexture, vTexCoord);
+#else
+    const vec4 texel = vec4(1.0);
+#endif
+#if STAGE_ARG1_DIFFUSE
+    vec3 arg1 = vDiffuse.rgb;
+#else
+    vec3 arg1 = texel.rgb;
+#endif
+#if STAGE_SELECT_ARG1
+    vec3 colour = arg1;
+#else
+    vec3 colour = arg1 * vDiffuse.rgb;
+#endif
+#if STAGE_BLEND_DIFFUSE_ALPHA
+    float alpha = texel.a * vDiffuse.a + vDiffuse.a * (1.0 - vDiffuse.a);
+#else
+    float alpha = texel.a;
+#endif
     fragColour = vec4(colour, alpha);
 }
 )";
 
-Result<GLuint> CompileShader(GLenum type, const char* source) {
+Result<GLuint> CompileShader(GLenum type, const std::string& source) {
     const GLuint shader = glCreateShader(type);
-    glShaderSource(shader, 1, &source, nullptr);
+    const char* text = source.c_str();
+    glShaderSource(shader, 1, &text, nullptr);
     glCompileShader(shader);
     GLint ok = GL_FALSE;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -91,9 +107,21 @@ Result<GLuint> CompileShader(GLenum type, const char* source) {
     return shader;
 }
 
-Result<GLuint> LinkProgram() {
+// The fragment source with the stage's settings of variant `stage` (the bits of StageBits).
+std::string FragmentSource(unsigned stage) {
+    std::string source = "#version 330 core\n";
+    const char* names[] = {"STAGE_HAS_TEXTURE", "STAGE_ARG1_DIFFUSE", "STAGE_SELECT_ARG1",
+                           "STAGE_BLEND_DIFFUSE_ALPHA"};
+    for (unsigned bit = 0; bit < 4; ++bit) {
+        source +=
+            std::string("#define ") + names[bit] + ((stage >> bit & 1u) != 0 ? " 1\n" : " 0\n");
+    }
+    return source + fragmentShaderSource;
+}
+
+Result<GLuint> LinkProgram(unsigned stage) {
     const Result<GLuint> vertex = CompileShader(GL_VERTEX_SHADER, vertexShaderSource);
-    const Result<GLuint> fragment = CompileShader(GL_FRAGMENT_SHADER, fragmentShaderSource);
+    const Result<GLuint> fragment = CompileShader(GL_FRAGMENT_SHADER, FragmentSource(stage));
     if (!fragment) {
         return fragment.failure();
     }
@@ -270,21 +298,16 @@ Outcome<> Device::PlaceInWindow() {
 }
 
 Outcome<> Device::Initialise() {
-    const Result<GLuint> program = LinkProgram();
-    if (!program) {
-        return program.failure();
+    // The programs of the grid, the interface's quads and the texts, which every screen draws,
+    // are made now; the others when first drawn with.
+    for (const unsigned stage :
+         {StageOf(false, ColorOp::SelectArg1, ColorArg::Diffuse, AlphaOp::SelectArg1),
+          StageOf(true, ColorOp::Modulate, ColorArg::Texture, AlphaOp::BlendDiffuseAlpha),
+          StageOf(true, ColorOp::Modulate, ColorArg::Texture, AlphaOp::SelectArg1)}) {
+        if (Outcome<> made = MakeProgram(stage); !made) {
+            return made;
+        }
     }
-    program_ = *program;
-    uniforms_.worldViewProjection = glGetUniformLocation(program_, "uWorldViewProjection");
-    uniforms_.pretransformed = glGetUniformLocation(program_, "uPretransformed");
-    uniforms_.viewport = glGetUniformLocation(program_, "uViewport");
-    uniforms_.hasTexture = glGetUniformLocation(program_, "uHasTexture");
-    uniforms_.colorOp = glGetUniformLocation(program_, "uColorOp");
-    uniforms_.colorArg1 = glGetUniformLocation(program_, "uColorArg1");
-    uniforms_.alphaOp = glGetUniformLocation(program_, "uAlphaOp");
-    uniforms_.sampler = glGetUniformLocation(program_, "uTexture");
-    uniforms_.down = glGetUniformLocation(program_, "uDown");
-
     if (window_ != nullptr) {
         if (Outcome<> placed = PlaceInWindow(); !placed) {
             return placed;
@@ -359,8 +382,10 @@ Device::~Device() {
         glDeleteBuffers(1, &streamBuffer_);
     }
     FreePrivateBuffer();
-    if (program_ != 0) {
-        glDeleteProgram(program_);
+    for (const Program& program : programs_) {
+        if (program.name != 0) {
+            glDeleteProgram(program.name);
+        }
     }
 }
 
@@ -501,16 +526,17 @@ void Device::DrawPrivateBufferInWindow() {
     const Corner corners[6] = {{left, top, 0, 1, 0, 0},     {right, top, 0, 1, 1, 0},
                                {left, bottom, 0, 1, 0, 1},  {right, top, 0, 1, 1, 0},
                                {right, bottom, 0, 1, 1, 1}, {left, bottom, 0, 1, 0, 1}};
-    glUseProgram(program_);
-    glUniform1i(uniforms_.pretransformed, 1);
-    glUniform1f(uniforms_.down, -1.0f);
-    glUniform4f(uniforms_.viewport, 0.0f, 0.0f, static_cast<float>(placement.drawableWidth),
+    Program* program =
+        UseProgram(StageOf(true, ColorOp::SelectArg1, ColorArg::Texture, AlphaOp::SelectArg1));
+    if (program == nullptr) {
+        return;
+    }
+    glUniform1i(program->pretransformed, 1);
+    glUniform1f(program->down, -1.0f);
+    glUniform4f(program->viewport, 0.0f, 0.0f, static_cast<float>(placement.drawableWidth),
                 static_cast<float>(placement.drawableHeight));
-    glUniform1i(uniforms_.hasTexture, 1);
-    glUniform1i(uniforms_.colorOp, 1);
-    glUniform1i(uniforms_.colorArg1, 0);
-    glUniform1i(uniforms_.alphaOp, 0);
-    glUniform1i(uniforms_.sampler, 0);
+    // The uniforms now hold the window's values, not those of the last draw.
+    program->known = false;
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, colourTexture_);
     glBindVertexArray(streamArray_);
@@ -633,29 +659,77 @@ void Device::SetStreamSource(VertexBuffer* buffer) {
     stream_ = buffer;
 }
 
-void Device::ApplyDrawState(std::uint32_t format) {
+unsigned Device::StageOf(bool texture, ColorOp colorOp, ColorArg colorArg1, AlphaOp alphaOp) {
+    return (texture ? 1u : 0u) | (colorArg1 == ColorArg::Diffuse ? 2u : 0u) |
+           (colorOp == ColorOp::SelectArg1 ? 4u : 0u) |
+           (alphaOp == AlphaOp::BlendDiffuseAlpha ? 8u : 0u);
+}
+
+Outcome<> Device::MakeProgram(unsigned stage) {
+    const Result<GLuint> linked = LinkProgram(stage);
+    if (!linked) {
+        return linked.failure();
+    }
+    Program& program = programs_[stage];
+    program = Program{};
+    program.name = *linked;
+    program.worldViewProjection = glGetUniformLocation(program.name, "uWorldViewProjection");
+    program.pretransformed = glGetUniformLocation(program.name, "uPretransformed");
+    program.viewport = glGetUniformLocation(program.name, "uViewport");
+    program.down = glGetUniformLocation(program.name, "uDown");
+    glUseProgram(program.name);
+    glUniform1i(glGetUniformLocation(program.name, "uTexture"), 0);
+    return Done{};
+}
+
+Device::Program* Device::UseProgram(unsigned stage) {
+    if (programs_[stage].name == 0 && !MakeProgram(stage)) {
+        return nullptr;
+    }
+    glUseProgram(programs_[stage].name);
+    return &programs_[stage];
+}
+
+bool Device::ApplyDrawState(std::uint32_t format) {
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
-    glUseProgram(program_);
+    Program* program = UseProgram(StageOf(texture_ != nullptr, colorOp_, colorArg1_, alphaOp_));
+    if (program == nullptr) {
+        return false;
+    }
     const Matrix worldView = MatrixMultiply(transforms_[0], transforms_[1]);
     const Matrix worldViewProjection = MatrixMultiply(worldView, transforms_[2]);
-    // Row-major data read as column-major is the transpose, so matrix x vector in the shader
-    // gives the row vector x matrix of the original.
-    glUniformMatrix4fv(uniforms_.worldViewProjection, 1, GL_FALSE, &worldViewProjection.m[0][0]);
-    glUniform1i(uniforms_.pretransformed, (format & XyzRhw) != 0 ? 1 : 0);
-    glUniform1f(uniforms_.down, direct_ ? -1.0f : 1.0f);
-    glUniform4f(uniforms_.viewport, static_cast<float>(viewport_.x),
-                static_cast<float>(viewport_.y), static_cast<float>(viewport_.width),
-                static_cast<float>(viewport_.height));
-    glUniform1i(uniforms_.hasTexture, texture_ != nullptr ? 1 : 0);
-    glUniform1i(uniforms_.colorOp, colorOp_ == ColorOp::Modulate ? 0 : 1);
-    glUniform1i(uniforms_.colorArg1, colorArg1_ == ColorArg::Texture ? 0 : 1);
-    glUniform1i(uniforms_.alphaOp, alphaOp_ == AlphaOp::SelectArg1 ? 0 : 1);
-    glUniform1i(uniforms_.sampler, 0);
+    const int pretransformed = (format & XyzRhw) != 0 ? 1 : 0;
+    const float down = direct_ ? -1.0f : 1.0f;
+    // Only what changed since the program's last draw is sent: each upload makes the driver
+    // prepare the program's constants again.
+    const bool known = program->known;
+    if (!known || std::memcmp(&program->matrix, &worldViewProjection, sizeof(Matrix)) != 0) {
+        // Row-major data read as column-major is the transpose, so matrix x vector in the
+        // shader gives the row vector x matrix of the original.
+        glUniformMatrix4fv(program->worldViewProjection, 1, GL_FALSE, &worldViewProjection.m[0][0]);
+        program->matrix = worldViewProjection;
+    }
+    if (!known || program->pretransformedValue != pretransformed) {
+        glUniform1i(program->pretransformed, pretransformed);
+        program->pretransformedValue = pretransformed;
+    }
+    if (!known || program->downValue != down) {
+        glUniform1f(program->down, down);
+        program->downValue = down;
+    }
+    if (!known || !(program->viewportValue == viewport_)) {
+        glUniform4f(program->viewport, static_cast<float>(viewport_.x),
+                    static_cast<float>(viewport_.y), static_cast<float>(viewport_.width),
+                    static_cast<float>(viewport_.height));
+        program->viewportValue = viewport_;
+    }
+    program->known = true;
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, texture_ != nullptr ? texture_->name_ : 0);
     // A layout without a colour draws in opaque white.
     glVertexAttrib4f(diffuseAttribute, 1.0f, 1.0f, 1.0f, 1.0f);
     glVertexAttrib2f(texCoordAttribute, 0.0f, 0.0f);
+    return true;
 }
 
 void Device::SetIndices(IndexBuffer* buffer) {
@@ -671,7 +745,9 @@ void Device::DrawIndexedPrimitive(PrimitiveType type, int startIndex, int primit
         indices_->data_.size()) {
         return;
     }
-    ApplyDrawState(stream_->format_);
+    if (!ApplyDrawState(stream_->format_)) {
+        return;
+    }
     glBindVertexArray(stream_->vertexArray_);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices_->buffer_);
     glDrawElements(GlPrimitive(type), count, GL_UNSIGNED_SHORT,
@@ -688,7 +764,9 @@ void Device::DrawPrimitive(PrimitiveType type, int startVertex, int primitiveCou
         stream_->vertexCount()) {
         return;
     }
-    ApplyDrawState(stream_->format_);
+    if (!ApplyDrawState(stream_->format_)) {
+        return;
+    }
     glBindVertexArray(stream_->vertexArray_);
     glDrawArrays(GlPrimitive(type), startVertex, count);
     glBindVertexArray(0);
@@ -700,7 +778,9 @@ void Device::DrawPrimitiveUp(PrimitiveType type, int primitiveCount, const void*
         return;
     }
     const GLsizei count = VerticesOf(type, primitiveCount);
-    ApplyDrawState(format);
+    if (!ApplyDrawState(format)) {
+        return;
+    }
     glBindVertexArray(streamArray_);
     glBindBuffer(GL_ARRAY_BUFFER, streamBuffer_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(VertexStride(format) * count), vertices,

@@ -3,6 +3,7 @@
 #include "platform/image/image.h"
 #include "platform/math/matrix.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -216,9 +217,30 @@ private:
     // A whole picture no larger than the driver's textures; a larger one would leave an empty
     // texture that draws black.
     bool CanHold(const Picture& picture) const;
-    void ApplyDrawState(std::uint32_t format);
+    // Sets what a draw in the vertex format needs; false when its program cannot be made.
+    bool ApplyDrawState(std::uint32_t format);
     // The scissor: the viewport, within the clip when there is one.
     void ApplyScissor();
+
+    // A program of the texture stage's settings, with its uniforms and the values last sent to
+    // them (none known until its first draw).
+    struct Program {
+        unsigned name = 0;
+        int worldViewProjection = -1;
+        int pretransformed = -1;
+        int viewport = -1;
+        int down = -1;
+        bool known = false;
+        Matrix matrix{};
+        int pretransformedValue = 0;
+        float downValue = 0.0f;
+        Viewport viewportValue;
+    };
+    static constexpr int stageCount = 16;
+    static unsigned StageOf(bool texture, ColorOp colorOp, ColorArg colorArg1, AlphaOp alphaOp);
+    Outcome<> MakeProgram(unsigned stage);
+    // The stage's program in use, made first if need be; null when it cannot be made.
+    Program* UseProgram(unsigned stage);
 
     GameWindow* window_ = nullptr;
     int width_ = 0;
@@ -233,7 +255,7 @@ private:
     unsigned framebuffer_ = 0;
     unsigned colourTexture_ = 0;
     unsigned depthBuffer_ = 0;
-    unsigned program_ = 0;
+    std::array<Program, stageCount> programs_{};
     unsigned streamBuffer_ = 0;
     unsigned streamArray_ = 0;
     Matrix transforms_[3];
@@ -249,17 +271,6 @@ private:
     ColorOp colorOp_ = ColorOp::Modulate;
     ColorArg colorArg1_ = ColorArg::Texture;
     AlphaOp alphaOp_ = AlphaOp::SelectArg1;
-    struct Uniforms {
-        int worldViewProjection = -1;
-        int pretransformed = -1;
-        int viewport = -1;
-        int hasTexture = -1;
-        int colorOp = -1;
-        int colorArg1 = -1;
-        int alphaOp = -1;
-        int sampler = -1;
-        int down = -1;
-    } uniforms_;
 };
 
 } // namespace gpu

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
 
 namespace kradin {
@@ -119,6 +120,59 @@ TEST_F(DeviceTest, ViewportLimitsClearingAndDrawing) {
     EXPECT_EQ(Pixel(frame, 60, 30), 0u);
     EXPECT_EQ(Pixel(frame, 100, 50), 0xFFFFFFu);
     EXPECT_EQ(Pixel(frame, 20, 50), 0x102030u) << "the line stops at the viewport";
+}
+
+// Draws of one program in a row, each with its own vertex kind, transforms and viewport: each
+// lands where its own settings put it, though the program keeps what the draw before sent it.
+TEST_F(DeviceTest, DrawsInARowWithOneProgramEachTakeTheirOwnViewportAndTransforms) {
+    struct Vertex {
+        float x, y, z;
+        std::uint32_t colour;
+    };
+    const auto square = [](std::uint32_t colour) {
+        return std::array<Vertex, 6>{{{-1, 1, 0, colour},
+                                      {1, 1, 0, colour},
+                                      {1, -1, 0, colour},
+                                      {-1, 1, 0, colour},
+                                      {1, -1, 0, colour},
+                                      {-1, -1, 0, colour}}};
+    };
+    const auto quad = [](float left, float top, float right, float bottom, std::uint32_t colour) {
+        return std::array<ColouredVertex, 6>{{{left, top, 0.5f, 1, colour},
+                                              {right, top, 0.5f, 1, colour},
+                                              {right, bottom, 0.5f, 1, colour},
+                                              {left, top, 0.5f, 1, colour},
+                                              {right, bottom, 0.5f, 1, colour},
+                                              {left, bottom, 0.5f, 1, colour}}};
+    };
+    device->SetTransform(gpu::TransformKind::View,
+                         MatrixLookAtLH({0, 0, -4}, {0, 0, 0}, {0, 1, 0}));
+    device->SetTransform(gpu::TransformKind::Projection,
+                         MatrixPerspectiveFovLH(0.7853982f, 2.0f, 0.1f, 10.0f));
+    device->Clear(0xFF000000, 1.0f);
+    const auto red = quad(10, 10, 50, 30, 0xFFFF0000);
+    device->DrawPrimitiveUp(gpu::PrimitiveType::TriangleList, 2, red.data(),
+                            gpu::XyzRhw | gpu::Diffuse);
+    const auto blue = square(0xFF0000FF);
+    device->DrawPrimitiveUp(gpu::PrimitiveType::TriangleList, 2, blue.data(),
+                            gpu::Xyz | gpu::Diffuse);
+    // In the right half the same pixels of the back buffer are named by the same coordinates.
+    device->SetViewport({100, 0, 100, 100, 0.0f, 1.0f});
+    const auto green = quad(160, 5, 190, 15, 0xFF00FF00);
+    device->DrawPrimitiveUp(gpu::PrimitiveType::TriangleList, 2, green.data(),
+                            gpu::XyzRhw | gpu::Diffuse);
+    // Turned a quarter, the square is edge on: nothing of it is drawn.
+    device->SetTransform(gpu::TransformKind::World, MatrixRotationYawPitchRoll(1.5707964f, 0, 0));
+    const auto yellow = square(0xFFFFFF00);
+    device->DrawPrimitiveUp(gpu::PrimitiveType::TriangleList, 2, yellow.data(),
+                            gpu::Xyz | gpu::Diffuse);
+    const Picture frame = device->CaptureBackBuffer();
+    EXPECT_EQ(Pixel(frame, 10, 10), 0xFF0000u);
+    EXPECT_EQ(Pixel(frame, 100, 50), 0x0000FFu) << "the square seen face on, in the whole window";
+    EXPECT_EQ(Pixel(frame, 160, 5), 0x00FF00u);
+    EXPECT_EQ(Pixel(frame, 189, 14), 0x00FF00u);
+    EXPECT_EQ(Pixel(frame, 155, 10), 0u);
+    EXPECT_EQ(Pixel(frame, 150, 50), 0u) << "the turned square drew nothing";
 }
 
 TEST_F(DeviceTest, TexturesAreTintedByTheVertexColourAndBlendedByTheirAlpha) {
