@@ -8,6 +8,7 @@
 #include "game/shell/screen_stack.h"
 #include "game/sound/sound_system.h"
 #include "platform/font/font.h"
+#include "platform/i18n/translation.h"
 
 #include <string>
 
@@ -245,7 +246,7 @@ void GameplayScreen::Draw() {
         ui->DrawSideLabel(context.view.frontSide);
     }
     ui->DrawLayoutText(context.display->smallFont(),
-                       "Time\n" + ClockText(context.clock.gameSeconds), RectId::Time,
+                       Translate("Time\n") + ClockText(context.clock.gameSeconds), RectId::Time,
                        TextCenter | TextVCenter, context.display->skin().textColour);
 }
 
