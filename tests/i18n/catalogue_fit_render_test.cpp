@@ -1,5 +1,6 @@
 #include "formats/game_folder.h"
 #include "game/app/game_screens.h"
+#include "game/app/game_start.h"
 #include "game/play/catalogue.h"
 #include "game/play/game_context.h"
 #include "game/play/play_session.h"
@@ -17,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <ctime>
+#include <fstream>
 #include <set>
 
 namespace kradin {
@@ -186,6 +188,30 @@ TEST_F(CatalogueFitTest, EveryTextOfEveryScreenFitsItsRectangleInEveryLanguage) 
         CheckEveryScreen();
         EXPECT_FALSE(checked.count("Select Puzzle")) << "the screens drew translated texts";
     }
+}
+
+// The language comes from kradin.ini in the game folder, as the game loads its files.
+TEST_F(CatalogueFitTest, KradinIniChoosesTheLanguageTheScreensShow) {
+    const auto mainMenuTexts = [this] {
+        drawn.clear();
+        stack.Push(ScreenId::MainMenu);
+        stack.RenderTop();
+        stack.Pop();
+        std::set<std::string> texts;
+        for (const DrawnText& text : drawn) {
+            texts.insert(text.text);
+        }
+        return texts;
+    };
+    ASSERT_TRUE(LoadGameFiles(context));
+    EXPECT_TRUE(mainMenuTexts().count("Select Puzzle"));
+
+    std::ofstream(folder / preferencesFileName) << "language = de\n";
+    ASSERT_TRUE(LoadGameFiles(context));
+    const std::set<std::string> german = mainMenuTexts();
+    EXPECT_TRUE(german.count("Puzzle w\xE4hlen")) << "in the code page the game's fonts draw";
+    EXPECT_TRUE(german.count("Beenden"));
+    EXPECT_FALSE(german.count("Select Puzzle"));
 }
 
 } // namespace
