@@ -7,6 +7,7 @@
 #include "formats/file_io.h"
 #include "formats/western_text.h"
 #include "platform/command_line/command_line.h"
+#include "platform/i18n/translation.h"
 #include "platform/image/box_thumbnail.h"
 #include "platform/image/parallel_jobs.h"
 
@@ -25,44 +26,44 @@ namespace kradin {
 namespace {
 
 constexpr const char* usageText =
-    "Usage:\n"
-    "  kradin-puzzle pack --size WxHxD [--resolution RWxRHxRD] [--name TEXT]\n"
-    "                     [--description TEXT] --front F --right F --back F --left F\n"
-    "                     --top F --bottom F [--place fit|fill|inside] [--stable-id]\n"
-    "                     -o OUT.kdp\n"
-    "  kradin-puzzle pack ... --all F | --panorama F | --cube-map F ...\n"
-    "  kradin-puzzle info [--json] FILE\n"
-    "  kradin-puzzle unpack FILE DIR\n"
-    "  kradin-puzzle check FILE\n"
-    "  kradin-puzzle thumbnail [--size N] FILE OUT.png\n"
-    "  kradin-puzzle solve [--count] FILE SAVE\n"
-    "  kradin-puzzle verify REPLAY FILE\n"
-    "  kradin-puzzle --help | --version\n"
-    "\n"
-    "pack     makes a puzzle from six pictures (BMP, GIF, JPEG, PNG, WebP, TIFF, HEIC or\n"
-    "         AVIF), fitting each to its side as the editor does; resolutions default to\n"
-    "         512x512x512. Each pack makes a new puzzle identity; with --stable-id the\n"
-    "         identity comes from the puzzle's content, the same whenever the same puzzle\n"
-    "         is packed. --place lays every picture on its side: fit stretches it whole\n"
-    "         (the default), fill crops it to the side's shape, inside shows it whole\n"
-    "         between black bars.\n"
-    "         One picture may cover several sides: --all puts it on every side,\n"
-    "         --panorama round Front, Right, Back and Left (Top and Bottom still need\n"
-    "         theirs), --cube-map cuts the cross of Left, Front, Right, Back with Top\n"
-    "         above Front and Bottom below it\n"
-    "info     prints the form (flat or legacy), the header, blockCount and every side's\n"
-    "         record and picture size\n"
-    "unpack   writes the six pictures as front.png, right.png, back.png, left.png, top.png\n"
-    "         and bottom.png\n"
-    "check    exits 0 when the game can play the puzzle, 1 with the reason otherwise\n"
-    "thumbnail\n"
-    "         draws the solved box seen from above its front right corner as a PNG file,\n"
-    "         N pixels square (default 256) on a clear ground\n"
-    "solve    prints the slides that finish the puzzle's saved game SAVE, one \"SIDE\n"
-    "         DIRECTION\" a line (the side's grid, where the space moves); with --count\n"
-    "         \"slides N\" and \"lower_bound L\" (no solution is shorter than L)\n"
-    "verify   plays the game's replay REPLAY on the puzzle from its shuffle: exits 0 when its\n"
-    "         slides end in the solved box, 1 with the reason otherwise\n";
+    N_("Usage:\n"
+       "  kradin-puzzle pack --size WxHxD [--resolution RWxRHxRD] [--name TEXT]\n"
+       "                     [--description TEXT] --front F --right F --back F --left F\n"
+       "                     --top F --bottom F [--place fit|fill|inside] [--stable-id]\n"
+       "                     -o OUT.kdp\n"
+       "  kradin-puzzle pack ... --all F | --panorama F | --cube-map F ...\n"
+       "  kradin-puzzle info [--json] FILE\n"
+       "  kradin-puzzle unpack FILE DIR\n"
+       "  kradin-puzzle check FILE\n"
+       "  kradin-puzzle thumbnail [--size N] FILE OUT.png\n"
+       "  kradin-puzzle solve [--count] FILE SAVE\n"
+       "  kradin-puzzle verify REPLAY FILE\n"
+       "  kradin-puzzle --help | --version\n"
+       "\n"
+       "pack     makes a puzzle from six pictures (BMP, GIF, JPEG, PNG, WebP, TIFF, HEIC or\n"
+       "         AVIF), fitting each to its side as the editor does; resolutions default to\n"
+       "         512x512x512. Each pack makes a new puzzle identity; with --stable-id the\n"
+       "         identity comes from the puzzle's content, the same whenever the same puzzle\n"
+       "         is packed. --place lays every picture on its side: fit stretches it whole\n"
+       "         (the default), fill crops it to the side's shape, inside shows it whole\n"
+       "         between black bars.\n"
+       "         One picture may cover several sides: --all puts it on every side,\n"
+       "         --panorama round Front, Right, Back and Left (Top and Bottom still need\n"
+       "         theirs), --cube-map cuts the cross of Left, Front, Right, Back with Top\n"
+       "         above Front and Bottom below it\n"
+       "info     prints the form (flat or legacy), the header, blockCount and every side's\n"
+       "         record and picture size\n"
+       "unpack   writes the six pictures as front.png, right.png, back.png, left.png, top.png\n"
+       "         and bottom.png\n"
+       "check    exits 0 when the game can play the puzzle, 1 with the reason otherwise\n"
+       "thumbnail\n"
+       "         draws the solved box seen from above its front right corner as a PNG file,\n"
+       "         N pixels square (default 256) on a clear ground\n"
+       "solve    prints the slides that finish the puzzle's saved game SAVE, one \"SIDE\n"
+       "         DIRECTION\" a line (the side's grid, where the space moves); with --count\n"
+       "         \"slides N\" and \"lower_bound L\" (no solution is shorter than L)\n"
+       "verify   plays the game's replay REPLAY on the puzzle from its shuffle: exits 0 when its\n"
+       "         slides end in the solved box, 1 with the reason otherwise\n");
 
 std::string LowerSideName(int side) {
     std::string name = SideName(static_cast<PuzzleSide>(side));
@@ -73,7 +74,7 @@ std::string LowerSideName(int side) {
 }
 
 int UsageError(std::ostream& err, const std::string& problem) {
-    err << "kradin-puzzle: " << problem << "\n\n" << usageText;
+    err << "kradin-puzzle: " << problem << "\n\n" << Translate(usageText);
     return toolUsage;
 }
 
@@ -113,27 +114,27 @@ Outcome<> CheckPackInfo(const PuzzleInfo& info) {
     };
     for (int dimension : {info.width, info.height, info.depth}) {
         if (dimension < minDimension || dimension > maxDimension) {
-            return refuse("--size: every dimension must be 2..16 cubelets");
+            return refuse(Translate("--size: every dimension must be 2..16 cubelets"));
         }
     }
     for (int resolution : {info.resolutionWidth, info.resolutionHeight, info.resolutionDepth}) {
         if (resolution < minResolution || resolution > maxResolution) {
-            return refuse("--resolution: every resolution must be " +
+            return refuse(Translate("--resolution: every resolution must be ") +
                           std::to_string(minResolution) + ".." + std::to_string(maxResolution) +
-                          " pixels");
+                          Translate(" pixels"));
         }
     }
     if (info.name.size() > maxNameLength) {
-        return refuse("--name: at most 16 characters");
+        return refuse(Translate("--name: at most 16 characters"));
     }
     if (info.description.size() > maxDescriptionLength) {
-        return refuse("--description: at most 64 characters");
+        return refuse(Translate("--description: at most 64 characters"));
     }
     const auto hasZero = [](const std::string& text) {
         return text.find('\0') != std::string::npos;
     };
     if (hasZero(info.name) || hasZero(info.description)) {
-        return refuse("texts cannot hold a zero byte");
+        return refuse(Translate("texts cannot hold a zero byte"));
     }
     return Done{};
 }
@@ -169,11 +170,11 @@ int RunPack(const ParsedCommandLine& parsed, std::ostream& out, std::ostream& er
     PuzzleDocument document;
     const std::string* size = option("--size");
     if (size == nullptr) {
-        return UsageError(err, "pack needs --size WxHxD");
+        return UsageError(err, Translate("pack needs --size WxHxD"));
     }
     const auto dimensions = ParseTriple(*size);
     if (!dimensions) {
-        return UsageError(err, "--size must look like 4x3x2, not " + *size);
+        return UsageError(err, Translate("--size must look like 4x3x2, not ") + *size);
     }
     document.info.width = (*dimensions)[0];
     document.info.height = (*dimensions)[1];
@@ -181,7 +182,8 @@ int RunPack(const ParsedCommandLine& parsed, std::ostream& out, std::ostream& er
     if (const std::string* resolution = option("--resolution")) {
         const auto values = ParseTriple(*resolution);
         if (!values) {
-            return UsageError(err, "--resolution must look like 512x256x128, not " + *resolution);
+            return UsageError(err, Translate("--resolution must look like 512x256x128, not ") +
+                                       *resolution);
         }
         document.info.resolutionWidth = (*values)[0];
         document.info.resolutionHeight = (*values)[1];
@@ -203,17 +205,17 @@ int RunPack(const ParsedCommandLine& parsed, std::ostream& out, std::ostream& er
     }
     const std::string* output = option("-o") ? option("-o") : option("--output");
     if (output == nullptr || output->empty()) {
-        return UsageError(err, "pack needs -o OUT.kdp");
+        return UsageError(err, Translate("pack needs -o OUT.kdp"));
     }
     if (option("-o") && option("--output")) {
-        return UsageError(err, "give the output once, with -o or --output");
+        return UsageError(err, Translate("give the output once, with -o or --output"));
     }
 
     const LayoutOption* layout = nullptr;
     for (const LayoutOption& entry : layoutOptions) {
         if (option(entry.key) != nullptr) {
             if (layout != nullptr) {
-                return UsageError(err, "give one of --all, --panorama and --cube-map");
+                return UsageError(err, Translate("give one of --all, --panorama and --cube-map"));
             }
             layout = &entry;
         }
@@ -224,7 +226,7 @@ int RunPack(const ParsedCommandLine& parsed, std::ostream& out, std::ostream& er
             std::find_if(placeOptions.begin(), placeOptions.end(),
                          [&](const PlaceOption& entry) { return *place == entry.word; });
         if (found == placeOptions.end()) {
-            return UsageError(err, "--place must be fit, fill or inside, not " + *place);
+            return UsageError(err, Translate("--place must be fit, fill or inside, not ") + *place);
         }
         fit = found->fit;
     }
@@ -241,7 +243,8 @@ int RunPack(const ParsedCommandLine& parsed, std::ostream& out, std::ostream& er
         pieces = SplitPicture(*whole, layout->layout);
         for (const auto& piece : pieces) {
             if (piece && piece->pixels.empty()) {
-                return ReportFailure(err, file + ": not enough memory to cut it into sides");
+                return ReportFailure(err,
+                                     file + Translate(": not enough memory to cut it into sides"));
             }
         }
     }
@@ -251,10 +254,11 @@ int RunPack(const ParsedCommandLine& parsed, std::ostream& out, std::ostream& er
         const std::string key = "--" + LowerSideName(side);
         files[index] = option(key);
         if (pieces[index] && files[index] != nullptr) {
-            return UsageError(err, key + ": that side comes from " + layout->key);
+            return UsageError(err, key + Translate(": that side comes from ") + layout->key);
         }
         if (!pieces[index] && files[index] == nullptr) {
-            return UsageError(err, "pack needs a picture for every side: " + key + " is missing");
+            return UsageError(err, Translate("pack needs a picture for every side: ") + key +
+                                       Translate(" is missing"));
         }
     }
     // Each picture is decoded straight to its side's size, a side a job over the cores, so that a
@@ -455,9 +459,9 @@ int RunUnpack(const ParsedCommandLine& parsed, std::ostream& out, std::ostream& 
     for (int side = 0; side < SideCount; ++side) {
         PngResult png = PngOfRecord(puzzle->file.sidePictures[static_cast<std::size_t>(side)]);
         if (!png) {
-            return ReportFailure(err, std::string("the ") +
-                                          SideName(static_cast<PuzzleSide>(side)) +
-                                          " record is not a picture (" + png.message() + ")");
+            return ReportFailure(
+                err, std::string(Translate("the ")) + SideName(static_cast<PuzzleSide>(side)) +
+                         Translate(" record is not a picture (") + png.message() + ")");
         }
         pngs[static_cast<std::size_t>(side)] = std::move(*png);
     }
@@ -475,10 +479,11 @@ int RunUnpack(const ParsedCommandLine& parsed, std::ostream& out, std::ostream& 
     }
     std::size_t failed = 0;
     if (!WriteFolderFiles(folder, files, failed)) {
-        return ReportFailure(err, failed < files.size()
-                                      ? (folder / files[failed].name).string() +
-                                            ": cannot write this file"
-                                      : args[1] + ": cannot write the pictures into this folder");
+        return ReportFailure(
+            err,
+            failed < files.size()
+                ? (folder / files[failed].name).string() + Translate(": cannot write this file")
+                : args[1] + Translate(": cannot write the pictures into this folder"));
     }
     for (const FolderFile& written : files) {
         out << "wrote " << (folder / written.name).string() << "\n";
@@ -489,9 +494,9 @@ int RunUnpack(const ParsedCommandLine& parsed, std::ostream& out, std::ostream& 
 int RunCheck(const ParsedCommandLine& parsed, std::ostream& out, std::ostream& err) {
     const std::vector<std::string>& args = parsed.operands;
     if (IsCompoundFile(args[0])) {
-        return ReportFailure(err, args[0] +
-                                      ": a legacy compound puzzle file, which the game cannot "
-                                      "play; open it in KradinEditor and save it as a flat one");
+        return ReportFailure(
+            err, args[0] + Translate(": a legacy compound puzzle file, which the game cannot "
+                                     "play; open it in KradinEditor and save it as a flat one"));
     }
     const PuzzleReadResult read = ReadPuzzleForGame(args[0]);
     if (!read.ok()) {
@@ -501,8 +506,9 @@ int RunCheck(const ParsedCommandLine& parsed, std::ostream& out, std::ostream& e
         const PictureResult picture =
             DecodeRecord(read->sidePictures[static_cast<std::size_t>(side)]);
         if (!picture) {
-            return ReportFailure(err, args[0] + ": the " + SideName(static_cast<PuzzleSide>(side)) +
-                                          " picture cannot be decoded (" + picture.message() + ")");
+            return ReportFailure(
+                err, args[0] + Translate(": the ") + SideName(static_cast<PuzzleSide>(side)) +
+                         Translate(" picture cannot be decoded (") + picture.message() + ")");
         }
     }
     const PuzzleHeader& header = read->header;
@@ -532,9 +538,9 @@ Result<PuzzleFile, PuzzleReadError> ReadForThumbnail(const std::string& path) {
     for (const std::int32_t dimension : {header.width, header.height, header.depth}) {
         if (dimension < minDimension || dimension > maxDimension) {
             return Failure{PuzzleReadError::BadDimensions,
-                           path + ": a box of " + std::to_string(header.width) + "x" +
+                           path + Translate(": a box of ") + std::to_string(header.width) + "x" +
                                std::to_string(header.height) + "x" + std::to_string(header.depth) +
-                               " cubelets cannot be built"};
+                               Translate(" cubelets cannot be built")};
         }
     }
     return read;
@@ -550,9 +556,10 @@ Outcome<> GiveThumbnailSides(const PuzzleFile& puzzle, BoxThumbnail& thumbnail) 
             const PictureResult picture =
                 DecodeRecord(puzzle.sidePictures[static_cast<std::size_t>(side)]);
             if (!picture) {
-                return Outcome<>(Failure{picture.kind(), std::string("the ") + SideName(side) +
-                                                             " picture cannot be decoded (" +
-                                                             picture.message() + ")"});
+                return Outcome<>(
+                    Failure{picture.kind(), std::string(Translate("the ")) + SideName(side) +
+                                                Translate(" picture cannot be decoded (") +
+                                                picture.message() + ")"});
             }
             thumbnail.SetPicture(static_cast<BoxThumbnail::Face>(face), *picture);
             return Outcome<>(Done{});
@@ -573,8 +580,9 @@ int RunThumbnail(const ParsedCommandLine& parsed, std::ostream&, std::ostream& e
     if (const auto text = parsed.Value("--size")) {
         const auto asked = WholeNumber(*text);
         if (!asked || *asked < minThumbnailSize || *asked > maxThumbnailSize) {
-            return UsageError(err, "--size must be " + std::to_string(minThumbnailSize) + ".." +
-                                       std::to_string(maxThumbnailSize) + " pixels, not " + *text);
+            return UsageError(err, Translate("--size must be ") + std::to_string(minThumbnailSize) +
+                                       ".." + std::to_string(maxThumbnailSize) +
+                                       Translate(" pixels, not ") + *text);
         }
         size = *asked;
     }
@@ -594,7 +602,7 @@ int RunThumbnail(const ParsedCommandLine& parsed, std::ostream&, std::ostream& e
         return ReportFailure(err, output + ": " + png.message());
     }
     if (!WriteFileReplacing(output, png->data(), png->size())) {
-        return ReportFailure(err, output + ": cannot write this file");
+        return ReportFailure(err, output + Translate(": cannot write this file"));
     }
     return toolSuccess;
 }
@@ -681,11 +689,11 @@ std::string ProblemOf(const WordRefusal& refusal, const Command& command) {
 int RunPuzzleTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     const auto words = SplitSubcommand(args);
     if (!words) {
-        return UsageError(err, "no command given");
+        return UsageError(err, Translate("no command given"));
     }
     const std::string& name = words->name;
     if (name == "-h" || name == "--help" || name == "help") {
-        out << usageText;
+        out << Translate(usageText);
         return toolSuccess;
     }
     if (name == "--version") {
@@ -695,7 +703,7 @@ int RunPuzzleTool(const std::vector<std::string>& args, std::ostream& out, std::
     const auto* command = std::find_if(commands.begin(), commands.end(),
                                        [&](const Command& entry) { return name == entry.name; });
     if (command == commands.end()) {
-        return UsageError(err, "unknown command " + name);
+        return UsageError(err, Translate("unknown command ") + name);
     }
     const auto parsed = ReadWords(words->rest, command->words);
     if (!parsed) {

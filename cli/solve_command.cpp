@@ -5,6 +5,7 @@
 #include "formats/puzzle_file.h"
 #include "formats/saved_game_file.h"
 #include "game/puzzle/solver.h"
+#include "platform/i18n/translation.h"
 
 #include <array>
 #include <string>
@@ -20,16 +21,16 @@ constexpr std::array<const char*, 4> directionWords = {"up", "down", "left", "ri
 std::string SaveProblem(SavedGameError error) {
     switch (error) {
     case SavedGameError::WrongBlockCount:
-        return "not a saved game of this puzzle";
+        return Translate("not a saved game of this puzzle");
     case SavedGameError::WrongSize:
-        return "damaged (not as long as its fields say)";
+        return Translate("damaged (not as long as its fields say)");
     case SavedGameError::BadCounters:
-        return "damaged (a negative move count, or a clock that is not a time)";
+        return Translate("damaged (a negative move count, or a clock that is not a time)");
     case SavedGameError::CannotOpen:
     case SavedGameError::BadPosition:
         break;
     }
-    return "damaged";
+    return Translate("damaged");
 }
 
 int Refuse(std::ostream& err, const std::string& problem) {
@@ -49,13 +50,13 @@ int RunSolve(const ParsedCommandLine& parsed, std::ostream& out, std::ostream& e
     const PuzzleHeader& header = puzzle->header;
     BoxShell shell;
     if (!shell.Create(header.width, header.height, header.depth, 0)) {
-        return Refuse(err, puzzlePath + ": not a box the game can play");
+        return Refuse(err, puzzlePath + Translate(": not a box the game can play"));
     }
     const std::int32_t blockCount = shell.blockCount();
     // One byte more than a good save holds, to tell a longer file from a good one.
     const auto bytes = ReadFileBytes(savePath, SavedGameSize(blockCount) + 1);
     if (!bytes) {
-        return Refuse(err, savePath + ": cannot be read");
+        return Refuse(err, savePath + Translate(": cannot be read"));
     }
     const SavedGameParse saved = ParseSavedGame(bytes->data(), bytes->size(), blockCount);
     if (!saved) {
@@ -63,7 +64,7 @@ int RunSolve(const ParsedCommandLine& parsed, std::ostream& out, std::ostream& e
     }
     const Outcome<RestoreError> restored = shell.Restore(saved->stateVector, saved->spaceBlock);
     if (!restored) {
-        return Refuse(err, savePath + ": damaged (" + restored.message() + ")");
+        return Refuse(err, savePath + Translate(": damaged (") + restored.message() + ")");
     }
     const auto solution = SolveBox(shell);
     if (!solution) {

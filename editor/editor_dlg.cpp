@@ -17,6 +17,7 @@
 #include "platform/help/guide.h"
 #include "platform/wx/app_icons.h"
 #include "platform/wx/template_layout.h"
+#include "platform/wx/translated.h"
 
 #include <wx/accel.h>
 #include <wx/app.h>
@@ -62,7 +63,7 @@ constexpr std::array<ButtonCell, SideCount> sideCells{{
 
 static_assert(lastRecentFile - firstRecentFile + 1 == RecentFiles::maxFiles);
 
-constexpr const char* noClipboardPictureMessage = "Error: The clipboard holds no picture!";
+constexpr const char* noClipboardPictureMessage = N_("Error: The clipboard holds no picture!");
 
 std::filesystem::path ToPath(const wxString& path) {
     return std::filesystem::path(path.fn_str().data());
@@ -105,12 +106,12 @@ bool SameHeldValues(const PuzzleInfo& a, const PuzzleInfo& b) {
     return EncodePuzzleHeader(BuildPuzzleHeader(a)) == EncodePuzzleHeader(BuildPuzzleHeader(b));
 }
 
-constexpr const char* editorTitle = "Kradin Editor";
+constexpr const char* editorTitle = N_("Kradin Editor");
 
 } // namespace
 
 CEditorDlg::CEditorDlg()
-    : wxFrame(nullptr, wxID_ANY, "Kradin Editor", wxDefaultPosition, wxDefaultSize,
+    : wxFrame(nullptr, wxID_ANY, Translated("Kradin Editor"), wxDefaultPosition, wxDefaultSize,
               wxCAPTION | wxSYSTEM_MENU | wxMINIMIZE_BOX | wxMAXIMIZE_BOX | wxCLOSE_BOX) {
     SetIcons(AppIcons());
     SetProgramPath(ToPath(wxStandardPaths::Get().GetExecutablePath()));
@@ -149,28 +150,33 @@ void CEditorDlg::ApplyAuthorTools() {
     authorItems_.clear();
     if (authorTools_) {
         authorItems_ = {
-            editMenu_->Insert(0, menuUndo, "&Undo\tCtrl+Z", "Take back the last change"),
-            editMenu_->Insert(1, menuRedo, "&Redo\tCtrl+Y", "Make the change taken back again"),
+            editMenu_->Insert(0, menuUndo, Translated("&Undo\tCtrl+Z"),
+                              Translated("Take back the last change")),
+            editMenu_->Insert(1, menuRedo, Translated("&Redo\tCtrl+Y"),
+                              Translated("Make the change taken back again")),
             editMenu_->InsertSeparator(2),
             editMenu_->AppendSeparator(),
-            editMenu_->Append(menuPlacePicture, "Place P&icture...\tCtrl+P",
-                              "Move, resize, turn or mirror the picture of the side last clicked"),
-            editMenu_->Append(menuSplitPicture, "Spli&t Picture Over Sides...",
-                              "Lay one picture over several sides: a panorama, a cube map"),
+            editMenu_->Append(
+                menuPlacePicture, Translated("Place P&icture...\tCtrl+P"),
+                Translated("Move, resize, turn or mirror the picture of the side last clicked")),
+            editMenu_->Append(
+                menuSplitPicture, Translated("Spli&t Picture Over Sides..."),
+                Translated("Lay one picture over several sides: a panorama, a cube map")),
         };
     }
-    guideItem_->SetItemLabel(authorTools_ ? "User &Guide\tF1" : "User &Guide");
+    guideItem_->SetItemLabel(authorTools_ ? Translated("User &Guide\tF1")
+                                          : Translated("User &Guide"));
     UpdateShortcuts();
     RefreshTitle();
 }
 
 wxString CEditorDlg::PuzzleName() const {
-    return document_.fileName.empty() ? wxString("Untitled")
+    return document_.fileName.empty() ? Translated("Untitled")
                                       : FromPath(document_.fileName.filename());
 }
 
 void CEditorDlg::RefreshTitle() {
-    wxString title = editorTitle;
+    wxString title = Translated(editorTitle);
     if (authorTools_) {
         // "*" as most desktop programs mark a document with unsaved changes.
         title = (history_.Changed() ? "*" : "") + PuzzleName() + " - " + title;
@@ -282,7 +288,8 @@ bool CEditorDlg::SplitPicture(const wxString& path, PictureLayout layout, bool d
     }
     if (std::any_of(pieces.begin(), pieces.end(),
                     [](const auto& piece) { return piece && piece->pixels.empty(); })) {
-        ShowEditorMessage(this, ImageRefusalMessage("not enough memory to cut it into sides"),
+        ShowEditorMessage(this,
+                          ImageRefusalMessage(Translate("not enough memory to cut it into sides")),
                           MessageIcon::Error);
         return false;
     }
@@ -321,9 +328,11 @@ bool CEditorDlg::SplitPicture(const wxString& path, PictureLayout layout, bool d
 void CEditorDlg::PlacePicture(PuzzleSide side) {
     const auto index = static_cast<std::size_t>(side);
     if (!document_.pictures[index]) {
-        ShowEditorMessage(
-            this, std::string("Error: The ") + SideName(side) + " side has no picture to place!",
-            MessageIcon::Error);
+        ShowEditorMessage(this,
+                          wxString::FromUTF8(std::string(Translate("Error: The ")) +
+                                             SideName(side) +
+                                             Translate(" side has no picture to place!")),
+                          MessageIcon::Error);
         return;
     }
     const std::optional<PicturePlacement> before = document_.placements[index];
@@ -350,25 +359,25 @@ void CEditorDlg::PlacePicture(PuzzleSide side) {
 
 void CEditorDlg::CreateMenus() {
     auto* file = new wxMenu;
-    file->Append(menuFileNew, "&New\tCtrl+N");
-    file->Append(menuFileOpen, "&Open\tCtrl+O");
-    file->Append(menuFileSave, "&Save\tCtrl+S");
-    file->Append(menuFileSaveAs, "Save &As\tCtrl+A");
+    file->Append(menuFileNew, Translated("&New\tCtrl+N"));
+    file->Append(menuFileOpen, Translated("&Open\tCtrl+O"));
+    file->Append(menuFileSave, Translated("&Save\tCtrl+S"));
+    file->Append(menuFileSaveAs, Translated("Save &As\tCtrl+A"));
     AppendRecentMenu(file);
     AppendPlayItem(file);
     file->AppendSeparator();
-    file->Append(menuExit, "Exit\tAlt+F4");
+    file->Append(menuExit, Translated("Exit\tAlt+F4"));
     auto* settings = new wxMenu;
-    settings->Append(menuSetDimensions, "Set &Dimensions\tCtrl+D");
-    settings->Append(menuSetInformation, "Set &Information\tCtrl+I");
+    settings->Append(menuSetDimensions, Translated("Set &Dimensions\tCtrl+D"));
+    settings->Append(menuSetInformation, Translated("Set &Information\tCtrl+I"));
     AppendAuthorToolsItem(settings);
 
     auto* bar = new wxMenuBar;
-    bar->Append(file, "&File");
-    bar->Append(settings, "&Settings");
+    bar->Append(file, Translated("&File"));
+    bar->Append(settings, Translated("&Settings"));
     // "About" is a command of the bar itself, with no menu under it.
     auto* about = new wxMenu;
-    bar->Append(about, "&About");
+    bar->Append(about, Translated("&About"));
     bar->Bind(wxEVT_MENU_OPEN, [this, about](wxMenuEvent& event) {
         if (event.GetMenu() == about) {
             wxCommandEvent command(wxEVT_MENU, menuAbout);
@@ -385,23 +394,26 @@ void CEditorDlg::CreateMenus() {
 
 void CEditorDlg::AppendPlayItem(wxMenu* file) {
     file->AppendSeparator();
-    file->Append(menuPlay, "&Play\tF5", "Play the puzzle in the game at once, without saving it");
+    file->Append(menuPlay, Translated("&Play\tF5"),
+                 Translated("Play the puzzle in the game at once, without saving it"));
     addedKeys_.emplace_back(wxACCEL_NORMAL, WXK_F5, menuPlay);
     Bind(wxEVT_MENU, &CEditorDlg::OnPlay, this, menuPlay);
 }
 
 void CEditorDlg::AppendViewMenu(wxMenuBar* bar) {
     auto* view = new wxMenu;
-    view->Append(menuPreview, "3-D &Preview\tCtrl+3", "Show the box as the game draws it");
+    view->Append(menuPreview, Translated("3-D &Preview\tCtrl+3"),
+                 Translated("Show the box as the game draws it"));
     addedKeys_.emplace_back(wxACCEL_CTRL, '3', menuPreview);
-    bar->Append(view, "&View");
+    bar->Append(view, Translated("&View"));
     Bind(wxEVT_MENU, &CEditorDlg::OnPreview, this, menuPreview);
 }
 
 void CEditorDlg::AppendHelpMenu(wxMenuBar* bar) {
     auto* help = new wxMenu;
-    guideItem_ = help->Append(menuGuide, "User &Guide", "Open the guide to Kradin and its editor");
-    bar->Append(help, "&Help");
+    guideItem_ = help->Append(menuGuide, Translated("User &Guide"),
+                              Translated("Open the guide to Kradin and its editor"));
+    bar->Append(help, Translated("&Help"));
     Bind(wxEVT_MENU, &CEditorDlg::OnGuide, this, menuGuide);
 }
 
@@ -411,7 +423,7 @@ void CEditorDlg::AppendRecentMenu(wxMenu* file) {
         recentFiles_ = RecentFiles::Read(*settingsFolder_);
     }
     recentMenu_ = new wxMenu;
-    recentItem_ = file->AppendSubMenu(recentMenu_, "&Recent");
+    recentItem_ = file->AppendSubMenu(recentMenu_, Translated("&Recent"));
     Bind(wxEVT_MENU, &CEditorDlg::OnRecentFile, this, firstRecentFile, lastRecentFile);
     FillRecentMenu();
 }
@@ -419,9 +431,9 @@ void CEditorDlg::AppendRecentMenu(wxMenu* file) {
 void CEditorDlg::AppendEditMenu(wxMenuBar* bar) {
     auto* edit = new wxMenu;
     editMenu_ = edit;
-    edit->Append(menuEditPaste, "&Paste\tCtrl+V");
+    edit->Append(menuEditPaste, Translated("&Paste\tCtrl+V"));
     addedKeys_.emplace_back(wxACCEL_CTRL, 'V', menuEditPaste);
-    bar->Append(edit, "&Edit");
+    bar->Append(edit, Translated("&Edit"));
     Bind(wxEVT_MENU, &CEditorDlg::OnEditPaste, this, menuEditPaste);
 }
 
@@ -429,8 +441,9 @@ void CEditorDlg::AppendAuthorToolsItem(wxMenu* settings) {
     // Read with the recent files, which AppendRecentMenu has read before the Settings menu.
     authorTools_ = recentFiles_.AuthorTools();
     settings->AppendSeparator();
-    settings->AppendCheckItem(menuAuthorTools, "&Author Tools",
-                              "The editor's own tools for placing pictures, undo and more");
+    settings->AppendCheckItem(
+        menuAuthorTools, Translated("&Author Tools"),
+        Translated("The editor's own tools for placing pictures, undo and more"));
     settings->Check(menuAuthorTools, authorTools_);
     Bind(wxEVT_MENU, &CEditorDlg::OnAuthorTools, this, menuAuthorTools);
     Bind(wxEVT_MENU, &CEditorDlg::OnUndo, this, menuUndo);
@@ -507,7 +520,7 @@ void CEditorDlg::OnRecentFile(wxCommandEvent& event) {
 void CEditorDlg::OnEditPaste(wxCommandEvent&) {
     const auto pasted = ReadClipboardPicture(PictureFormatsRead());
     if (!pasted) {
-        ShowEditorMessage(this, noClipboardPictureMessage, MessageIcon::Error);
+        ShowEditorMessage(this, Translated(noClipboardPictureMessage), MessageIcon::Error);
         return;
     }
     if (const auto* file = std::get_if<wxString>(&*pasted)) {
@@ -542,15 +555,16 @@ void CEditorDlg::CreateControls() {
             }
             selectedSide_ = static_cast<PuzzleSide>(side);
             wxMenu menu;
-            menu.Append(menuPlacePicture, "Place P&icture...");
-            menu.Append(menuSplitPicture, "Spli&t Picture Over Sides...");
+            menu.Append(menuPlacePicture, Translated("Place P&icture..."));
+            menu.Append(menuSplitPicture, Translated("Spli&t Picture Over Sides..."));
             PopupMenu(&menu);
         });
         sideButtons_[static_cast<std::size_t>(side)] = button;
     }
     AcceptDroppedFiles();
 
-    layout.Place(new wxStaticBox(panel_, wxID_ANY, "Current Dimensions"), 324, 222, 84, 66);
+    layout.Place(new wxStaticBox(panel_, wxID_ANY, Translated("Current Dimensions")), 324, 222, 84,
+                 66);
     struct DimensionRow {
         const char* label;
         int id;
@@ -558,12 +572,13 @@ void CEditorDlg::CreateControls() {
         int y;
     };
     const std::array<DimensionRow, 3> rows{{
-        {"Width:", widthBox, &document_.info.width, 234},
-        {"Height:", heightBox, &document_.info.height, 252},
-        {"Depth:", depthBox, &document_.info.depth, 270},
+        {N_("Width:"), widthBox, &document_.info.width, 234},
+        {N_("Height:"), heightBox, &document_.info.height, 252},
+        {N_("Depth:"), depthBox, &document_.info.depth, 270},
     }};
     for (const DimensionRow& row : rows) {
-        layout.PlaceLabel(new wxStaticText(panel_, wxID_ANY, row.label), 330, row.y, 30, 12);
+        layout.PlaceLabel(new wxStaticText(panel_, wxID_ANY, Translated(row.label)), 330, row.y, 30,
+                          12);
         auto* box = new wxTextCtrl(panel_, row.id, wxEmptyString, wxDefaultPosition, wxDefaultSize,
                                    0, wxGenericValidator(row.value));
         layout.Place(box, 360, row.y, 42, 12);

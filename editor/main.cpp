@@ -1,5 +1,8 @@
 #include "editor/editor_dlg.h"
+#include "formats/game_folder.h"
+#include "formats/preferences_file.h"
 #include "platform/command_line/command_line.h"
+#include "platform/wx/translated.h"
 #include "platform/wx/wx_program.h"
 
 #include <wx/app.h>
@@ -11,6 +14,16 @@
 
 namespace kradin {
 
+namespace {
+
+// The editor speaks the language the player chose for the game, in the game folder's kradin.ini.
+std::string PlayerLanguage() {
+    const auto folder = BareGameFolder(StartFolder::Player);
+    return folder ? PreferencesFile::Read(*folder).Values().language : std::string();
+}
+
+} // namespace
+
 // The editor program: one main window, holding the puzzle named on the command line when there
 // is one; the program ends when the window closes.
 class CEditorApp : public wxApp {
@@ -20,6 +33,7 @@ public:
     bool OnInit() override {
         SetVendorName("Bramblewick");
         SetAppName("KradinEditor");
+        StartWxTranslation(PlayerLanguage());
         auto* dialog = new CEditorDlg;
         SetTopWindow(dialog);
         if (puzzle_) {
@@ -46,8 +60,9 @@ constexpr std::array<ProgramOption, 2> editorOptions = {helpOption, versionOptio
 // display.
 int main(int argc, char** argv) {
     using namespace kradin;
+    StartTranslationFor(PlayerLanguage());
     const ProgramCommandLine program = {ProgramName(argv[0]), "[PUZZLE.kdp]", 1,
-                                        "Makes and edits Kradin puzzles.", editorOptions};
+                                        N_("Makes and edits Kradin puzzles."), editorOptions};
     const auto parsed = AnswerCommandLine(Arguments(argc, argv), program, std::cout, std::cerr);
     if (!parsed) {
         return ExitCodeOf(parsed.kind());

@@ -1,6 +1,7 @@
 #include "editor/place_picture_dlg.h"
 
 #include "editor/editor_ids.h"
+#include "platform/wx/translated.h"
 
 #include <wx/button.h>
 #include <wx/clrpicker.h>
@@ -228,7 +229,7 @@ private:
 CPlacePictureDlg::CPlacePictureDlg(wxWindow* parent, const wxString& sideName,
                                    const Picture& original, PixelSize shape,
                                    const PicturePlacement& placement, ChangeFunction onChange)
-    : wxDialog(parent, wxID_ANY, "Place Picture on " + sideName),
+    : wxDialog(parent, wxID_ANY, Translated("Place Picture on ") + sideName),
       shrunk_(Shrunk(original)), original_{original.width, original.height}, shape_(shape),
       placement_(placement), onChange_(std::move(onChange)) {
     ShowTurned();
@@ -241,20 +242,22 @@ CPlacePictureDlg::CPlacePictureDlg(wxWindow* parent, const wxString& sideName,
         std::function<void()> act;
     };
     const Command commands[] = {
-        {placeTurnLeft, "Turn &Left", "A quarter turn anticlockwise", [this] { Turn(3, false); }},
-        {placeTurnRight, "Turn &Right", "A quarter turn clockwise", [this] { Turn(1, false); }},
-        {placeMirror, "&Mirror", "Left and right swapped", [this] { Turn(0, true); }},
-        {placeFit, "&Fit", "The whole picture stretched over the side",
+        {placeTurnLeft, N_("Turn &Left"), N_("A quarter turn anticlockwise"),
+         [this] { Turn(3, false); }},
+        {placeTurnRight, N_("Turn &Right"), N_("A quarter turn clockwise"),
+         [this] { Turn(1, false); }},
+        {placeMirror, N_("&Mirror"), N_("Left and right swapped"), [this] { Turn(0, true); }},
+        {placeFit, N_("&Fit"), N_("The whole picture stretched over the side"),
          [this] { SetFit(PlacementFit::Stretch); }},
-        {placeFill, "F&ill", "The side filled, the rest of the picture cropped, centred",
+        {placeFill, N_("F&ill"), N_("The side filled, the rest of the picture cropped, centred"),
          [this] { SetFit(PlacementFit::Fill); }},
-        {placeInside, "Fit I&nside", "The whole picture on the side, with bars, centred",
+        {placeInside, N_("Fit I&nside"), N_("The whole picture on the side, with bars, centred"),
          [this] { SetFit(PlacementFit::Inside); }},
     };
     auto* tools = new wxBoxSizer(wxVERTICAL);
     for (const Command& command : commands) {
-        auto* button = new wxButton(this, command.id, command.label);
-        button->SetToolTip(command.help);
+        auto* button = new wxButton(this, command.id, Translated(command.label));
+        button->SetToolTip(Translated(command.help));
         button->Bind(wxEVT_BUTTON, [act = command.act](wxCommandEvent&) { act(); });
         tools->Add(button, 0, wxEXPAND | wxBOTTOM, 4);
         if (command.id == placeMirror) {
@@ -262,7 +265,7 @@ CPlacePictureDlg::CPlacePictureDlg(wxWindow* parent, const wxString& sideName,
         }
     }
     tools->AddSpacer(8);
-    tools->Add(new wxStaticText(this, wxID_ANY, "Bars:"), 0, wxBOTTOM, 2);
+    tools->Add(new wxStaticText(this, wxID_ANY, Translated("Bars:")), 0, wxBOTTOM, 2);
     auto* bars = new wxColourPickerCtrl(this, placeBarColour, ToColour(placement_.barColour));
     bars->Bind(wxEVT_COLOURPICKER_CHANGED, [this](wxColourPickerEvent& event) {
         PicturePlacement changed = placement_;
@@ -276,9 +279,10 @@ CPlacePictureDlg::CPlacePictureDlg(wxWindow* parent, const wxString& sideName,
     body->Add(canvas_, 1, wxEXPAND | wxALL, 8);
     body->Add(tools, 0, wxTOP | wxRIGHT | wxBOTTOM, 8);
     auto* all = new wxBoxSizer(wxVERTICAL);
-    all->Add(new wxStaticText(this, wxID_ANY,
-                              "Drag the frame to move it, its corner or the wheel to resize it; "
-                              "arrows and + and - do the same."),
+    all->Add(new wxStaticText(
+                 this, wxID_ANY,
+                 Translated("Drag the frame to move it, its corner or the wheel to resize it; "
+                            "arrows and + and - do the same.")),
              0, wxLEFT | wxRIGHT | wxTOP, 8);
     all->Add(body, 1, wxEXPAND);
     all->Add(CreateStdDialogButtonSizer(wxOK | wxCANCEL), 0, wxEXPAND | wxALL, 8);

@@ -1,4 +1,6 @@
 #include "editor/prompts.h"
+#include "platform/i18n/translation.h"
+#include "platform/wx/translated.h"
 
 #include <wx/filedlg.h>
 #include <wx/msgdlg.h>
@@ -28,8 +30,8 @@ std::optional<wxString> ShowFileDialog(wxWindow* parent, FileDialogKind kind,
                                        const wxString& wildcard) {
     // The titles the desktop gives these dialogs when the program names none.
     const bool open = kind == FileDialogKind::Open;
-    wxFileDialog dialog(parent, open ? "Open" : "Save As", wxEmptyString, wxEmptyString, wildcard,
-                        open ? wxFD_OPEN : wxFD_SAVE);
+    wxFileDialog dialog(parent, open ? Translated("Open") : Translated("Save As"), wxEmptyString,
+                        wxEmptyString, wildcard, open ? wxFD_OPEN : wxFD_SAVE);
     if (dialog.ShowModal() != wxID_OK) {
         return std::nullopt;
     }

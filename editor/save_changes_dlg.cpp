@@ -1,6 +1,7 @@
 #include "editor/save_changes_dlg.h"
 
 #include "editor/prompts.h"
+#include "platform/wx/translated.h"
 
 #include <wx/artprov.h>
 #include <wx/button.h>
@@ -11,7 +12,7 @@
 namespace kradin {
 
 wxString SaveChangesQuestion(const wxString& puzzleName) {
-    return "Save changes to " + puzzleName + "?";
+    return wxString::Format(Translated("Save changes to %s?"), puzzleName);
 }
 
 CSaveChangesDlg::CSaveChangesDlg(wxWindow* parent, const wxString& puzzleName)
@@ -22,14 +23,14 @@ CSaveChangesDlg::CSaveChangesDlg(wxWindow* parent, const wxString& puzzleName)
               0, wxALL, 10);
     text->Add(new wxStaticText(this, wxID_ANY,
                                SaveChangesQuestion(puzzleName) +
-                                   "\nYour changes are lost if you do not save them."),
+                                   Translated("\nYour changes are lost if you do not save them.")),
               1, wxALIGN_CENTER_VERTICAL | wxALL, 10);
 
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-    auto* save = new wxButton(this, wxID_SAVE, "&Save");
+    auto* save = new wxButton(this, wxID_SAVE, Translated("&Save"));
     buttons->Add(save, 0, wxALL, 5);
-    buttons->Add(new wxButton(this, wxID_NO, "&Discard"), 0, wxALL, 5);
-    buttons->Add(new wxButton(this, wxID_CANCEL, "Cancel"), 0, wxALL, 5);
+    buttons->Add(new wxButton(this, wxID_NO, Translated("&Discard")), 0, wxALL, 5);
+    buttons->Add(new wxButton(this, wxID_CANCEL, Translated("Cancel")), 0, wxALL, 5);
     save->SetDefault();
     save->SetFocus();
     SetEscapeId(wxID_CANCEL);

@@ -3,6 +3,7 @@
 #include "editor/editor_ids.h"
 #include "formats/puzzle_file.h"
 #include "platform/wx/template_layout.h"
+#include "platform/wx/translated.h"
 
 #include <wx/button.h>
 #include <wx/radiobut.h>
@@ -16,19 +17,19 @@ constexpr int buttonsPerGroup = maxDimension - minDimension + 1;
 } // namespace
 
 CSetDimensionsDlg::CSetDimensionsDlg(wxWindow* parent)
-    : wxDialog(parent, wxID_ANY, "Set Puzzle Dimensions"),
+    : wxDialog(parent, wxID_ANY, Translated("Set Puzzle Dimensions")),
       groups_{{{firstWidthButton, widthButtonOffset, &width},
                {firstHeightButton, heightButtonOffset, &height},
                {firstDepthButton, depthButtonOffset, &depth}}} {
     const TemplateLayout layout(this, TemplateLayout::ButtonRowPixels(this));
-    CreateGroup(groups_[0], "Width", 6);
-    CreateGroup(groups_[1], "Height", 54);
-    CreateGroup(groups_[2], "Depth", 102);
+    CreateGroup(groups_[0], N_("Width"), 6);
+    CreateGroup(groups_[1], N_("Height"), 54);
+    CreateGroup(groups_[2], N_("Depth"), 102);
 
-    auto* ok = new wxButton(this, wxID_OK, "OK");
+    auto* ok = new wxButton(this, wxID_OK, Translated("OK"));
     ok->SetDefault();
     layout.Place(ok, 150, 174, 50, 12);
-    auto* cancel = new wxButton(this, wxID_CANCEL, "Cancel");
+    auto* cancel = new wxButton(this, wxID_CANCEL, Translated("Cancel"));
     layout.Place(cancel, 150, 186, 50, 12);
     SetClientSize(layout.Size(202, 202));
     CentreOnParent();
@@ -36,7 +37,7 @@ CSetDimensionsDlg::CSetDimensionsDlg(wxWindow* parent)
 
 void CSetDimensionsDlg::CreateGroup(Group& group, const char* title, int left) {
     const TemplateLayout layout(this, TemplateLayout::ButtonRowPixels(this));
-    auto* box = new wxStaticBox(this, wxID_ANY, title);
+    auto* box = new wxStaticBox(this, wxID_ANY, Translated(title));
     layout.Place(box, left, 6, 42, 192);
     group.none = new wxRadioButton(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
                                    wxRB_GROUP);

@@ -5,6 +5,7 @@
 #include "editor/held_text.h"
 #include "editor/prompts.h"
 #include "platform/wx/template_layout.h"
+#include "platform/wx/translated.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -21,7 +22,7 @@
 namespace kradin {
 namespace {
 
-constexpr const char* notAnIntegerMessage = "Please enter an integer.";
+constexpr const char* notAnIntegerMessage = N_("Please enter an integer.");
 
 // An integer in a digits-only box. A text that is not a number in range fails the exchange
 // from the box and leaves the integer as it was.
@@ -56,15 +57,15 @@ struct Label {
 };
 
 constexpr std::array<Label, 9> labels{{
-    {"Puzzle Name:", 12, 12, 44},
-    {"Puzzle Description:", 12, 30, 61},
-    {"Puzzle Resolution:", 12, 48, 61},
-    {"W:", 78, 48, 9},
-    {"H:", 138, 48, 9},
-    {"D:", 198, 48, 9},
-    {"Version Number:", 12, 66, 54},
-    {"Version Flags:", 12, 84, 46},
-    {"Puzzle Options:", 12, 138, 54},
+    {N_("Puzzle Name:"), 12, 12, 44},
+    {N_("Puzzle Description:"), 12, 30, 61},
+    {N_("Puzzle Resolution:"), 12, 48, 61},
+    {N_("W:"), 78, 48, 9},
+    {N_("H:"), 138, 48, 9},
+    {N_("D:"), 198, 48, 9},
+    {N_("Version Number:"), 12, 66, 54},
+    {N_("Version Flags:"), 12, 84, 46},
+    {N_("Puzzle Options:"), 12, 138, 54},
 }};
 
 struct FlagBox {
@@ -74,21 +75,22 @@ struct FlagBox {
 
 // In ID order from firstFlagBox: the eight version flags, then Internal and Sudoku.
 constexpr std::array<FlagBox, 10> flagBoxes{{
-    {"Compatible", 78, 84},
+    {N_("Compatible"), 78, 84},
     {"PC", 78, 96},
     {"Xbox", 78, 108},
     {"GBA", 78, 120},
-    {"Reserved", 156, 84},
-    {"Reserved", 156, 96},
-    {"Reserved", 156, 108},
-    {"Reserved", 156, 120},
-    {"Internal", 78, 138},
-    {"Sudoku", 78, 150},
+    {N_("Reserved"), 156, 84},
+    {N_("Reserved"), 156, 96},
+    {N_("Reserved"), 156, 108},
+    {N_("Reserved"), 156, 120},
+    {N_("Internal"), 78, 138},
+    {N_("Sudoku"), 78, 150},
 }};
 
 } // namespace
 
-CSetInfoDlg::CSetInfoDlg(wxWindow* parent) : wxDialog(parent, wxID_ANY, "Set Puzzle Information") {
+CSetInfoDlg::CSetInfoDlg(wxWindow* parent)
+    : wxDialog(parent, wxID_ANY, Translated("Set Puzzle Information")) {
     CreateControls();
     SetClientSize(TemplateLayout(this, TemplateLayout::ButtonRowPixels(this)).Size(274, 173));
     CentreOnParent();
@@ -97,8 +99,8 @@ CSetInfoDlg::CSetInfoDlg(wxWindow* parent) : wxDialog(parent, wxID_ANY, "Set Puz
 void CSetInfoDlg::CreateControls() {
     const TemplateLayout layout(this, TemplateLayout::ButtonRowPixels(this));
     for (const Label& label : labels) {
-        layout.PlaceLabel(new wxStaticText(this, wxID_ANY, label.text), label.x, label.y,
-                          label.width, 12);
+        layout.PlaceLabel(new wxStaticText(this, wxID_ANY, Translated(label.text)), label.x,
+                          label.y, label.width, 12);
     }
 
     nameEdit_ = new wxTextCtrl(this, nameBox, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0,
@@ -131,16 +133,16 @@ void CSetInfoDlg::CreateControls() {
                                       &optionInternal, &optionSudoku};
     for (std::size_t i = 0; i < flagBoxes.size(); ++i) {
         auto* check =
-            new wxCheckBox(this, firstFlagBox + static_cast<int>(i), flagBoxes[i].text,
+            new wxCheckBox(this, firstFlagBox + static_cast<int>(i), Translated(flagBoxes[i].text),
                            wxDefaultPosition, wxDefaultSize, 0, wxGenericValidator(flags[i]));
         layout.Place(check, flagBoxes[i].x, flagBoxes[i].y, 54, 12);
         check->Disable();
     }
 
-    auto* ok = new wxButton(this, wxID_OK, "OK");
+    auto* ok = new wxButton(this, wxID_OK, Translated("OK"));
     ok->SetDefault();
     layout.Place(ok, 222, 144, 50, 12);
-    layout.Place(new wxButton(this, wxID_CANCEL, "Cancel"), 222, 156, 50, 12);
+    layout.Place(new wxButton(this, wxID_CANCEL, Translated("Cancel")), 222, 156, 50, 12);
 }
 
 void CSetInfoDlg::OnInitDialog(wxInitDialogEvent&) {
@@ -153,7 +155,7 @@ void CSetInfoDlg::ExchangeFromControls() {
     for (wxWindow* child : GetChildren()) {
         wxValidator* validator = child->GetValidator();
         if (validator != nullptr && !validator->TransferFromWindow()) {
-            ShowEditorMessage(this, notAnIntegerMessage, MessageIcon::Warning);
+            ShowEditorMessage(this, Translated(notAnIntegerMessage), MessageIcon::Warning);
         }
     }
 }
@@ -167,8 +169,8 @@ bool CSetInfoDlg::TextsFitTheCodePage() {
         const Result<std::string> held = HeldText(edit->GetValue());
         if (!held) {
             ShowEditorMessage(this,
-                              wxString::FromUTF8("Error: In the puzzle " + std::string(what) +
-                                                 ", " + held.message() + "!"),
+                              wxString::FromUTF8(Translate("Error: In the puzzle ") +
+                                                 std::string(what) + ", " + held.message() + "!"),
                               MessageIcon::Error);
             edit->SetFocus();
             return false;

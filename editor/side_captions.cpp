@@ -1,4 +1,5 @@
 #include "editor/side_captions.h"
+#include "platform/i18n/translation.h"
 
 namespace kradin {
 namespace {
@@ -17,23 +18,23 @@ std::string SideCaption(PuzzleSide side, const PuzzleInfo& info, bool hasPicture
     std::string caption =
         std::string(SideName(side)) + " " + SizeText(pixels) + "\n" + SizeText(blocks) + " blocks";
     if (!hasPicture) {
-        caption += std::string("\n\n") + noPictureText;
+        caption += std::string("\n\n") + Translate(noPictureText);
     }
     return caption;
 }
 
 std::string SideToolTip(const PictureOrigin& origin) {
     const std::string size =
-        std::to_string(origin.width) + " x " + std::to_string(origin.height) + " pixels";
+        std::to_string(origin.width) + " x " + std::to_string(origin.height) + Translate(" pixels");
     switch (origin.kind) {
     case PictureOrigin::Kind::ImageFile:
         return origin.fileName + ", " + size;
     case PictureOrigin::Kind::Puzzle:
-        return "Stored in " + origin.fileName + ", " + size;
+        return Translate("Stored in ") + origin.fileName + ", " + size;
     case PictureOrigin::Kind::Clipboard:
         break;
     }
-    return "Pasted from the clipboard, " + size;
+    return Translate("Pasted from the clipboard, ") + size;
 }
 
 } // namespace kradin

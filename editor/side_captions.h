@@ -2,6 +2,8 @@
 
 #include "formats/puzzle_file.h"
 
+#include "platform/i18n/translation.h"
+
 #include <string>
 
 namespace kradin {
@@ -12,7 +14,7 @@ namespace kradin {
 std::string SideCaption(PuzzleSide side, const PuzzleInfo& info, bool hasPicture);
 
 // Broken after its colon: the face of a button is narrower than the line.
-inline constexpr const char* noPictureText = "No picture:\nclick or drop one";
+inline constexpr const char* noPictureText = N_("No picture:\nclick or drop one");
 
 // Where a side's picture came from, with the picture's own size as it came.
 struct PictureOrigin {

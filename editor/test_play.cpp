@@ -1,6 +1,7 @@
 #include "editor/test_play.h"
 
 #include "formats/game_folder.h"
+#include "platform/i18n/translation.h"
 
 #include <wx/process.h>
 #include <wx/utils.h>
@@ -86,11 +87,11 @@ namespace {
 Result<long> StartTrialGame(const fs::path& editorProgram, const fs::path& puzzle) {
     const auto game = FindGameProgram(editorProgram);
     if (!game) {
-        return Failure{Fault::Unavailable, noGameProgramMessage};
+        return Failure{Fault::Unavailable, Translate(noGameProgramMessage)};
     }
     const auto folder = PlayerGameFolder();
     if (!folder) {
-        return Failure{folder.kind(), "Error: " + folder.message()};
+        return Failure{folder.kind(), Translate("Error: ") + folder.message()};
     }
     const std::vector<std::string> words = TrialCommandLine(*game, puzzle, *folder);
     std::vector<const char*> argv;
@@ -103,7 +104,7 @@ Result<long> StartTrialGame(const fs::path& editorProgram, const fs::path& puzzl
     const long pid = wxExecute(argv.data(), wxEXEC_ASYNC, process);
     if (pid <= 0) {
         delete process;
-        return Failure{Fault::Unavailable, cannotStartGameMessage};
+        return Failure{Fault::Unavailable, Translate(cannotStartGameMessage)};
     }
     return pid;
 }

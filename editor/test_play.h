@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/puzzle_document.h"
+#include "platform/i18n/translation.h"
 
 #include <filesystem>
 #include <optional>
@@ -11,8 +12,8 @@ namespace kradin {
 
 // Test play: the held puzzle, written to a temporary file, played by the game at once.
 
-inline constexpr const char* noGameProgramMessage = "Error: Cannot find the game to play on!";
-inline constexpr const char* cannotStartGameMessage = "Error: Cannot start the game!";
+inline constexpr const char* noGameProgramMessage = N_("Error: Cannot find the game to play on!");
+inline constexpr const char* cannotStartGameMessage = N_("Error: Cannot start the game!");
 
 // The game program the editor at `editorProgram` starts: `kradin` in the editor's own folder, as
 // both are installed in one bin folder; else KradinWin in game/ beside the editor's folder, as

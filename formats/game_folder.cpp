@@ -123,6 +123,14 @@ Result<std::optional<fs::path>> ChooseGameFolder(const std::optional<std::string
     return Folder(std::move(*player));
 }
 
+std::optional<fs::path> BareGameFolder(StartFolder bare) {
+    if (bare == StartFolder::Working) {
+        return fs::path(".");
+    }
+    Result<fs::path> player = PlayerGameFolder();
+    return player ? std::optional<fs::path>(*player) : std::nullopt;
+}
+
 fs::path DataBesideProgram(const fs::path& fromProgram) {
     std::error_code code;
     const fs::path program = fs::read_symlink("/proc/self/exe", code);

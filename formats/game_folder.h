@@ -26,6 +26,10 @@ Result<std::filesystem::path> PlayerGameFolder();
 Result<std::optional<std::filesystem::path>>
 ChooseGameFolder(const std::optional<std::string>& named, StartFolder bare);
 
+// The folder a program works in when none is named: the working folder or the player's game
+// folder, as `bare` says; nothing when the player's cannot be found.
+std::optional<std::filesystem::path> BareGameFolder(StartFolder bare);
+
 // The game's own data as installed with the program: `fromProgram` taken from the folder that
 // holds the running program.
 std::filesystem::path DataBesideProgram(const std::filesystem::path& fromProgram);

@@ -38,6 +38,9 @@ constexpr std::string_view tileNumbersKeyKey = "tile_numbers_key";
 constexpr std::string_view statisticsKey = "statistics";
 constexpr std::string_view gameCodesKey = "game_codes";
 constexpr std::string_view replaysKey = "replays";
+constexpr std::string_view languageKey = "language";
+// Language codes are short ("de", "pt_BR", "auto"); a longer value names none.
+constexpr std::size_t maxLanguageLength = 32;
 
 bool Blank(char c) {
     return c == ' ' || c == '\t' || c == '\r';
@@ -182,6 +185,13 @@ std::optional<std::string> ParseKeyName(std::string_view value) {
     return std::string(value);
 }
 
+std::optional<std::string> ParseLanguage(std::string_view value) {
+    if (value.size() > maxLanguageLength) {
+        return std::nullopt;
+    }
+    return std::string(value);
+}
+
 std::string_view DifficultyWord(int difficulty) {
     return difficulty >= 0 && difficulty < static_cast<int>(std::size(difficultyWords))
                ? difficultyWords[difficulty]
@@ -258,6 +268,8 @@ Preferences PreferencesFile::Values() const {
             preferences.gameCodes = ParseSwitch(entry->value).value_or(Preferences{}.gameCodes);
         } else if (entry->key == replaysKey) {
             preferences.replays = ParseSwitch(entry->value).value_or(Preferences{}.replays);
+        } else if (entry->key == languageKey) {
+            preferences.language = ParseLanguage(entry->value).value_or(Preferences{}.language);
         }
     }
     return preferences;
@@ -327,6 +339,9 @@ void PreferencesFile::Set(const Preferences& preferences) {
     }
     if (preferences.statistics != old.statistics) {
         Set(statisticsKey, SwitchWord(preferences.statistics));
+    }
+    if (preferences.language != old.language) {
+        Set(languageKey, preferences.language);
     }
 }
 

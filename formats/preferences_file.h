@@ -67,6 +67,9 @@ struct Preferences {
     // Every finished game is kept in Replays/, with the best unaided one of each puzzle and
     // difficulty, to be watched and checked.
     bool replays = false;
+    // The language of every text the programs show: empty for the original English texts,
+    // "auto" for the desktop's, or a catalogue's code ("de").
+    std::string language = "";
     bool operator==(const Preferences&) const = default;
 };
 

@@ -12,32 +12,33 @@ clang_format=${CLANG_FORMAT:-clang-format-14}
 # folder of game/ or platform/. Arrows point one way: nothing includes a layer above it. Screens
 # reach the GPU, the audio device and the window only through game/render and game/sound, so
 # those are absent from their rows; only game/app, which builds everything, may use them all.
-platform_all="platform/result platform/random platform/math platform/input platform/audio
+platform_all="platform/result platform/i18n platform/random platform/math platform/input platform/audio
     platform/image platform/font platform/command_line platform/icon platform/window
     platform/gpu platform/wx platform/help"
 screen_base="game/shell game/render game/sound game/puzzle formats platform/font platform/input
-    platform/math platform/random platform/result"
+    platform/math platform/random platform/result platform/i18n"
 declare -A may_include=(
     [platform/result]=""
+    [platform/i18n]=""
     [platform/random]=""
     [platform/math]=""
     [platform/input]=""
     [platform/audio]=""
     [platform/image]="platform/result"
     [platform/font]="platform/result"
-    [platform/command_line]="platform/result"
+    [platform/command_line]="platform/result platform/i18n"
     [platform/icon]="platform/image platform/result"
-    [platform/window]="platform/image platform/input platform/result"
+    [platform/window]="platform/image platform/input platform/result platform/i18n"
     [platform/gpu]="platform/math platform/image platform/window platform/input platform/result"
-    [platform/wx]="platform/icon platform/image platform/result"
-    [platform/help]="platform/result"
+    [platform/wx]="platform/icon platform/image platform/result platform/i18n"
+    [platform/help]="platform/result platform/i18n"
     [formats]="platform/random platform/result"
     [game/puzzle]="formats platform/math platform/random platform/result"
     [game/render]="game/puzzle formats platform/gpu platform/font platform/image platform/window
-        platform/math platform/input platform/random platform/result"
-    [game/sound]="formats platform/audio platform/window platform/result"
+        platform/math platform/input platform/random platform/result platform/i18n"
+    [game/sound]="formats platform/audio platform/window platform/result platform/i18n"
     [game/shell]="game/render game/sound game/puzzle formats platform/window platform/help platform/input
-        platform/font platform/math platform/random platform/result"
+        platform/font platform/math platform/random platform/result platform/i18n"
     [game/play]="$screen_base"
     [game/menus]="game/play $screen_base"
     [game/app]="game/menus game/play game/shell game/render game/sound game/puzzle formats
@@ -46,7 +47,7 @@ declare -A may_include=(
     [editor]="document game/render game/puzzle formats $platform_all"
     [tool]="document formats $platform_all"
     [cli]="document game/puzzle formats platform/image platform/command_line platform/random
-        platform/result"
+        platform/result platform/i18n"
     [assets]="formats platform/image platform/icon platform/random platform/result"
 )
 # Folders whose code may include anything: it exercises or measures the others.

@@ -12,7 +12,7 @@ packages=(
     libwxgtk3.2-dev libgsf-1-dev
     libgtest-dev libgmock-dev libbenchmark-dev libglm-dev valgrind time
     clang libclang-rt-14-dev clang-format-14
-    scdoc yelp-tools desktop-file-utils appstream appstream-util shared-mime-info libglib2.0-bin man-db lintian
+    gettext scdoc yelp-tools desktop-file-utils appstream appstream-util shared-mime-info libglib2.0-bin man-db lintian
 )
 
 missing=()

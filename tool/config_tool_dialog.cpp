@@ -1,4 +1,5 @@
 #include "tool/config_tool_dialog.h"
+#include "platform/wx/translated.h"
 
 #include "platform/help/guide.h"
 #include "platform/wx/app_icons.h"
@@ -55,80 +56,82 @@ struct ControlTemplate {
 constexpr int dialogWidth = 316;
 constexpr int dialogHeight = 302;
 
-const char* const mouseModeChoices[] = {"Turn the box", "Point and click"};
+const char* const mouseModeChoices[] = {N_("Turn the box"), N_("Point and click")};
 
 constexpr ControlTemplate dialogTemplate[] = {
-    {Kind::DefaultButton, wxID_OK, "Save", 252, 162, 50, 12},
-    {Kind::Button, wxID_CANCEL, "Cancel", 252, 174, 50, 12},
-    {Kind::GroupBox, wxID_ANY, "Game Configuration", 6, 6, 78, 66},
-    {Kind::CheckBox, idFreeRotation, "Free Rotation", 12, 18, 66, 12, &ToolValues::freeRotation},
-    {Kind::CheckBox, idShowSpace, "Show Space", 12, 30, 66, 12, &ToolValues::showSpace},
-    {Kind::CheckBox, idMoveSpace, "Move Space", 12, 42, 66, 12, &ToolValues::moveSpace},
-    {Kind::CheckBox, idShowHint, "Show Hint", 12, 54, 66, 12, &ToolValues::showHint},
-    {Kind::GroupBox, wxID_ANY, "Graphics Configuration", 90, 6, 138, 66},
-    {Kind::Label, wxID_ANY, "Horizontal Resolution:", 96, 18, 72, 12},
+    {Kind::DefaultButton, wxID_OK, N_("Save"), 252, 162, 50, 12},
+    {Kind::Button, wxID_CANCEL, N_("Cancel"), 252, 174, 50, 12},
+    {Kind::GroupBox, wxID_ANY, N_("Game Configuration"), 6, 6, 78, 66},
+    {Kind::CheckBox, idFreeRotation, N_("Free Rotation"), 12, 18, 66, 12,
+     &ToolValues::freeRotation},
+    {Kind::CheckBox, idShowSpace, N_("Show Space"), 12, 30, 66, 12, &ToolValues::showSpace},
+    {Kind::CheckBox, idMoveSpace, N_("Move Space"), 12, 42, 66, 12, &ToolValues::moveSpace},
+    {Kind::CheckBox, idShowHint, N_("Show Hint"), 12, 54, 66, 12, &ToolValues::showHint},
+    {Kind::GroupBox, wxID_ANY, N_("Graphics Configuration"), 90, 6, 138, 66},
+    {Kind::Label, wxID_ANY, N_("Horizontal Resolution:"), 96, 18, 72, 12},
     {Kind::Number, idScreenWidth, "", 174, 18, 48, 12, nullptr, &ToolValues::screenWidth,
      minScreenWidth, maxScreenSide},
-    {Kind::Label, wxID_ANY, "Vertical Resolution:", 96, 30, 72, 12},
+    {Kind::Label, wxID_ANY, N_("Vertical Resolution:"), 96, 30, 72, 12},
     {Kind::Number, idScreenHeight, "", 174, 30, 48, 12, nullptr, &ToolValues::screenHeight,
      minScreenHeight, maxScreenSide},
-    {Kind::CheckBox, idFullScreen, "Fullscreen Mode", 96, 54, 66, 12, &ToolValues::fullScreen},
-    {Kind::GroupBox, wxID_ANY, "Sound Configuration", 234, 6, 78, 30},
-    {Kind::CheckBox, idPlaySound, "Play Sound", 240, 18, 66, 12, &ToolValues::playSound},
-    {Kind::GroupBox, wxID_ANY, "Control Configuration", 6, 78, 222, 114},
-    {Kind::Label, wxID_ANY, "Move Up:", 12, 90, 48, 12},
+    {Kind::CheckBox, idFullScreen, N_("Fullscreen Mode"), 96, 54, 66, 12, &ToolValues::fullScreen},
+    {Kind::GroupBox, wxID_ANY, N_("Sound Configuration"), 234, 6, 78, 30},
+    {Kind::CheckBox, idPlaySound, N_("Play Sound"), 240, 18, 66, 12, &ToolValues::playSound},
+    {Kind::GroupBox, wxID_ANY, N_("Control Configuration"), 6, 78, 222, 114},
+    {Kind::Label, wxID_ANY, N_("Move Up:"), 12, 90, 48, 12},
     {Kind::KeyName, idMoveUpKey + 0, "", 60, 90, 48, 12},
-    {Kind::Label, wxID_ANY, "Move Down:", 12, 102, 48, 12},
+    {Kind::Label, wxID_ANY, N_("Move Down:"), 12, 102, 48, 12},
     {Kind::KeyName, idMoveUpKey + 1, "", 60, 102, 48, 12},
-    {Kind::Label, wxID_ANY, "Move Left:", 12, 114, 48, 12},
+    {Kind::Label, wxID_ANY, N_("Move Left:"), 12, 114, 48, 12},
     {Kind::KeyName, idMoveUpKey + 2, "", 60, 114, 48, 12},
-    {Kind::Label, wxID_ANY, "Move Right:", 12, 126, 48, 12},
+    {Kind::Label, wxID_ANY, N_("Move Right:"), 12, 126, 48, 12},
     {Kind::KeyName, idMoveUpKey + 3, "", 60, 126, 48, 12},
-    {Kind::Label, wxID_ANY, "Rotate Up:", 12, 138, 48, 12},
+    {Kind::Label, wxID_ANY, N_("Rotate Up:"), 12, 138, 48, 12},
     {Kind::KeyName, idMoveUpKey + 4, "", 60, 138, 48, 12},
-    {Kind::Label, wxID_ANY, "Rotate Down:", 12, 150, 48, 12},
+    {Kind::Label, wxID_ANY, N_("Rotate Down:"), 12, 150, 48, 12},
     {Kind::KeyName, idMoveUpKey + 5, "", 60, 150, 48, 12},
-    {Kind::Label, wxID_ANY, "Rotate Left:", 12, 162, 48, 12},
+    {Kind::Label, wxID_ANY, N_("Rotate Left:"), 12, 162, 48, 12},
     {Kind::KeyName, idMoveUpKey + 6, "", 60, 162, 48, 12},
-    {Kind::Label, wxID_ANY, "Rotate Right:", 12, 174, 48, 12},
+    {Kind::Label, wxID_ANY, N_("Rotate Right:"), 12, 174, 48, 12},
     {Kind::KeyName, idMoveUpKey + 7, "", 60, 174, 48, 12},
-    {Kind::Label, wxID_ANY, "Confirm:", 126, 90, 48, 12},
+    {Kind::Label, wxID_ANY, N_("Confirm:"), 126, 90, 48, 12},
     {Kind::KeyName, idConfirmKey + 0, "", 174, 90, 48, 12},
-    {Kind::Label, wxID_ANY, "Cancel:", 126, 102, 48, 12},
+    {Kind::Label, wxID_ANY, N_("Cancel:"), 126, 102, 48, 12},
     {Kind::KeyName, idConfirmKey + 1, "", 174, 102, 48, 12},
-    {Kind::Label, wxID_ANY, "Pause/Menu:", 126, 114, 48, 12},
+    {Kind::Label, wxID_ANY, N_("Pause/Menu:"), 126, 114, 48, 12},
     {Kind::KeyName, idConfirmKey + 2, "", 174, 114, 48, 12},
-    {Kind::Label, wxID_ANY, "Zoom In:", 126, 126, 48, 12},
+    {Kind::Label, wxID_ANY, N_("Zoom In:"), 126, 126, 48, 12},
     {Kind::KeyName, idConfirmKey + 3, "", 174, 126, 48, 12},
-    {Kind::Label, wxID_ANY, "Zoom Out:", 126, 138, 48, 12},
+    {Kind::Label, wxID_ANY, N_("Zoom Out:"), 126, 138, 48, 12},
     {Kind::KeyName, idConfirmKey + 4, "", 174, 138, 48, 12},
-    {Kind::FixedCheckBox, idFlipMouseX, "Flip Mouse X Axis", 126, 162, 72, 12,
+    {Kind::FixedCheckBox, idFlipMouseX, N_("Flip Mouse X Axis"), 126, 162, 72, 12,
      &ToolValues::flipMouseX},
-    {Kind::FixedCheckBox, idFlipMouseY, "Flip Mouse Y Axis", 126, 174, 72, 12,
+    {Kind::FixedCheckBox, idFlipMouseY, N_("Flip Mouse Y Axis"), 126, 174, 72, 12,
      &ToolValues::flipMouseY},
-    {Kind::GroupBox, wxID_ANY, "More settings", 6, 198, 306, 98},
-    {Kind::Label, wxID_ANY, "Mouse:", 12, 210, 48, 12},
+    {Kind::GroupBox, wxID_ANY, N_("More settings"), 6, 198, 306, 98},
+    {Kind::Label, wxID_ANY, N_("Mouse:"), 12, 210, 48, 12},
     {Kind::Choice, idMouseMode, "", 60, 210, 78, 12, nullptr, &ToolValues::mouseMode},
-    {Kind::Label, wxID_ANY, "Slide Animation (ms):", 150, 210, 72, 12},
+    {Kind::Label, wxID_ANY, N_("Slide Animation (ms):"), 150, 210, 72, 12},
     {Kind::Number, idSlideAnimation, "", 228, 210, 36, 12, nullptr, &ToolValues::slideAnimationMs,
      0, maxSlideAnimationMs},
-    {Kind::CheckBox, idGamepad, "Gamepad", 12, 224, 66, 12, &ToolValues::gamepad},
-    {Kind::CheckBox, idUndo, "Undo (Ctrl+Z)", 84, 224, 66, 12, &ToolValues::undo},
-    {Kind::Button, idUseRecommended, "Use Recommended Settings", 198, 223, 108, 14},
-    {Kind::CheckBox, idHelp, "Help (F1)", 12, 238, 66, 12, &ToolValues::help},
-    {Kind::CheckBox, idPreviews, "Puzzle Previews", 84, 238, 66, 12, &ToolValues::previews},
-    {Kind::CheckBox, idRememberDifficulty, "Remember Difficulty", 156, 238, 84, 12,
+    {Kind::CheckBox, idGamepad, N_("Gamepad"), 12, 224, 66, 12, &ToolValues::gamepad},
+    {Kind::CheckBox, idUndo, N_("Undo (Ctrl+Z)"), 84, 224, 66, 12, &ToolValues::undo},
+    {Kind::Button, idUseRecommended, N_("Use Recommended Settings"), 198, 223, 108, 14},
+    {Kind::CheckBox, idHelp, N_("Help (F1)"), 12, 238, 66, 12, &ToolValues::help},
+    {Kind::CheckBox, idPreviews, N_("Puzzle Previews"), 84, 238, 66, 12, &ToolValues::previews},
+    {Kind::CheckBox, idRememberDifficulty, N_("Remember Difficulty"), 156, 238, 84, 12,
      &ToolValues::rememberDifficulty},
-    {Kind::CheckBox, idHints, "Hints (H)", 246, 238, 60, 12, &ToolValues::hints},
-    {Kind::CheckBox, idSpaceMarker, "Space Marker", 12, 252, 66, 12, &ToolValues::spaceMarker},
-    {Kind::CheckBox, idSideLabels, "Side Labels", 84, 252, 66, 12, &ToolValues::sideLabels},
-    {Kind::CheckBox, idTileNumbers, "Tile Numbers", 156, 252, 66, 12, &ToolValues::tileNumbers},
-    {Kind::CheckBox, idDesktopWindow, "Desktop Window (F11: full screen)", 12, 266, 120, 12,
+    {Kind::CheckBox, idHints, N_("Hints (H)"), 246, 238, 60, 12, &ToolValues::hints},
+    {Kind::CheckBox, idSpaceMarker, N_("Space Marker"), 12, 252, 66, 12, &ToolValues::spaceMarker},
+    {Kind::CheckBox, idSideLabels, N_("Side Labels"), 84, 252, 66, 12, &ToolValues::sideLabels},
+    {Kind::CheckBox, idTileNumbers, N_("Tile Numbers"), 156, 252, 66, 12, &ToolValues::tileNumbers},
+    {Kind::CheckBox, idDesktopWindow, N_("Desktop Window (F11: full screen)"), 12, 266, 120, 12,
      &ToolValues::desktopWindow},
-    {Kind::CheckBox, idStatistics, "Statistics (F2)", 156, 266, 84, 12, &ToolValues::statistics},
-    {Kind::CheckBox, idGameCodes, "Game Codes", 12, 280, 66, 12, &ToolValues::gameCodes},
-    {Kind::CheckBox, idReplays, "Replays", 84, 280, 66, 12, &ToolValues::replays},
-    {Kind::Button, idGuide, "Guide (F1)", 246, 279, 60, 14},
+    {Kind::CheckBox, idStatistics, N_("Statistics (F2)"), 156, 266, 84, 12,
+     &ToolValues::statistics},
+    {Kind::CheckBox, idGameCodes, N_("Game Codes"), 12, 280, 66, 12, &ToolValues::gameCodes},
+    {Kind::CheckBox, idReplays, N_("Replays"), 84, 280, 66, 12, &ToolValues::replays},
+    {Kind::Button, idGuide, N_("Guide (F1)"), 246, 279, 60, 14},
 };
 
 // The controls of "More settings" that show a preference.
@@ -158,6 +161,7 @@ constexpr std::pair<std::string_view, std::string_view> recommendedSettings[] = 
     {"statistics", "on"},
     {"game_codes", "on"},
     {"replays", "on"},
+    {"language", "auto"},
 };
 
 int KeyNameCommand(int id) {
@@ -177,7 +181,8 @@ std::optional<int> ParseInRange(const wxString& text, int minValue, int maxValue
 
 // What a number entry gets when it holds no value the game can use.
 wxString RangeMessage(int minValue, int maxValue) {
-    return wxString::Format("Please enter an integer between %d and %d.", minValue, maxValue);
+    return wxString::Format(Translated("Please enter an integer between %d and %d."), minValue,
+                            maxValue);
 }
 
 // A number entry (a screen side, the slide animation's time): digits only while typing, and on
@@ -268,8 +273,8 @@ int KeyNameControl(int command) {
 }
 
 CConfigToolDlg::CConfigToolDlg(wxWindow* parent, std::filesystem::path configPath)
-    : wxDialog(parent, wxID_ANY, "Kradin Configuration Tool", wxDefaultPosition, wxDefaultSize,
-               wxCAPTION | wxSYSTEM_MENU | wxMINIMIZE_BOX | wxCLOSE_BOX),
+    : wxDialog(parent, wxID_ANY, Translated("Kradin Configuration Tool"), wxDefaultPosition,
+               wxDefaultSize, wxCAPTION | wxSYSTEM_MENU | wxMINIMIZE_BOX | wxCLOSE_BOX),
       configPath_(std::move(configPath)), stored_(LoadStoredConfig(configPath_)),
       preferences_(PreferencesFile::Read(configPath_.parent_path())),
       values_(ValuesOf(RepairConfig(stored_), preferences_.Values())) {
@@ -288,17 +293,18 @@ void CConfigToolDlg::CreateControls() {
         const wxSize size = layout.Size(control.width, control.height);
         switch (control.kind) {
         case Kind::DefaultButton:
-            (new wxButton(this, control.id, control.text, position, size))->SetDefault();
+            (new wxButton(this, control.id, Translated(control.text), position, size))
+                ->SetDefault();
             break;
         case Kind::Button:
-            new wxButton(this, control.id, control.text, position, size);
+            new wxButton(this, control.id, Translated(control.text), position, size);
             break;
         case Kind::GroupBox:
-            new wxStaticBox(this, control.id, control.text, position, size);
+            new wxStaticBox(this, control.id, Translated(control.text), position, size);
             break;
         case Kind::Label: {
             // The text sits level with the text of the edit beside it.
-            auto* label = new wxStaticText(this, control.id, control.text, position);
+            auto* label = new wxStaticText(this, control.id, Translated(control.text), position);
             const int height = label->GetBestSize().GetHeight();
             label->SetSize(position.x, position.y + (size.GetHeight() - height) / 2,
                            size.GetWidth(), height);
@@ -307,8 +313,9 @@ void CConfigToolDlg::CreateControls() {
         case Kind::CheckBox:
         case Kind::FixedCheckBox: {
             // GTK draws a check box no narrower than its text; the template's width is a floor.
-            auto* box = new wxCheckBox(this, control.id, control.text, position, wxDefaultSize, 0,
-                                       wxGenericValidator(&(values_.*control.flag)));
+            auto* box =
+                new wxCheckBox(this, control.id, Translated(control.text), position, wxDefaultSize,
+                               0, wxGenericValidator(&(values_.*control.flag)));
             box->SetSize(std::max(size.GetWidth(), box->GetBestSize().GetWidth()),
                          size.GetHeight());
             box->Enable(control.kind == Kind::CheckBox);
@@ -322,7 +329,7 @@ void CConfigToolDlg::CreateControls() {
         case Kind::Choice: {
             wxArrayString choices;
             for (const char* choice : mouseModeChoices) {
-                choices.Add(choice);
+                choices.Add(Translated(choice));
             }
             new wxChoice(this, control.id, position, size, choices, 0,
                          wxGenericValidator(&(values_.*control.number)));
@@ -396,7 +403,7 @@ void CConfigToolDlg::OnSave(wxCommandEvent&) {
         return;
     }
     if (!SaveConfig(configPath_, stored_, EditedConfig())) {
-        ShowToolMessage(this, toolSaveError);
+        ShowToolMessage(this, Translated(toolSaveError));
         return;
     }
     const Preferences edited = EditedPreferences();
@@ -404,7 +411,7 @@ void CConfigToolDlg::OnSave(wxCommandEvent&) {
         PreferencesFile rewritten = preferences_;
         rewritten.Set(edited);
         if (!rewritten.Write(configPath_.parent_path())) {
-            ShowToolMessage(this, preferencesSaveError);
+            ShowToolMessage(this, Translated(preferencesSaveError));
             return;
         }
         preferences_ = std::move(rewritten);

@@ -2,6 +2,7 @@
 
 #include "formats/config_file.h"
 #include "formats/preferences_file.h"
+#include "platform/i18n/translation.h"
 
 #include <wx/dialog.h>
 #include <wx/string.h>
@@ -11,9 +12,9 @@
 
 namespace kradin {
 
-inline constexpr const char* toolSaveError = "Error: Cannot open config.ini file for writing!";
+inline constexpr const char* toolSaveError = N_("Error: Cannot open config.ini file for writing!");
 inline constexpr const char* preferencesSaveError =
-    "Error: Cannot open kradin.ini file for writing!";
+    N_("Error: Cannot open kradin.ini file for writing!");
 
 // Control ids of the dialog. The key-name edits follow the game commands: 1008 MoveUp to 1015
 // RotateRight, then 1021 Confirm to 1025 ZoomOut.

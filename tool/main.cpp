@@ -1,5 +1,7 @@
 #include "formats/game_folder.h"
+#include "formats/preferences_file.h"
 #include "platform/command_line/command_line.h"
+#include "platform/wx/translated.h"
 #include "platform/wx/wx_program.h"
 #include "tool/config_tool_dialog.h"
 
@@ -19,6 +21,8 @@ public:
         // The framework's settings key; the tool stores nothing there.
         SetVendorName("Local AppWizard-Generated Applications");
         SetAppName("KradinTool");
+        // The tool works in the game folder by now: its kradin.ini chooses the language.
+        StartWxTranslation(PreferencesFile::Read(".").Values().language);
         return true;
     }
 
@@ -43,7 +47,7 @@ constexpr StartFolder bareStart = StartFolder::Working;
 constexpr int cannotMakeFolderExitCode = 1;
 
 constexpr std::array<ProgramOption, 3> toolOptions = {{
-    {"--folder", "DIR", "edit the settings of the game folder DIR, made when missing"},
+    {"--folder", "DIR", N_("edit the settings of the game folder DIR, made when missing")},
     helpOption,
     versionOption,
 }};
@@ -52,8 +56,11 @@ constexpr std::array<ProgramOption, 3> toolOptions = {{
 // the tool is to end at once. Everything here runs before the window system is touched, so help
 // and version need no display.
 std::optional<int> EnterSettingsFolder(int argc, char** argv) {
+    if (const auto start = BareGameFolder(bareStart)) {
+        StartTranslationFor(PreferencesFile::Read(*start).Values().language);
+    }
     const ProgramCommandLine program = {ProgramName(argv[0]), "", 0,
-                                        "Edits the settings of the Kradin game.", toolOptions};
+                                        N_("Edits the settings of the Kradin game."), toolOptions};
     const auto parsed = AnswerCommandLine(Arguments(argc, argv), program, std::cout, std::cerr);
     if (!parsed) {
         return ExitCodeOf(parsed.kind());
@@ -72,8 +79,9 @@ std::optional<int> EnterSettingsFolder(int argc, char** argv) {
         }
     }
     std::cerr << program.program << ": "
-              << (folder ? "cannot work in " + (*folder)->string() + ": " + code.message()
-                         : folder.message())
+              << (folder
+                      ? Translate("cannot work in ") + (*folder)->string() + ": " + code.message()
+                      : folder.message())
               << "\n";
     return cannotMakeFolderExitCode;
 }

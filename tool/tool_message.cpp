@@ -1,4 +1,5 @@
 #include "tool/tool_message.h"
+#include "platform/wx/translated.h"
 
 #include <wx/msgdlg.h>
 
@@ -15,10 +16,10 @@ ToolMessageHandler& CurrentHandler() {
 
 void ShowToolMessage(wxWindow* parent, const wxString& text) {
     if (CurrentHandler()) {
-        CurrentHandler()(text, toolMessageCaption);
+        CurrentHandler()(text, Translated(toolMessageCaption));
         return;
     }
-    wxMessageBox(text, toolMessageCaption, wxOK | wxICON_ERROR, parent);
+    wxMessageBox(text, Translated(toolMessageCaption), wxOK | wxICON_ERROR, parent);
 }
 
 void SetToolMessageHandler(ToolMessageHandler handler) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/i18n/translation.h"
+
 #include <wx/string.h>
 
 #include <functional>
@@ -9,7 +11,7 @@ class wxWindow;
 namespace kradin {
 
 // Every message of the tool is an error, shown in a modal box captioned "Error".
-inline constexpr const char* toolMessageCaption = "Error";
+inline constexpr const char* toolMessageCaption = N_("Error");
 
 using ToolMessageHandler = std::function<void(const wxString& text, const wxString& caption)>;
 

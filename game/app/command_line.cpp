@@ -1,7 +1,9 @@
 #include "game/app/command_line.h"
 
 #include "formats/game_folder.h"
+#include "formats/preferences_file.h"
 #include "platform/command_line/command_line.h"
+#include "platform/i18n/translation.h"
 #include "platform/window/message_box.h"
 
 #include <algorithm>
@@ -18,14 +20,14 @@ namespace {
 constexpr int cannotMakeFolderExitCode = 1;
 
 constexpr std::array<ProgramOption, 8> gameOptions = {{
-    {"--folder", "DIR", "play in DIR, made and completed with the game's files when needed"},
-    {"--prepare", nullptr, "only make or complete the game folder, then exit"},
-    {"--play", "FILE", "play the puzzle FILE at once; leaving that game ends the program"},
+    {"--folder", "DIR", N_("play in DIR, made and completed with the game's files when needed")},
+    {"--prepare", nullptr, N_("only make or complete the game folder, then exit")},
+    {"--play", "FILE", N_("play the puzzle FILE at once; leaving that game ends the program")},
     {"--difficulty", "LEVEL",
-     "shuffle the --play puzzle at LEVEL: easy (default), medium, hard "
-     "or impossible"},
-    {"--seed", "N", "shuffle the --play puzzle from the seed N (0 to 4294967295)"},
-    {"--replay", "FILE", "watch the kept game FILE at once; leaving it ends the program"},
+     N_("shuffle the --play puzzle at LEVEL: easy (default), medium, hard "
+        "or impossible")},
+    {"--seed", "N", N_("shuffle the --play puzzle from the seed N (0 to 4294967295)")},
+    {"--replay", "FILE", N_("watch the kept game FILE at once; leaving it ends the program")},
     helpOption,
     versionOption,
 }};
@@ -113,9 +115,13 @@ Outcome<> PrepareFolder(const std::filesystem::path& folder) {
 
 std::optional<int> EnterGameFolder(int argc, char** argv, StartFolder bare,
                                    std::optional<PlayRequest>& play) {
+    // The command line's own texts are in the language of the folder the game plays in unnamed.
+    if (const auto start = BareGameFolder(bare)) {
+        StartTranslationFor(PreferencesFile::Read(*start).Values().language);
+    }
     const ProgramCommandLine program = {
         ProgramName(argv[0]), "", 0,
-        "Plays Kradin, the sliding-block picture puzzle, in its game folder.", gameOptions};
+        N_("Plays Kradin, the sliding-block picture puzzle, in its game folder."), gameOptions};
     const auto parsed = AnswerCommandLine(Arguments(argc, argv), program, std::cout, std::cerr);
     if (!parsed) {
         return ExitCodeOf(parsed.kind());
@@ -141,7 +147,7 @@ std::optional<int> EnterGameFolder(int argc, char** argv, StartFolder bare,
     }
     std::cerr << program.program << ": " << error << "\n";
     if (!prepareOnly) {
-        ShowMessageBox("Error: cannot make the game folder: " + error, "Error",
+        ShowMessageBox(Translate("Error: cannot make the game folder: ") + error, N_("Error"),
                        MessageBoxIcon::Error);
     }
     return cannotMakeFolderExitCode;

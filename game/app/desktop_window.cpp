@@ -5,6 +5,7 @@
 #include "game/render/display.h"
 #include "game/render/interface.h"
 #include "game/shell/screen_stack.h"
+#include "platform/i18n/translation.h"
 #include "platform/window/message_box.h"
 #include "platform/window/window.h"
 
@@ -47,7 +48,7 @@ void DesktopWindow::SaveGameInPlay() {
         return;
     }
     if (const Outcome<> saved = SaveGame(context_); !saved) {
-        ShowMessageBox(saved.message(), "Error", MessageBoxIcon::Error);
+        ShowMessageBox(saved.message(), N_("Error"), MessageBoxIcon::Error);
     }
     CountSittingLeft(context_);
 }

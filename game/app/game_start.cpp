@@ -5,6 +5,7 @@
 #include "game/render/display.h"
 #include "game/shell/message_loop.h"
 #include "game/sound/sound_system.h"
+#include "platform/i18n/translation.h"
 #include "platform/icon/app_icon.h"
 #include "platform/window/gamepads.h"
 #include "platform/window/message_box.h"
@@ -34,6 +35,7 @@ bool LoadGameFiles(GameContext& context) {
                         [] { return static_cast<std::int64_t>(SDL_GetPerformanceCounter()); });
     context.config = LoadConfig(context.gameFolder / configFileName);
     context.preferences = PreferencesFile::Read(context.gameFolder).Values();
+    StartTranslationFor(context.preferences.language, westernCodeset);
     if (context.preferences.rememberDifficulty) {
         context.difficulty = static_cast<Difficulty>(context.preferences.lastDifficulty);
     }
@@ -45,7 +47,7 @@ bool LoadGameFiles(GameContext& context) {
     context.skin = LoadSkin(context.gameFolder, options.screenWidth, options.screenHeight);
     CatalogueResult catalogue = BuildCatalogue(context.gameFolder);
     if (!catalogue) {
-        ShowMessageBox(catalogue.message(), "Error", MessageBoxIcon::Error);
+        ShowMessageBox(catalogue.message(), N_("Error"), MessageBoxIcon::Error);
         return false;
     }
     context.catalogue = std::move(*catalogue);
@@ -146,7 +148,8 @@ void PlayInWindow(GameContext& context, ScreenStack& stack, GameWindow* window, 
     }
     if (!graphics) {
         std::cerr << "KradinWin: cannot draw: " << error << '\n';
-        ShowMessageBox("Error: CreateDevice()", "Initialization Error", MessageBoxIcon::None);
+        ShowMessageBox(N_("Error: CreateDevice()"), N_("Initialization Error"),
+                       MessageBoxIcon::None);
         return;
     }
     std::optional<DesktopWindow> desktop;

@@ -2,6 +2,7 @@
 
 #include "game/play/game_context.h"
 #include "game/sound/sound_system.h"
+#include "platform/i18n/translation.h"
 #include "platform/input/keys.h"
 
 #include <algorithm>
@@ -14,14 +15,14 @@ namespace kradin {
 namespace {
 
 constexpr std::array<const char*, 16> labels = {
-    "Move Up:",           "Move Down:",
-    "Move Left:",         "Move Right:",
-    "Rotate Up:",         "Rotate Down:",
-    "Rotate Left:",       "Rotate Right:",
-    "Confirm:",           "Cancel:",
-    "Pause/Menu:",        "Zoom In:",
-    "Zoom Out:",          "Flip Mouse X Axis:",
-    "Flip Mouse Y Axis:", "",
+    N_("Move Up:"),           N_("Move Down:"),
+    N_("Move Left:"),         N_("Move Right:"),
+    N_("Rotate Up:"),         N_("Rotate Down:"),
+    N_("Rotate Left:"),       N_("Rotate Right:"),
+    N_("Confirm:"),           N_("Cancel:"),
+    N_("Pause/Menu:"),        N_("Zoom In:"),
+    N_("Zoom Out:"),          N_("Flip Mouse X Axis:"),
+    N_("Flip Mouse Y Axis:"), "",
 };
 
 constexpr int flipMouseXRow = bindableCommandCount;
@@ -29,7 +30,8 @@ constexpr int flipMouseYRow = bindableCommandCount + 1;
 // The top row that shows the last five rows.
 constexpr int lastTop = static_cast<int>(labels.size()) - ScrollingList::visibleRows;
 
-constexpr const char* invalidKeyText = "Invalid key";
+// Stored in config.ini as the key's name, so only what is shown is translated.
+constexpr const char* invalidKeyText = N_("Invalid key");
 constexpr std::int32_t invalidKeyCode = -1;
 
 std::uint8_t& FlipFlag(ControlsBlock& controls, int row) {
@@ -37,7 +39,7 @@ std::uint8_t& FlipFlag(ControlsBlock& controls, int row) {
 }
 
 const char* YesNo(std::uint8_t flag) {
-    return FlagText(flag, "Yes", "No");
+    return FlagText(flag, Translate("Yes"), Translate("No"));
 }
 
 // Writes a name into a binding as the system's key-name call fills a 16-byte buffer: cut to 15
@@ -63,7 +65,7 @@ void ControllerSettingsScreen::Reload() {
     }
     SetValue(flipMouseXRow, YesNo(edited_.flipMouseX));
     SetValue(flipMouseYRow, YesNo(edited_.flipMouseY));
-    SetValue(lastRow(), saveSettingsText);
+    SetValue(lastRow(), Translate(saveSettingsText));
 }
 
 void ControllerSettingsScreen::HandleRowCommand(GameCommand command) {
@@ -84,7 +86,7 @@ void ControllerSettingsScreen::HandleRowCommand(GameCommand command) {
 void ControllerSettingsScreen::ConfirmRow() {
     const int row = selected();
     if (row < bindableCommandCount) {
-        SetValue(row, "Press new key");
+        SetValue(row, Translate("Press new key"));
         context.keyCaptureActive = true;
     } else if (row == flipMouseXRow || row == flipMouseYRow) {
         std::uint8_t& flag = FlipFlag(edited_, row);
@@ -108,7 +110,7 @@ void ControllerSettingsScreen::BindCapturedKey() {
         KeyBinding& taken = edited_.keys[other];
         if (other != row && taken.keyCode == binding.keyCode) {
             PutKeyName(taken, invalidKeyText);
-            SetValue(other, invalidKeyText);
+            SetValue(other, Translate(invalidKeyText));
             taken.keyCode = invalidKeyCode;
         }
     }

@@ -6,6 +6,7 @@
 #include "game/shell/screen_stack.h"
 #include "game/sound/sound_system.h"
 #include "platform/font/font.h"
+#include "platform/i18n/translation.h"
 
 #include <cstdint>
 
@@ -44,9 +45,9 @@ bool CreditsScreen::Render() {
     Draw();
     if (Interface* ui = context.ui) {
         Font& font = context.display->smallFont();
-        ui->DrawLayoutText(font, creditsNotice, RectId::CreditsNotice, TextWordBreak,
+        ui->DrawLayoutText(font, Translate(creditsNotice), RectId::CreditsNotice, TextWordBreak,
                            creditsColour);
-        ui->DrawLayoutText(font, creditsSupport, RectId::CreditsSupport, TextWordBreak,
+        ui->DrawLayoutText(font, Translate(creditsSupport), RectId::CreditsSupport, TextWordBreak,
                            creditsColour);
     }
     return EndFrame();

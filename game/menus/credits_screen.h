@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/play/game_screen.h"
+#include "platform/i18n/translation.h"
 
 namespace kradin {
 
@@ -17,10 +18,11 @@ public:
     bool PictureMoves() const override { return false; }
 };
 
-inline constexpr const char* creditsNotice = "Kradin\nVersion 1.1\n\nProduced by Bramblewick Games";
+inline constexpr const char* creditsNotice =
+    N_("Kradin\nVersion 1.1\n\nProduced by Bramblewick Games");
 // Where help really is: the project's README, and the puzzle tool's own usage text.
 inline constexpr const char* creditsSupport =
-    "For help, see README.md in the Kradin source folder.\n"
-    "To make puzzles, run kradin-puzzle --help.";
+    N_("For help, see README.md in the Kradin source folder.\n"
+       "To make puzzles, run kradin-puzzle --help.");
 
 } // namespace kradin

@@ -5,6 +5,7 @@
 #include "game/shell/screen_stack.h"
 #include "game/sound/sound_system.h"
 #include "platform/font/font.h"
+#include "platform/i18n/translation.h"
 
 namespace kradin {
 
@@ -67,7 +68,8 @@ void GameCodeScreen::Start() {
     const std::optional<GameCode> code = ParseGameCode(typed_);
     Leave();
     if (!code) {
-        owner.PushMessage("That is not a game code.\nA code reads like 3KQ0ZB-M-0TNG1P4.");
+        owner.PushMessage(
+            Translate("That is not a game code.\nA code reads like 3KQ0ZB-M-0TNG1P4."));
         return;
     }
     if (const Outcome<> started = StartGameFromCode(context, *code); started) {
@@ -80,9 +82,10 @@ void GameCodeScreen::Start() {
 void GameCodeScreen::Draw() {
     Display& display = *context.display;
     const gpu::Viewport& full = display.skin().fullViewport;
-    display.DrawText(
-        display.smallFont(), "Type a game code, then press Enter (Esc: back)\n\n" + typed_ + "_",
-        {0, 0, full.width, full.height}, TextCenter | TextVCenter, display.skin().textColour);
+    display.DrawText(display.smallFont(),
+                     Translate("Type a game code, then press Enter (Esc: back)\n\n") + typed_ + "_",
+                     {0, 0, full.width, full.height}, TextCenter | TextVCenter,
+                     display.skin().textColour);
 }
 
 } // namespace kradin

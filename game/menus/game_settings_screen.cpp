@@ -2,6 +2,7 @@
 
 #include "game/play/game_context.h"
 #include "game/sound/sound_system.h"
+#include "platform/i18n/translation.h"
 
 #include <array>
 #include <cstdint>
@@ -10,6 +11,9 @@ namespace kradin {
 
 namespace {
 
+// "Space" is the missing block here, not the key; the values share one context.
+constexpr const char* valueContext = "game setting";
+
 struct OptionRow {
     std::uint8_t OptionsBlock::*flag;
     const char* on;
@@ -17,14 +21,14 @@ struct OptionRow {
 };
 
 constexpr std::array<OptionRow, 4> optionRows = {{
-    {&OptionsBlock::freeRotation, "Free", "Step"},
-    {&OptionsBlock::showSpace, "Show", "Hide"},
-    {&OptionsBlock::moveSpace, "Space", "Blocks"},
-    {&OptionsBlock::showHint, "Show", "Hide"},
+    {&OptionsBlock::freeRotation, NC_("game setting", "Free"), NC_("game setting", "Step")},
+    {&OptionsBlock::showSpace, NC_("game setting", "Show"), NC_("game setting", "Hide")},
+    {&OptionsBlock::moveSpace, NC_("game setting", "Space"), NC_("game setting", "Blocks")},
+    {&OptionsBlock::showHint, NC_("game setting", "Show"), NC_("game setting", "Hide")},
 }};
 
 constexpr std::array<const char*, 5> labels = {
-    "Puzzle rotation:", "Show space:", "Move space/blocks:", "Show hint:", "",
+    N_("Puzzle rotation:"), N_("Show space:"), N_("Move space/blocks:"), N_("Show hint:"), "",
 };
 
 } // namespace
@@ -38,15 +42,16 @@ void GameSettingsScreen::Reload() {
     edited_ = context.config.options;
     for (std::size_t row = 0; row < optionRows.size(); ++row) {
         const OptionRow& option = optionRows[row];
-        SetValue(static_cast<int>(row), FlagText(edited_.*option.flag, option.on, option.off));
+        SetValue(static_cast<int>(row),
+                 TranslateIn(valueContext, FlagText(edited_.*option.flag, option.on, option.off)));
     }
-    SetValue(lastRow(), saveSettingsText);
+    SetValue(lastRow(), Translate(saveSettingsText));
 }
 
 void GameSettingsScreen::ToggleRow(int row) {
     const OptionRow& option = optionRows[static_cast<std::size_t>(row)];
     ToggleFlag(edited_.*option.flag);
-    SetValue(row, FlagText(edited_.*option.flag, option.on, option.off));
+    SetValue(row, TranslateIn(valueContext, FlagText(edited_.*option.flag, option.on, option.off)));
 }
 
 void GameSettingsScreen::HandleRowCommand(GameCommand command) {

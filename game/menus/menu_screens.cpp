@@ -6,6 +6,7 @@
 #include "game/shell/screen_stack.h"
 #include "game/sound/sound_system.h"
 #include "platform/font/font.h"
+#include "platform/i18n/translation.h"
 
 #include <array>
 
@@ -14,17 +15,17 @@ namespace kradin {
 namespace {
 
 constexpr std::array<MenuItem, 4> mainMenuItems = {{
-    {"Select Puzzle", ScreenId::PuzzleSelect},
-    {"Options", ScreenId::OptionsMenu},
-    {"Credits", ScreenId::Credits},
-    {"Exit", ScreenId::None},
+    {N_("Select Puzzle"), ScreenId::PuzzleSelect},
+    {N_("Options"), ScreenId::OptionsMenu},
+    {N_("Credits"), ScreenId::Credits},
+    {N_("Exit"), ScreenId::None},
 }};
 constexpr int exitItem = 3;
 
 constexpr std::array<MenuItem, 3> optionsMenuItems = {{
-    {"Game Settings", ScreenId::GameSettings},
-    {"Controller Settings", ScreenId::ControllerSettings},
-    {"Sound Settings", ScreenId::SoundSettings},
+    {N_("Game Settings"), ScreenId::GameSettings},
+    {N_("Controller Settings"), ScreenId::ControllerSettings},
+    {N_("Sound Settings"), ScreenId::SoundSettings},
 }};
 
 } // namespace
@@ -84,13 +85,14 @@ void MenuScreen::Draw() {
         ui->DrawLogo();
     }
     if (look_.heading != nullptr) {
-        ui->DrawLayoutText(context.display->largeFont(), look_.heading, look_.headingRect,
-                           TextCenter | TextVCenter, context.display->skin().textColour);
+        ui->DrawLayoutText(context.display->largeFont(), Translate(look_.heading),
+                           look_.headingRect, TextCenter | TextVCenter,
+                           context.display->skin().textColour);
     }
     for (int item = 0; item < static_cast<int>(items_.size()); ++item) {
-        ui->DrawLayoutText(context.display->largeFont(),
-                           items_[static_cast<std::size_t>(item)].text, look_.firstRect + item,
-                           TextCenter | TextVCenter, ui->ItemColour(item == selected_));
+        ui->DrawLayoutText(
+            context.display->largeFont(), Translate(items_[static_cast<std::size_t>(item)].text),
+            look_.firstRect + item, TextCenter | TextVCenter, ui->ItemColour(item == selected_));
     }
     ui->EndInterfacePass();
 }

@@ -4,6 +4,7 @@
 #include "game/render/display.h"
 #include "game/shell/screen_stack.h"
 #include "game/sound/sound_system.h"
+#include "platform/i18n/translation.h"
 
 namespace kradin {
 
@@ -26,8 +27,11 @@ bool MessageScreen::Render() {
     }
     Display& display = *context.display;
     const gpu::Viewport& full = display.skin().fullViewport;
-    display.DrawText(display.smallFont(), message_, {0, 0, full.width, full.height},
-                     TextCenter | TextVCenter, display.skin().textColour);
+    // A message the game gives in fixed words is in the catalogue; one made of a name is
+    // translated where it is made.
+    display.DrawText(display.smallFont(), Translate(message_.c_str()),
+                     {0, 0, full.width, full.height}, TextCenter | TextVCenter,
+                     display.skin().textColour);
     return EndFrame();
 }
 

@@ -10,6 +10,7 @@
 #include "game/shell/screen_stack.h"
 #include "game/sound/sound_system.h"
 #include "platform/font/font.h"
+#include "platform/i18n/translation.h"
 
 #include <algorithm>
 #include <array>
@@ -19,12 +20,12 @@ namespace kradin {
 
 namespace {
 
-constexpr std::array<const char*, 5> pauseItemTexts = {"Options", "Save/Exit", "Return", "Solve",
-                                                       "Restart"};
+constexpr std::array<const char*, 5> pauseItemTexts = {N_("Options"), N_("Save/Exit"), N_("Return"),
+                                                       N_("Solve"), N_("Restart")};
 constexpr int returnItem = 2;
 
 const char* ItemText(PauseItem item) {
-    return pauseItemTexts[static_cast<std::size_t>(item)];
+    return Translate(pauseItemTexts[static_cast<std::size_t>(item)]);
 }
 
 } // namespace
@@ -161,8 +162,8 @@ void PauseMenuScreen::Draw() {
     const std::uint32_t colour = display.skin().textColour;
     ui->BeginInterfacePass();
     DrawMovesPanel(*ui);
-    ui->DrawLayoutText(font, "(Paused)\n" + ClockText(context.clock.gameSeconds), RectId::Time,
-                       centred, colour);
+    ui->DrawLayoutText(font, Translate("(Paused)\n") + ClockText(context.clock.gameSeconds),
+                       RectId::Time, centred, colour);
     const std::vector<PauseItem> items = Items();
     const int lastItem = static_cast<int>(items.size()) - 1;
     selected_ = std::min(selected_, lastItem);
@@ -204,8 +205,8 @@ void PauseMenuScreen::Draw() {
         display.DrawText(display.largeFont(), FieldText(header.name),
                          {title.left, title.top, title.right, split}, centred | TextWordBreak,
                          colour);
-        display.DrawText(font, "Game code " + *code, {title.left, split, title.right, title.bottom},
-                         centred, colour);
+        display.DrawText(font, Translate("Game code ") + *code,
+                         {title.left, split, title.right, title.bottom}, centred, colour);
     }
     ui->EndInterfacePass();
 }

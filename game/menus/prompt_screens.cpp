@@ -2,6 +2,7 @@
 
 #include "game/play/play_session.h"
 #include "game/shell/screen_stack.h"
+#include "platform/i18n/translation.h"
 
 #include <array>
 
@@ -10,15 +11,15 @@ namespace kradin {
 namespace {
 
 constexpr std::array<MenuItem, 2> continueItems = {{
-    {"Yes", ScreenId::Gameplay},
-    {"No", ScreenId::Gameplay},
+    {N_("Yes"), ScreenId::Gameplay},
+    {N_("No"), ScreenId::Gameplay},
 }};
 constexpr int yesItem = 0;
 
 constexpr std::array<MenuItem, 3> saveExitItems = {{
-    {"Save and Exit", ScreenId::PuzzleSelect},
-    {"Exit Without Saving", ScreenId::PuzzleSelect},
-    {"Cancel", ScreenId::PauseMenu},
+    {N_("Save and Exit"), ScreenId::PuzzleSelect},
+    {N_("Exit Without Saving"), ScreenId::PuzzleSelect},
+    {N_("Cancel"), ScreenId::PauseMenu},
 }};
 constexpr int saveItem = 0;
 constexpr int exitItem = 1;
@@ -28,7 +29,7 @@ constexpr int exitItem = 1;
 ContinuePromptScreen::ContinuePromptScreen(ScreenStack& ownerStack, GameContext& gameContext)
     : MenuScreen(ownerStack, gameContext, continueItems,
                  {QuadId::WideBar + 1, RectId::WideRow + 1, false,
-                  "Saved game found.\nContinue saved puzzle?", RectId::WideRow}) {}
+                  N_("Saved game found.\nContinue saved puzzle?"), RectId::WideRow}) {}
 
 void ContinuePromptScreen::Confirm() {
     if (selected() == yesItem) {

@@ -9,6 +9,7 @@
 #include "game/shell/screen_stack.h"
 #include "game/sound/sound_system.h"
 #include "platform/font/font.h"
+#include "platform/i18n/translation.h"
 
 #include <algorithm>
 #include <utility>
@@ -283,7 +284,9 @@ void PuzzleSelectScreen::DrawPreview() {
     const LayoutRect& top = layout.rects[static_cast<std::size_t>(previewTopRect)];
     const LayoutRect& bottom = layout.rects[static_cast<std::size_t>(previewBottomRect)];
     ShowSelectedPreview({top.left, top.top, top.right, bottom.bottom});
-    ui.DrawLayoutText(font, std::string("Difficulty\n") + DifficultyName(context.difficulty),
+    ui.DrawLayoutText(font,
+                      std::string(Translate("Difficulty\n")) +
+                          Translate(DifficultyName(context.difficulty)),
                       previewDifficultyRect, centred, text);
     DrawDifficultyArrows();
     // "Best Time" and the time on one line (or, with statistics, the figures), the saved game on
@@ -299,7 +302,7 @@ void PuzzleSelectScreen::DrawPreview() {
             SaveFilePath(context.gameFolder,
                          context.catalogue.catalogueNames[static_cast<std::size_t>(list_.selected)],
                          context.difficulty));
-    record += saved ? "\nA saved game waits" : "\nNo saved game";
+    record += saved ? Translate("\nA saved game waits") : Translate("\nNo saved game");
     ui.DrawLayoutText(font, record, previewRecordRect, centred | TextWordBreak, text);
     // The description below both columns, under the list's arrow.
     const LayoutRect arrow = QuadRect(layout, static_cast<int>(QuadId::LeftArrowDown));
@@ -346,21 +349,23 @@ void PuzzleSelectScreen::Draw() {
     const PuzzleHeader& header =
         catalogue.catalogueHeaders[static_cast<std::size_t>(list_.selected)];
     ui->DrawLayoutText(font, FieldText(header.name), nameRect, centred, text);
-    ui->DrawLayoutText(font, std::string("Difficulty\n") + DifficultyName(context.difficulty),
+    ui->DrawLayoutText(font,
+                       std::string(Translate("Difficulty\n")) +
+                           Translate(DifficultyName(context.difficulty)),
                        difficultyRect, centred, text);
     DrawDifficultyArrows();
     ui->DrawLayoutText(font,
-                       "Size\n" + std::to_string(header.width) + " x " +
+                       Translate("Size\n") + std::to_string(header.width) + " x " +
                            std::to_string(header.height) + " x " + std::to_string(header.depth),
                        sizeRect, centred, text);
     ui->DrawLayoutText(font, bestTimeText_, bestTimeRect, centred, text);
     if (context.preferences.statistics) {
         // The figures of the games won unaided on a line of their own.
         std::string line = StatisticsText();
-        if (const auto best = line.find(", best "); best != std::string::npos) {
+        if (const auto best = line.find(Translate(", best ")); best != std::string::npos) {
             line.replace(best, 2, "\n");
         }
-        ui->DrawLayoutText(font, line + "\nF2: every puzzle", statisticsRect,
+        ui->DrawLayoutText(font, line + Translate("\nF2: every puzzle"), statisticsRect,
                            centred | TextWordBreak, text);
     }
     ui->EndInterfacePass();

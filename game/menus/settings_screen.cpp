@@ -6,6 +6,7 @@
 #include "game/shell/screen_stack.h"
 #include "game/sound/sound_system.h"
 #include "platform/font/font.h"
+#include "platform/i18n/translation.h"
 
 namespace kradin {
 
@@ -121,7 +122,7 @@ void SettingsScreen::Draw() {
         if (row >= rowCount) {
             break;
         }
-        ui->DrawLayoutText(font, labels_[static_cast<std::size_t>(row)],
+        ui->DrawLayoutText(font, Translate(labels_[static_cast<std::size_t>(row)]),
                            RectId::LeftListRow + shown, TextVCenter, labelColour);
         ui->DrawLayoutText(font, value(row), RectId::RightListRow + shown, TextCenter | TextVCenter,
                            ui->ItemColour(row == list_.selected));

@@ -2,6 +2,7 @@
 
 #include "game/menus/menu_rules.h"
 #include "game/play/game_screen.h"
+#include "platform/i18n/translation.h"
 #include "platform/result/result.h"
 
 #include <cstdint>
@@ -58,7 +59,7 @@ private:
     ScrollingList list_;
 };
 
-inline constexpr const char* saveSettingsText = "Save Settings";
+inline constexpr const char* saveSettingsText = N_("Save Settings");
 
 // A flag's value text: `on` for any non-zero byte.
 inline const char* FlagText(std::uint8_t flag, const char* on, const char* off) {

@@ -2,6 +2,7 @@
 
 #include "game/play/game_context.h"
 #include "game/sound/sound_system.h"
+#include "platform/i18n/translation.h"
 
 #include <array>
 
@@ -9,11 +10,11 @@ namespace kradin {
 
 namespace {
 
-constexpr std::array<const char*, 2> labels = {"Play sounds:", ""};
+constexpr std::array<const char*, 2> labels = {N_("Play sounds:"), ""};
 constexpr int playSoundRow = 0;
 
 const char* PlaySoundText(std::uint8_t playSound) {
-    return FlagText(playSound, "Play", "Mute");
+    return FlagText(playSound, Translate("Play"), Translate("Mute"));
 }
 
 } // namespace
@@ -26,7 +27,7 @@ SoundSettingsScreen::SoundSettingsScreen(ScreenStack& ownerStack, GameContext& g
 void SoundSettingsScreen::Reload() {
     edited_ = context.config.media;
     SetValue(playSoundRow, PlaySoundText(edited_.playSound));
-    SetValue(lastRow(), saveSettingsText);
+    SetValue(lastRow(), Translate(saveSettingsText));
 }
 
 void SoundSettingsScreen::TogglePlaySound() {

@@ -8,6 +8,7 @@
 #include "game/render/interface.h"
 #include "game/shell/screen_stack.h"
 #include "game/sound/sound_system.h"
+#include "platform/i18n/translation.h"
 
 #include <algorithm>
 
@@ -24,16 +25,16 @@ constexpr int sideSixteenths = 1;
 
 std::string StatisticsRowText(const PuzzleStatistics& record) {
     std::string text = (record.name.empty() ? record.puzzleId : record.name) + ", " +
-                       DifficultyName(record.difficulty) + "\n";
-    text += "Played " + std::to_string(record.started) + ", solved " +
+                       Translate(DifficultyName(record.difficulty)) + "\n";
+    text += Translate("Played ") + std::to_string(record.started) + Translate(", solved ") +
             std::to_string(record.finished) + ", " + std::to_string(record.unaided) +
-            " without help";
+            Translate(" without help");
     if (record.unaided > 0) {
-        text += ", best " + ShortTimeText(record.bestSeconds) + ", fewest moves " +
-                std::to_string(record.fewestMoves);
+        text += Translate(", best ") + ShortTimeText(record.bestSeconds) +
+                Translate(", fewest moves ") + std::to_string(record.fewestMoves);
     }
-    text +=
-        "\nTime played " + TimeText(record.secondsPlayed) + ", last played " + record.lastPlayed;
+    text += Translate("\nTime played ") + TimeText(record.secondsPlayed) +
+            Translate(", last played ") + record.lastPlayed;
     return text;
 }
 
@@ -173,10 +174,11 @@ void StatisticsScreen::Draw() {
     const std::uint32_t text = display.skin().textColour;
     const auto rows = Ordered();
     ui->BeginInterfacePass();
-    display.DrawText(font, "Statistics", {0, 0, width, height * titleSixteenths / 16}, centred,
-                     text);
+    display.DrawText(font, Translate("Statistics"), {0, 0, width, height * titleSixteenths / 16},
+                     centred, text);
     if (rows.empty()) {
-        display.DrawText(font, "No puzzle played yet", {0, 0, width, height}, centred, text);
+        display.DrawText(font, Translate("No puzzle played yet"), {0, 0, width, height}, centred,
+                         text);
     }
     for (int row = 0; row < ScrollingList::visibleRows; ++row) {
         const int index = list_.top + row;
@@ -191,11 +193,11 @@ void StatisticsScreen::Draw() {
         display.DrawText(font, shown, RowRect(row), centred, text);
     }
     std::string foot = WatchesBestGame()
-                           ? "Up, Down: scroll   Enter: watch the best game   Esc: back"
-                           : "Up, Down: scroll   Esc: back";
+                           ? Translate("Up, Down: scroll   Enter: watch the best game   Esc: back")
+                           : Translate("Up, Down: scroll   Esc: back");
     if (!rows.empty()) {
         const int shownLast = std::min(list_.top + ScrollingList::visibleRows, RowCount());
-        foot = std::to_string(list_.top + 1) + "-" + std::to_string(shownLast) + " of " +
+        foot = std::to_string(list_.top + 1) + "-" + std::to_string(shownLast) + Translate(" of ") +
                std::to_string(rows.size()) + "   " + foot;
     }
     display.DrawText(font, foot, {0, height - height * footSixteenths / 16, width, height}, centred,

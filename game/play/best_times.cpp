@@ -2,6 +2,7 @@
 
 #include "formats/field_text.h"
 #include "formats/file_io.h"
+#include "platform/i18n/translation.h"
 
 #include <algorithm>
 #include <bit>
@@ -141,9 +142,9 @@ std::string TimeText(std::int32_t seconds) {
 
 std::string BestTimeText(std::int32_t bestSeconds) {
     if (bestSeconds < 0) {
-        return "Best Time\nNot Finished";
+        return Translate("Best Time\nNot Finished");
     }
-    return "Best Time\n" + TimeText(bestSeconds);
+    return Translate("Best Time\n") + TimeText(bestSeconds);
 }
 
 } // namespace kradin

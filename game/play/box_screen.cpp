@@ -6,6 +6,7 @@
 #include "game/render/display.h"
 #include "game/render/interface.h"
 #include "platform/font/font.h"
+#include "platform/i18n/translation.h"
 
 #include <algorithm>
 #include <cmath>
@@ -161,8 +162,8 @@ void BoxScreen::DrawPlayedBox(std::span<const MovingBlock> moving) {
 void BoxScreen::DrawMovesPanel(Interface& ui) {
     ui.DrawSkinQuad(QuadId::StatusPanel);
     ui.DrawLayoutText(context.display->smallFont(),
-                      "Moves\n" + std::to_string(context.puzzle.moveCount), RectId::Moves,
-                      TextCenter | TextVCenter, context.display->skin().textColour);
+                      Translate("Moves\n") + std::to_string(context.puzzle.moveCount),
+                      RectId::Moves, TextCenter | TextVCenter, context.display->skin().textColour);
 }
 
 void BoxScreen::DrawBestTimeAndDifficulty(Interface& ui) {
@@ -170,7 +171,9 @@ void BoxScreen::DrawBestTimeAndDifficulty(Interface& ui) {
     const std::uint32_t colour = context.display->skin().textColour;
     ui.DrawLayoutText(font, BestTimeText(context.puzzle.bestSeconds), RectId::BestTime,
                       TextCenter | TextVCenter, colour);
-    ui.DrawLayoutText(font, std::string("Difficulty\n") + DifficultyName(context.difficulty),
+    ui.DrawLayoutText(font,
+                      std::string(Translate("Difficulty\n")) +
+                          Translate(DifficultyName(context.difficulty)),
                       RectId::Difficulty, TextCenter | TextVCenter, colour);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "formats/puzzle_file.h"
+#include "platform/i18n/translation.h"
 #include "platform/result/result.h"
 
 #include <filesystem>
@@ -17,9 +18,9 @@ struct PuzzleCatalogue {
 };
 
 inline constexpr const char* puzzleFolderName = "Puzzles";
-inline constexpr const char* noPuzzlesMessage = "Error, no puzzle files found!";
+inline constexpr const char* noPuzzlesMessage = N_("Error, no puzzle files found!");
 inline constexpr const char* unreadableHeaderMessage =
-    "Error, cannot open puzzle file to retrieve header!";
+    N_("Error, cannot open puzzle file to retrieve header!");
 
 // The catalogue, or one of the two messages above when the game cannot go on.
 using CatalogueResult = Result<PuzzleCatalogue>;

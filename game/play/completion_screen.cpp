@@ -7,6 +7,7 @@
 #include "game/shell/screen_stack.h"
 #include "game/sound/sound_system.h"
 #include "platform/font/font.h"
+#include "platform/i18n/translation.h"
 
 namespace kradin {
 
@@ -22,7 +23,8 @@ bool LeavesTheScreen(GameCommand command) {
 } // namespace
 
 const char* CompletionCaption(bool helped) {
-    return helped ? solvedWithHelpCaption : "Congratulations, you have completed this puzzle!";
+    return Translate(helped ? solvedWithHelpCaption
+                            : N_("Congratulations, you have completed this puzzle!"));
 }
 
 void CompletionScreen::HandleCommand(GameCommand command) {
@@ -92,8 +94,8 @@ void CompletionScreen::Draw() {
     ui->DrawSkinQuad(QuadId::MenuPanelAlternative);
     ui->DrawSkinQuad(QuadId::Caption);
     if (BlinkShows()) {
-        ui->DrawLayoutText(font, "Completed\n" + ClockText(context.clock.gameSeconds), RectId::Time,
-                           centred, colour);
+        ui->DrawLayoutText(font, Translate("Completed\n") + ClockText(context.clock.gameSeconds),
+                           RectId::Time, centred, colour);
     }
     DrawBestTimeAndDifficulty(*ui);
     ui->DrawLayoutText(font, CaptionText(), RectId::Caption, centred | TextWordBreak, colour);

@@ -1,13 +1,14 @@
 #pragma once
 
 #include "game/play/box_screen.h"
+#include "platform/i18n/translation.h"
 
 #include <string>
 
 namespace kradin {
 
 // What the completion screen says of a game the solver helped, which keeps no best time.
-inline constexpr const char* solvedWithHelpCaption = "Solved with help";
+inline constexpr const char* solvedWithHelpCaption = N_("Solved with help");
 
 // The completion screen's caption: the congratulation, or that the solver helped.
 const char* CompletionCaption(bool helped);

@@ -8,6 +8,7 @@
 #include "game/shell/screen_stack.h"
 #include "game/sound/sound_system.h"
 #include "platform/font/font.h"
+#include "platform/i18n/translation.h"
 
 #include <array>
 #include <string>
@@ -257,8 +258,9 @@ void GameplayScreen::Draw() {
         ui->DrawSideLabel(context.view.frontSide);
     }
     const std::uint32_t colour = context.display->skin().textColour;
-    const std::string moves = "Moves\n" + std::to_string(puzzle.moveCount);
-    const std::string time = "Time\n" + ClockText(context.clock.gameSeconds);
+    const std::string moves = std::string(Translate("Moves\n")) + std::to_string(puzzle.moveCount);
+    const std::string time =
+        std::string(Translate("Time\n")) + ClockText(context.clock.gameSeconds);
     const Display::PlacedText texts[] = {ui->LayoutText(moves, RectId::Moves, colour),
                                          ui->LayoutText(time, RectId::Time, colour)};
     context.display->DrawTexts(context.display->smallFont(), texts, TextCenter | TextVCenter);

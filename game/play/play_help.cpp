@@ -2,6 +2,7 @@
 
 #include "formats/file_io.h"
 #include "game/play/saved_game.h"
+#include "platform/i18n/translation.h"
 
 #include <algorithm>
 #include <cctype>
@@ -87,17 +88,18 @@ void ForgetHelpMark(const std::filesystem::path& savePath) {
 }
 
 std::string BlocksInPlaceText(int inPlace, int blocks) {
-    return "Blocks in place: " + std::to_string(inPlace) + " of " + std::to_string(blocks);
+    return Filled(Translate("Blocks in place: %s of %s"),
+                  {std::to_string(inPlace), std::to_string(blocks)});
 }
 
 std::string MovesToSolveText(const Result<std::vector<SolverSlide>, SolveRefusal>& solution) {
     if (solution) {
-        return "Moves to solve: about " + std::to_string(solution->size());
+        return Translate("Moves to solve: about ") + std::to_string(solution->size());
     }
     if (solution.kind() == SolveRefusal::Solved) {
-        return "Moves to solve: about 0";
+        return std::string(Translate("Moves to solve: about ")) + "0";
     }
-    return "Moves to solve: none, it cannot be solved";
+    return Translate("Moves to solve: none, it cannot be solved");
 }
 
 void SolutionPlayback::Start(std::vector<SolverSlide> slides, Clock::time_point now) {

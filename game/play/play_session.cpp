@@ -6,6 +6,7 @@
 #include "game/play/saved_game.h"
 #include "game/render/display.h"
 #include "game/render/puzzle_renderer.h"
+#include "platform/i18n/translation.h"
 
 #include <algorithm>
 #include <array>
@@ -196,8 +197,8 @@ Outcome<> StartSeededGame(GameContext& context, std::uint32_t seed) {
 Outcome<> RestartGame(GameContext& context) {
     LoadedPuzzle& puzzle = context.puzzle;
     if (!puzzle.seed) {
-        return Failure{Fault::Refused,
-                       std::string("A game continued from a saved game cannot restart.")};
+        return Failure{Fault::Refused, std::string(Translate(
+                                           "A game continued from a saved game cannot restart."))};
     }
     if (!ShuffleFromSeed(puzzle.shell, puzzle.currentHeader, puzzle.spaceBlock(),
                          context.difficulty, *puzzle.seed)) {
@@ -230,8 +231,8 @@ Outcome<> StartGameFromCode(GameContext& context, const GameCode& code) {
         }
         return StartSeededGame(context, code.seed);
     }
-    return Failure{Fault::CannotOpen,
-                   "The puzzle of game code " + GameCodeText(code) + " is not in Puzzles."};
+    return Failure{Fault::CannotOpen, Translate("The puzzle of game code ") + GameCodeText(code) +
+                                          Translate(" is not in Puzzles.")};
 }
 
 std::optional<Replay> FinishedReplay(const GameContext& context) {
@@ -446,7 +447,8 @@ void CountSittingLeft(GameContext& context) {
 }
 
 const char* DifficultyName(Difficulty difficulty) {
-    static constexpr std::array<const char*, 4> names = {"Easy", "Medium", "Hard", "Impossible"};
+    static constexpr std::array<const char*, 4> names = {N_("Easy"), N_("Medium"), N_("Hard"),
+                                                         N_("Impossible")};
     const auto index = static_cast<std::size_t>(difficulty);
     return index < names.size() ? names[index] : names[0];
 }

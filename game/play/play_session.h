@@ -6,6 +6,7 @@
 #include "game/puzzle/loaded_puzzle.h"
 #include "game/puzzle/shuffle.h"
 #include "game/puzzle/solver.h"
+#include "platform/i18n/translation.h"
 #include "platform/random/random.h"
 #include "platform/result/result.h"
 
@@ -24,7 +25,7 @@ namespace gpu {
 class Device;
 }
 
-inline constexpr const char* damagedPuzzleFile = "Error: Puzzle file is damaged!";
+inline constexpr const char* damagedPuzzleFile = N_("Error: Puzzle file is damaged!");
 
 // Reads a puzzle file whole and makes it the puzzle to play: the six side textures, the solved
 // box with a space block drawn from `random`, its geometry and its buffers. A file that is

@@ -9,6 +9,7 @@
 #include "game/shell/screen_stack.h"
 #include "game/sound/sound_system.h"
 #include "platform/font/font.h"
+#include "platform/i18n/translation.h"
 
 #include <algorithm>
 #include <array>
@@ -40,7 +41,7 @@ Outcome<> WatchReplay(GameContext& context, ScreenStack& stack, const std::files
     const std::optional<std::size_t> index = CataloguePuzzle(context.catalogue, replay->puzzleId);
     if (!index) {
         return Failure{Fault::CannotOpen,
-                       std::string("Replay refused: its puzzle is not in Puzzles.")};
+                       std::string(Translate("Replay refused: its puzzle is not in Puzzles."))};
     }
     const PuzzleHeader& header = context.catalogue.catalogueHeaders[*index];
     if (const Outcome<ReplayRefusal> checked = CheckReplay(*replay, header); !checked) {
@@ -55,7 +56,8 @@ Outcome<> WatchReplay(GameContext& context, ScreenStack& stack, const std::files
     // The file in Puzzles/ may have changed since the list was read.
     if (!ShuffleFromSeed(puzzle.shell, puzzle.currentHeader, replay->spaceBlock, context.difficulty,
                          replay->seed)) {
-        return Failure{Fault::Refused, std::string("Replay refused: its puzzle has changed.")};
+        return Failure{Fault::Refused,
+                       std::string(Translate("Replay refused: its puzzle has changed."))};
     }
     puzzle.moveCount = 0;
     // Watching is no game of the player's: nothing of it is kept.
@@ -184,12 +186,12 @@ void ReplayScreen::Draw() {
     ui->DrawSkinQuad(QuadId::MenuPanel);
     ui->DrawSkinQuad(QuadId::Caption);
     ui->EndInterfacePass();
-    ui->DrawLayoutText(font, "Replay\n" + ClockText(context.clock.gameSeconds), RectId::Time,
-                       centred, colour);
+    ui->DrawLayoutText(font, Translate("Replay\n") + ClockText(context.clock.gameSeconds),
+                       RectId::Time, centred, colour);
     const std::string state =
-        Finished()
-            ? std::string("Replay finished: the box is solved\nEsc: back")
-            : "Replay at " + std::to_string(speed_) + " times its pace\nEnter: faster, Esc: stop";
+        Finished() ? std::string(Translate("Replay finished: the box is solved\nEsc: back"))
+                   : Filled(Translate("Replay at %s times its pace\nEnter: faster, Esc: stop"),
+                            {std::to_string(speed_)});
     ui->DrawLayoutText(font, state, RectId::Caption, centred, colour);
 }
 

@@ -1,4 +1,5 @@
 #include "game/play/statistics.h"
+#include "platform/i18n/translation.h"
 
 #include <algorithm>
 #include <array>
@@ -309,13 +310,13 @@ std::string ShortTimeText(std::int32_t seconds) {
 
 std::string StatisticsLine(const PuzzleStatistics* record) {
     if (record == nullptr) {
-        return "Played 0, solved 0";
+        return Translate("Played ") + std::string("0") + Translate(", solved ") + "0";
     }
-    std::string line = "Played " + std::to_string(record->started) + ", solved " +
-                       std::to_string(record->finished);
+    std::string line = Translate("Played ") + std::to_string(record->started) +
+                       Translate(", solved ") + std::to_string(record->finished);
     if (record->unaided > 0) {
-        line += ", best " + ShortTimeText(record->bestSeconds) + ", fewest moves " +
-                std::to_string(record->fewestMoves);
+        line += Translate(", best ") + ShortTimeText(record->bestSeconds) +
+                Translate(", fewest moves ") + std::to_string(record->fewestMoves);
     }
     return line;
 }
@@ -323,15 +324,15 @@ std::string StatisticsLine(const PuzzleStatistics* record) {
 std::string FinishLine(const FinishRecorded& finish) {
     std::string line;
     if (finish.newBestTime) {
-        line += "New best time. ";
+        line += Translate("New best time. ");
     }
     if (finish.fewestMoves) {
-        line += "Fewest moves yet. ";
+        line += Translate("Fewest moves yet. ");
     }
     if (finish.solves == 1) {
-        return line + "Solved for the first time.";
+        return line + Translate("Solved for the first time.");
     }
-    return line + "Solved " + std::to_string(finish.solves) + " times.";
+    return line + Filled(Translate("Solved %s times."), {std::to_string(finish.solves)});
 }
 
 } // namespace kradin

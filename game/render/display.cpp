@@ -323,6 +323,9 @@ void Display::DrawTexts(Font& font, std::span<const PlacedText> texts, unsigned 
     // is made ready once they all are in it, and their quads are taken against its final size.
     for (const PlacedText& text : texts) {
         textLayouts_.Layout(font, text.text, text.rect, format);
+        if (textObserver_) {
+            textObserver_(font, text.text, text.rect, format);
+        }
     }
     const gpu::Texture* atlas = AtlasTexture(*slot);
     if (atlas == nullptr) {

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -108,6 +109,12 @@ public:
     // The perspective the box is drawn in, as the device was told it.
     const Matrix& projection() const { return projection_; }
 
+    // Is told every text drawn, where and how: a test of a catalogue checks that each one fits
+    // its rectangle.
+    using TextObserver =
+        std::function<void(Font& font, std::string_view text, const TextRect& rect, unsigned)>;
+    void ObserveTexts(TextObserver observer) { textObserver_ = std::move(observer); }
+
 private:
     Display() = default;
     void SetFixedStates();
@@ -139,6 +146,7 @@ private:
     std::unique_ptr<gpu::VertexBuffer> gridBuffer_;
     std::vector<FontSlot> fonts_;
     TextLayoutCache textLayouts_;
+    TextObserver textObserver_;
     std::vector<std::byte> textVertices_;
     bool wholeFrameOwed_ = true;
 };

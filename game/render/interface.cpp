@@ -4,6 +4,7 @@
 #include "game/render/box_marks.h"
 #include "game/render/display.h"
 #include "platform/font/font.h"
+#include "platform/i18n/translation.h"
 #include "platform/window/message_box.h"
 
 #include <algorithm>
@@ -45,7 +46,7 @@ MakeInterfaceTexture(gpu::Device& device, const PictureResult& picture, const ch
         texture = device.CreateTexture(*picture);
     }
     if (!texture) {
-        ShowMessageBox(failure, "Error", MessageBoxIcon::Error);
+        ShowMessageBox(failure, N_("Error"), MessageBoxIcon::Error);
     }
     return texture;
 }
@@ -76,22 +77,22 @@ std::unique_ptr<Interface> Interface::Build(Display& display, const InterfacePic
     std::unique_ptr<Interface> ui(new Interface(display));
     gpu::Device& device = display.device();
     ui->skinTexture_ =
-        MakeInterfaceTexture(device, pictures.skin, "Error: Failed to load skin.png file!");
+        MakeInterfaceTexture(device, pictures.skin, N_("Error: Failed to load skin.png file!"));
     ui->logoTexture_ =
-        MakeInterfaceTexture(device, pictures.logo, "Error: Failed to load logo.png file!");
+        MakeInterfaceTexture(device, pictures.logo, N_("Error: Failed to load logo.png file!"));
     const gpu::Viewport& full = display.skin().fullViewport;
     ui->layout_ = ComputeLayout(full.width, full.height, display.skin().parameters);
     ui->vertexBuffer_ =
         device.CreateVertexBuffer(gpu::XyzRhw | gpu::Tex1, ui->layout_.vertices.size());
     // Without its buffer the interface draws no quads; the game still runs.
     if (!ui->vertexBuffer_) {
-        ShowMessageBox("Failed skin creation", "Error", MessageBoxIcon::None);
+        ShowMessageBox(N_("Failed skin creation"), N_("Error"), MessageBoxIcon::None);
         return ui;
     }
     std::memcpy(ui->vertexBuffer_->data().data(), ui->layout_.vertices.data(),
                 sizeof ui->layout_.vertices);
     if (!ui->vertexBuffer_->UploadAll()) {
-        ShowMessageBox("Failed lock", "Error", MessageBoxIcon::None);
+        ShowMessageBox(N_("Failed lock"), N_("Error"), MessageBoxIcon::None);
         ui->vertexBuffer_.reset();
     }
     return ui;

@@ -9,6 +9,7 @@
 #include "game/render/square_order.h"
 #include "platform/font/font.h"
 #include "platform/gpu/device.h"
+#include "platform/i18n/translation.h"
 
 #include <array>
 #include <cstdint>
@@ -20,13 +21,13 @@
 
 namespace kradin {
 
-inline constexpr const char* cannotCreatePuzzleTexture = "Error: Cannot create puzzle texture!";
+inline constexpr const char* cannotCreatePuzzleTexture = N_("Error: Cannot create puzzle texture!");
 inline constexpr const char* cannotCreateHintBuffer =
-    "Error: Failed to create puzzle hint vertex buffer!";
+    N_("Error: Failed to create puzzle hint vertex buffer!");
 inline constexpr const char* cannotCreatePuzzleBuffer =
-    "Error: Failed to create puzzle vertex buffer!";
+    N_("Error: Failed to create puzzle vertex buffer!");
 inline constexpr const char* lockVertexBufferMessage =
-    "Error: Failed to lock puzzle vertex buffer!";
+    N_("Error: Failed to lock puzzle vertex buffer!");
 
 // A block drawn away from its place by an offset in the box's coordinates: a slide on its way.
 struct MovingBlock {

@@ -6,6 +6,7 @@
 #include "game/shell/pad_input.h"
 #include "game/shell/shell_context.h"
 #include "platform/font/font.h"
+#include "platform/i18n/translation.h"
 #include "platform/input/keys.h"
 
 #include <array>
@@ -16,9 +17,10 @@ namespace {
 
 // The commands as the controls settings name them.
 constexpr std::array<const char*, bindableCommandCount> commandLabels = {
-    "Move Up:",     "Move Down:",   "Move Left:",    "Move Right:", "Rotate Up:",
-    "Rotate Down:", "Rotate Left:", "Rotate Right:", "Confirm:",    "Cancel:",
-    "Pause/Menu:",  "Zoom In:",     "Zoom Out:",
+    N_("Move Up:"),   N_("Move Down:"),   N_("Move Left:"),   N_("Move Right:"),
+    N_("Rotate Up:"), N_("Rotate Down:"), N_("Rotate Left:"), N_("Rotate Right:"),
+    N_("Confirm:"),   N_("Cancel:"),      N_("Pause/Menu:"),  N_("Zoom In:"),
+    N_("Zoom Out:"),
 };
 
 // The help's lines stand in rows of a twentieth of the window; the panel leaves a margin.
@@ -40,14 +42,14 @@ struct MouseAction {
 };
 
 constexpr MouseAction turnActions[] = {
-    {"Move:", "turns the box"},
+    {N_("Move:"), N_("turns the box")},
 };
 
 constexpr MouseAction pointActions[] = {
-    {"Click:", "slides a block, chooses"},
-    {"Drag:", "turns the box"},
-    {"Wheel:", "zooms, scrolls a list"},
-    {"Right click:", "goes back"},
+    {N_("Click:"), N_("slides a block, chooses")},
+    {N_("Drag:"), N_("turns the box")},
+    {N_("Wheel:"), N_("zooms, scrolls a list")},
+    {N_("Right click:"), N_("goes back")},
 };
 
 int Scaled(int size, float share) {
@@ -58,40 +60,42 @@ std::vector<HelpLine> MouseLines(const ControlsBlock& controls, MouseMode mode) 
     std::vector<HelpLine> lines;
     if (mode == MouseMode::Point) {
         for (const MouseAction& action : pointActions) {
-            lines.push_back({action.label, action.action, ""});
+            lines.push_back({Translate(action.label), Translate(action.action), ""});
         }
         return lines;
     }
     for (const MouseAction& action : turnActions) {
-        lines.push_back({action.label, action.action, ""});
+        lines.push_back({Translate(action.label), Translate(action.action), ""});
     }
     if (controls.flipMouseX != 0) {
-        lines.push_back({"Mouse X axis:", "flipped", ""});
+        lines.push_back({Translate("Mouse X axis:"), Translate("flipped"), ""});
     }
     if (controls.flipMouseY != 0) {
-        lines.push_back({"Mouse Y axis:", "flipped", ""});
+        lines.push_back({Translate("Mouse Y axis:"), Translate("flipped"), ""});
     }
     return lines;
 }
 
 std::vector<HelpLine> OptionLines(const Preferences& preferences) {
-    std::vector<HelpLine> lines = {{"Help:", "F1", ""}, {"Guide:", "G", ""}};
+    std::vector<HelpLine> lines = {{Translate("Help:"), "F1", ""}, {Translate("Guide:"), "G", ""}};
     if (preferences.undo) {
-        lines.push_back({"Undo:", "Ctrl+Z", ""});
-        lines.push_back({"Redo:", "Ctrl+Y", ""});
+        lines.push_back({Translate("Undo:"), "Ctrl+Z", ""});
+        lines.push_back({Translate("Redo:"), "Ctrl+Y", ""});
     }
     if (preferences.hints) {
         // The side column has no controller column: the button goes beside the key.
-        lines.push_back({"Hint:", preferences.hintKey + (preferences.gamepad ? " or Y" : ""), ""});
+        lines.push_back({Translate("Hint:"),
+                         preferences.hintKey + (preferences.gamepad ? Translate(" or Y") : ""),
+                         ""});
     }
     if (preferences.tileNumbers) {
-        lines.push_back({"Tile numbers:", preferences.tileNumbersKey, ""});
+        lines.push_back({Translate("Tile numbers:"), preferences.tileNumbersKey, ""});
     }
     if (preferences.window == WindowMode::Desktop) {
-        lines.push_back({"Full screen:", "F11", ""});
+        lines.push_back({Translate("Full screen:"), "F11", ""});
     }
     if (preferences.statistics) {
-        lines.push_back({"Statistics:", "F2 (puzzle list)", ""});
+        lines.push_back({Translate("Statistics:"), Translate("F2 (puzzle list)"), ""});
     }
     return lines;
 }
@@ -126,10 +130,12 @@ HelpPage MakeHelpPage(const GameConfig& config, const Preferences& preferences) 
     for (int command = 0; command < bindableCommandCount; ++command) {
         const KeyBinding& binding = config.controls.keys[command];
         page.commands.push_back(
-            {commandLabels[static_cast<std::size_t>(command)],
+            {Translate(commandLabels[static_cast<std::size_t>(command)]),
              std::string(FieldText(binding.keyName)),
-             preferences.gamepad ? std::string(PadControlName(static_cast<GameCommand>(command)))
-                                 : std::string()});
+             preferences.gamepad
+                 ? std::string(Translate(
+                       std::string(PadControlName(static_cast<GameCommand>(command))).c_str()))
+                 : std::string()});
     }
     page.mouse = MouseLines(config.controls, preferences.mouse);
     page.options = OptionLines(preferences);
@@ -179,15 +185,15 @@ void DrawHelp(ShellContext& context) {
     const HelpPage page = MakeHelpPage(context.config, context.preferences);
     display.DrawRectangle(nullptr, ToText(layout.panel), panelColour);
     const std::uint32_t text = display.skin().textColour;
-    display.DrawText(display.largeFont(), "Help", ToText(layout.title), TextCenter | TextVCenter,
-                     text);
+    display.DrawText(display.largeFont(), Translate("Help"), ToText(layout.title),
+                     TextCenter | TextVCenter, text);
     DrawLines(display, page.commands, 0, layout, true);
-    DrawLines(display, {{"Mouse", "", ""}}, 0, layout, false);
+    DrawLines(display, {{Translate("Mouse"), "", ""}}, 0, layout, false);
     DrawLines(display, page.mouse, 1, layout, false);
     const int optionsRow = 2 + static_cast<int>(page.mouse.size());
-    DrawLines(display, {{"Keys", "", ""}}, optionsRow, layout, false);
+    DrawLines(display, {{Translate("Keys"), "", ""}}, optionsRow, layout, false);
     DrawLines(display, page.options, optionsRow + 1, layout, false);
-    display.DrawText(display.smallFont(), "Any key closes this", ToText(layout.closing),
+    display.DrawText(display.smallFont(), Translate("Any key closes this"), ToText(layout.closing),
                      TextCenter | TextVCenter, text);
 }
 

@@ -1,4 +1,5 @@
 #include "game/shell/pad_input.h"
+#include "platform/i18n/translation.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -15,16 +16,16 @@ struct ButtonCommand {
 };
 
 constexpr ButtonCommand buttonCommands[] = {
-    {PadButton::Up, GameCommand::MoveUp, true, "D-pad Up"},
-    {PadButton::Down, GameCommand::MoveDown, true, "D-pad Down"},
-    {PadButton::Left, GameCommand::MoveLeft, true, "D-pad Left"},
-    {PadButton::Right, GameCommand::MoveRight, true, "D-pad Right"},
-    {PadButton::RightShoulder, GameCommand::ZoomIn, true, "Right shoulder"},
-    {PadButton::LeftShoulder, GameCommand::ZoomOut, true, "Left shoulder"},
+    {PadButton::Up, GameCommand::MoveUp, true, N_("D-pad Up")},
+    {PadButton::Down, GameCommand::MoveDown, true, N_("D-pad Down")},
+    {PadButton::Left, GameCommand::MoveLeft, true, N_("D-pad Left")},
+    {PadButton::Right, GameCommand::MoveRight, true, N_("D-pad Right")},
+    {PadButton::RightShoulder, GameCommand::ZoomIn, true, N_("Right shoulder")},
+    {PadButton::LeftShoulder, GameCommand::ZoomOut, true, N_("Left shoulder")},
     {PadButton::A, GameCommand::Confirm, false, "A"},
     {PadButton::B, GameCommand::Cancel, false, "B"},
     {PadButton::Y, GameCommand::Hint, false, "Y"},
-    {PadButton::Start, GameCommand::PauseMenu, false, "Start"},
+    {PadButton::Start, GameCommand::PauseMenu, false, N_("Start")},
 };
 
 // The stick's turns, named by the way it is pushed.
@@ -34,10 +35,10 @@ struct StickCommand {
 };
 
 constexpr StickCommand stickCommands[] = {
-    {GameCommand::RotateUp, "Left stick up"},
-    {GameCommand::RotateDown, "Left stick down"},
-    {GameCommand::RotateLeft, "Left stick left"},
-    {GameCommand::RotateRight, "Left stick right"},
+    {GameCommand::RotateUp, N_("Left stick up")},
+    {GameCommand::RotateDown, N_("Left stick down")},
+    {GameCommand::RotateLeft, N_("Left stick left")},
+    {GameCommand::RotateRight, N_("Left stick right")},
 };
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "game/sound/sound_system.h"
 
 #include "game/sound/wav_file.h"
+#include "platform/i18n/translation.h"
 #include "platform/window/message_box.h"
 
 #include <array>
@@ -22,12 +23,12 @@ constexpr std::array<const char*, soundEffectCount> effectFiles{
 // failure to get a device reads as "no sound device", and only a device that will not start
 // playing matches the failure to start the primary buffer.
 const char* OpenFailureMessage(AudioOpenResult result) {
-    return result == AudioOpenResult::NotStarted ? "Error, cannot start primary sound buffer."
-                                                 : "Error DirectSoundCreate8()";
+    return result == AudioOpenResult::NotStarted ? N_("Error, cannot start primary sound buffer.")
+                                                 : N_("Error DirectSoundCreate8()");
 }
 
 void ShowError(const std::string& text) {
-    ShowMessageBox(text, "Error", MessageBoxIcon::Error);
+    ShowMessageBox(text, N_("Error"), MessageBoxIcon::Error);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "platform/command_line/command_line.h"
+#include "platform/i18n/translation.h"
 
 #include <algorithm>
 #include <charconv>
@@ -24,17 +25,17 @@ bool IsOption(const std::string& word) {
 std::string DescribeRefusal(const WordRefusal& refusal) {
     switch (refusal.fault) {
     case WordFault::UnknownOption:
-        return "unknown option " + refusal.word;
+        return Translate("unknown option ") + refusal.word;
     case WordFault::GivenTwice:
-        return refusal.word + " is given twice";
+        return refusal.word + Translate(" is given twice");
     case WordFault::NeedsValue:
-        return refusal.word + " needs a value (" + refusal.valueName + ")";
+        return refusal.word + Translate(" needs a value (") + refusal.valueName + ")";
     case WordFault::FlagGivenValue:
-        return refusal.word + " takes no value";
+        return refusal.word + Translate(" takes no value");
     case WordFault::TooFewOperands:
-        return "an argument is missing";
+        return Translate("an argument is missing");
     case WordFault::TooManyOperands:
-        return "unexpected argument " + refusal.word;
+        return Translate("unexpected argument ") + refusal.word;
     }
     return "";
 }
@@ -140,18 +141,18 @@ std::vector<std::string> Arguments(int argc, const char* const* argv) {
 }
 
 std::string UsageText(const ProgramCommandLine& program) {
-    std::string text = "Usage: " + program.program + " [OPTION]...";
+    std::string text = Translate("Usage: ") + program.program + Translate(" [OPTION]...");
     if (*program.operands != '\0') {
         text += std::string(" ") + program.operands;
     }
-    text += std::string("\n") + program.summary + "\n\nOptions:\n";
+    text += std::string("\n") + Translate(program.summary) + "\n\n" + Translate("Options:") + "\n";
     for (const ProgramOption& option : program.options) {
         std::string left = std::string("  ") + option.name;
         if (option.valueName != nullptr) {
             left += std::string(" ") + option.valueName;
         }
         left.resize(std::max<std::size_t>(left.size() + 2, 18), ' ');
-        text += left + option.help + "\n";
+        text += left + Translate(option.help) + "\n";
     }
     return text;
 }
@@ -163,7 +164,8 @@ std::string VersionText(const std::string& program) {
 int ReportUsageError(const ProgramCommandLine& program, const std::string& error,
                      std::ostream& err) {
     err << program.program << ": " << error << "\n"
-        << "Try '" << program.program << " --help' for more information.\n";
+        << Translate("Try '") << program.program << Translate(" --help' for more information.")
+        << "\n";
     return usageExitCode;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/i18n/translation.h"
 #include "platform/result/result.h"
 
 #include <cstddef>
@@ -33,8 +34,9 @@ struct ProgramCommandLine {
 };
 
 // Every program takes these two.
-inline constexpr ProgramOption helpOption = {"--help", nullptr, "print this help and exit"};
-inline constexpr ProgramOption versionOption = {"--version", nullptr, "print the version and exit"};
+inline constexpr ProgramOption helpOption = {"--help", nullptr, N_("print this help and exit")};
+inline constexpr ProgramOption versionOption = {"--version", nullptr,
+                                                N_("print the version and exit")};
 
 struct ParsedCommandLine {
     std::map<std::string, std::string> options; // a flag maps to ""

@@ -1,5 +1,7 @@
 #include "platform/help/guide.h"
 
+#include "platform/i18n/translation.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
@@ -60,15 +62,18 @@ Result<std::vector<std::string>> GuideCommand(std::string_view searchPath,
     // the window; the path stands on a line of its own.
     std::error_code code;
     if (!fs::is_regular_file(htmlIndex, code)) {
-        return Failure{Fault::Unavailable, "The guide is not installed.\nNeither yelp nor\n" +
-                                               htmlIndex.string() + "\nwas found."};
+        return Failure{
+            Fault::Unavailable,
+            Filled(Translate("The guide is not installed.\nNeither yelp nor\n%s\nwas found."),
+                   {htmlIndex.string()})};
     }
     if (const fs::path opener = FindProgram(webOpener, searchPath); !opener.empty()) {
         return std::vector<std::string>{opener.string(), htmlIndex.string()};
     }
     return Failure{Fault::Unavailable,
-                   "No program to show the guide was found.\nInstall yelp, or open\n" +
-                       htmlIndex.string() + "\nin a web browser."};
+                   Filled(Translate("No program to show the guide was found.\nInstall yelp, or "
+                                    "open\n%s\nin a web browser."),
+                          {htmlIndex.string()})};
 }
 
 fs::path GuideIndexBeside(const fs::path& programFolder) {
@@ -96,8 +101,8 @@ Outcome<> OpenGuide(const fs::path& htmlIndex) {
     if (const int error =
             ::posix_spawn(&child, arguments[0], nullptr, nullptr, arguments.data(), environ);
         error != 0) {
-        return Failure{Fault::Unavailable,
-                       "Cannot start " + (*command)[0] + ": " + std::strerror(error)};
+        return Failure{Fault::Unavailable, Filled(Translate("Cannot start %s: %s"),
+                                                  {(*command)[0], std::strerror(error)})};
     }
     ReapWhenDone(child);
     return Done{};

@@ -1,4 +1,5 @@
 #include "platform/window/message_box.h"
+#include "platform/i18n/translation.h"
 
 #include <SDL.h>
 
@@ -28,7 +29,12 @@ Uint32 SdlFlags(MessageBoxIcon icon) {
 
 } // namespace
 
-void ShowMessageBox(const std::string& text, const std::string& caption, MessageBoxIcon icon) {
+void ShowMessageBox(const std::string& untranslated, const std::string& title,
+                    MessageBoxIcon icon) {
+    // Every box's words are in the catalogue; a text made with a name in it is translated where
+    // it is made and comes through unchanged.
+    const std::string text = DesktopText(Translate(untranslated.c_str()));
+    const std::string caption = DesktopText(Translate(title.c_str()));
     if (CurrentHandler()) {
         CurrentHandler()(text, caption, icon);
         return;
