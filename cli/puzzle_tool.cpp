@@ -119,9 +119,8 @@ Outcome<> CheckPackInfo(const PuzzleInfo& info) {
     }
     for (int resolution : {info.resolutionWidth, info.resolutionHeight, info.resolutionDepth}) {
         if (resolution < minResolution || resolution > maxResolution) {
-            return refuse(Translate("--resolution: every resolution must be ") +
-                          std::to_string(minResolution) + ".." + std::to_string(maxResolution) +
-                          Translate(" pixels"));
+            return refuse(Filled(Translate("--resolution: every resolution must be %s..%s pixels"),
+                                 {std::to_string(minResolution), std::to_string(maxResolution)}));
         }
     }
     if (info.name.size() > maxNameLength) {
@@ -254,11 +253,13 @@ int RunPack(const ParsedCommandLine& parsed, std::ostream& out, std::ostream& er
         const std::string key = "--" + LowerSideName(side);
         files[index] = option(key);
         if (pieces[index] && files[index] != nullptr) {
-            return UsageError(err, key + Translate(": that side comes from ") + layout->key);
+            return UsageError(err,
+                              Filled(Translate("%s: that side comes from %s"), {key, layout->key}));
         }
         if (!pieces[index] && files[index] == nullptr) {
-            return UsageError(err, Translate("pack needs a picture for every side: ") + key +
-                                       Translate(" is missing"));
+            return UsageError(
+                err,
+                Filled(Translate("pack needs a picture for every side: %s is missing"), {key}));
         }
     }
     // Each picture is decoded straight to its side's size, a side a job over the cores, so that a
@@ -298,10 +299,12 @@ int RunPack(const ParsedCommandLine& parsed, std::ostream& out, std::ostream& er
     if (const Outcome<> written = WritePuzzleDocument(document, *output, makeId); !written) {
         return ReportFailure(err, *output + ": " + written.message());
     }
-    out << "wrote " << *output << ": \"" << Utf8FromWestern(document.info.name) << "\", "
-        << document.info.width << "x" << document.info.height << "x" << document.info.depth << ", "
-        << BlockCount(document.info.width, document.info.height, document.info.depth)
-        << " blocks\n";
+    const PuzzleInfo& info = document.info;
+    out << Filled(Translate("wrote %s: \"%s\", %sx%sx%s, %s blocks"),
+                  {*output, Utf8FromWestern(info.name), std::to_string(info.width),
+                   std::to_string(info.height), std::to_string(info.depth),
+                   std::to_string(BlockCount(info.width, info.height, info.depth))})
+        << "\n";
     return toolSuccess;
 }
 
@@ -460,8 +463,8 @@ int RunUnpack(const ParsedCommandLine& parsed, std::ostream& out, std::ostream& 
         PngResult png = PngOfRecord(puzzle->file.sidePictures[static_cast<std::size_t>(side)]);
         if (!png) {
             return ReportFailure(
-                err, std::string(Translate("the ")) + SideName(static_cast<PuzzleSide>(side)) +
-                         Translate(" record is not a picture (") + png.message() + ")");
+                err, Filled(Translate("the %s record is not a picture (%s)"),
+                            {ShownSideName(static_cast<PuzzleSide>(side)), png.message()}));
         }
         pngs[static_cast<std::size_t>(side)] = std::move(*png);
     }
@@ -486,7 +489,7 @@ int RunUnpack(const ParsedCommandLine& parsed, std::ostream& out, std::ostream& 
                 : args[1] + Translate(": cannot write the pictures into this folder"));
     }
     for (const FolderFile& written : files) {
-        out << "wrote " << (folder / written.name).string() << "\n";
+        out << Filled(Translate("wrote %s"), {(folder / written.name).string()}) << "\n";
     }
     return toolSuccess;
 }
@@ -506,14 +509,17 @@ int RunCheck(const ParsedCommandLine& parsed, std::ostream& out, std::ostream& e
         const PictureResult picture =
             DecodeRecord(read->sidePictures[static_cast<std::size_t>(side)]);
         if (!picture) {
-            return ReportFailure(
-                err, args[0] + Translate(": the ") + SideName(static_cast<PuzzleSide>(side)) +
-                         Translate(" picture cannot be decoded (") + picture.message() + ")");
+            return ReportFailure(err, Filled(Translate("%s: the %s picture cannot be decoded (%s)"),
+                                             {args[0], ShownSideName(static_cast<PuzzleSide>(side)),
+                                              picture.message()}));
         }
     }
     const PuzzleHeader& header = read->header;
-    out << args[0] << ": playable, \"" << Utf8FromWestern(InfoFromHeader(header).name) << "\" "
-        << header.width << "x" << header.height << "x" << header.depth << "\n";
+    out << Filled(Translate("%s: playable, \"%s\" %sx%sx%s"),
+                  {args[0], Utf8FromWestern(InfoFromHeader(header).name),
+                   std::to_string(header.width), std::to_string(header.height),
+                   std::to_string(header.depth)})
+        << "\n";
     return toolSuccess;
 }
 
@@ -538,9 +544,9 @@ Result<PuzzleFile, PuzzleReadError> ReadForThumbnail(const std::string& path) {
     for (const std::int32_t dimension : {header.width, header.height, header.depth}) {
         if (dimension < minDimension || dimension > maxDimension) {
             return Failure{PuzzleReadError::BadDimensions,
-                           path + Translate(": a box of ") + std::to_string(header.width) + "x" +
-                               std::to_string(header.height) + "x" + std::to_string(header.depth) +
-                               Translate(" cubelets cannot be built")};
+                           Filled(Translate("%s: a box of %sx%sx%s cubelets cannot be built"),
+                                  {path, std::to_string(header.width),
+                                   std::to_string(header.height), std::to_string(header.depth)})};
         }
     }
     return read;
@@ -556,10 +562,9 @@ Outcome<> GiveThumbnailSides(const PuzzleFile& puzzle, BoxThumbnail& thumbnail) 
             const PictureResult picture =
                 DecodeRecord(puzzle.sidePictures[static_cast<std::size_t>(side)]);
             if (!picture) {
-                return Outcome<>(
-                    Failure{picture.kind(), std::string(Translate("the ")) + SideName(side) +
-                                                Translate(" picture cannot be decoded (") +
-                                                picture.message() + ")"});
+                return Outcome<>(Failure{picture.kind(),
+                                         Filled(Translate("the %s picture cannot be decoded (%s)"),
+                                                {ShownSideName(side), picture.message()})});
             }
             thumbnail.SetPicture(static_cast<BoxThumbnail::Face>(face), *picture);
             return Outcome<>(Done{});
@@ -580,9 +585,9 @@ int RunThumbnail(const ParsedCommandLine& parsed, std::ostream&, std::ostream& e
     if (const auto text = parsed.Value("--size")) {
         const auto asked = WholeNumber(*text);
         if (!asked || *asked < minThumbnailSize || *asked > maxThumbnailSize) {
-            return UsageError(err, Translate("--size must be ") + std::to_string(minThumbnailSize) +
-                                       ".." + std::to_string(maxThumbnailSize) +
-                                       Translate(" pixels, not ") + *text);
+            return UsageError(err, Filled(Translate("--size must be %s..%s pixels, not %s"),
+                                          {std::to_string(minThumbnailSize),
+                                           std::to_string(maxThumbnailSize), *text}));
         }
         size = *asked;
     }

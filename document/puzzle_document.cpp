@@ -1,5 +1,7 @@
 #include "document/puzzle_document.h"
 
+#include "platform/i18n/translation.h"
+
 #include "platform/image/parallel_jobs.h"
 
 #include <algorithm>
@@ -67,7 +69,7 @@ std::string ListOfNames(const std::vector<std::string>& names) {
     std::string list;
     for (std::size_t i = 0; i < names.size(); ++i) {
         if (i > 0) {
-            list += i + 1 == names.size() ? " and " : ", ";
+            list += i + 1 == names.size() ? Translate(" and ") : Translate(", ");
         }
         list += names[i];
     }
@@ -179,7 +181,7 @@ DecodeSidePictures(const std::array<std::vector<std::uint8_t>, SideCount>& store
     std::string reasons;
     for (std::size_t side = 0; side < SideCount; ++side) {
         PictureResult& picture = *decoded[side];
-        const char* name = SideName(static_cast<PuzzleSide>(side));
+        const char* name = ShownSideName(static_cast<PuzzleSide>(side));
         if (picture) {
             pictures[side] = std::move(*picture);
         } else {
@@ -190,8 +192,10 @@ DecodeSidePictures(const std::array<std::vector<std::uint8_t>, SideCount>& store
     unread.clear();
     if (!names.empty()) {
         const bool one = names.size() == 1;
-        unread = std::string("Error: Cannot read the ") + (one ? "picture" : "pictures") +
-                 " of the " + ListOfNames(names) + (one ? " side!" : " sides!") + reasons;
+        unread = Filled(one ? Translate("Error: Cannot read the picture of the %s side!")
+                            : Translate("Error: Cannot read the pictures of the %s sides!"),
+                        {ListOfNames(names)}) +
+                 reasons;
     }
     return pictures;
 }
@@ -239,10 +243,9 @@ Result<FittedPictures> FitSidePictures(const PuzzleDocument& document) {
         const PixelSize size = sideSize(side);
         if (result && (result->width != size.width || result->height != size.height)) {
             return Failure{Fault::Refused,
-                           "Error: Cannot fit the " +
-                               std::string(SideName(static_cast<PuzzleSide>(side))) +
-                               " picture to " + std::to_string(size.width) + " x " +
-                               std::to_string(size.height) + " pixels!"};
+                           Filled(Translate("Error: Cannot fit the %s picture to %s x %s pixels!"),
+                                  {ShownSideName(static_cast<PuzzleSide>(side)),
+                                   std::to_string(size.width), std::to_string(size.height)})};
         }
     }
     return fitted;

@@ -328,16 +328,17 @@ bool CEditorDlg::SplitPicture(const wxString& path, PictureLayout layout, bool d
 void CEditorDlg::PlacePicture(PuzzleSide side) {
     const auto index = static_cast<std::size_t>(side);
     if (!document_.pictures[index]) {
-        ShowEditorMessage(this,
-                          wxString::FromUTF8(std::string(Translate("Error: The ")) +
-                                             SideName(side) +
-                                             Translate(" side has no picture to place!")),
-                          MessageIcon::Error);
+        ShowEditorMessage(
+            this,
+            wxString::FromUTF8(Filled(Translate("Error: The %s side has no picture to place!"),
+                                      {ShownSideName(side)})),
+            MessageIcon::Error);
         return;
     }
     const std::optional<PicturePlacement> before = document_.placements[index];
-    CPlacePictureDlg dialog(this, SideName(side), *document_.pictures[index],
-                            SideShape(side, document_.info), before.value_or(PicturePlacement{}),
+    CPlacePictureDlg dialog(this, wxString::FromUTF8(ShownSideName(side)),
+                            *document_.pictures[index], SideShape(side, document_.info),
+                            before.value_or(PicturePlacement{}),
                             [this, side, index](const PicturePlacement& placement) {
                                 document_.placements[index] = placement;
                                 ShowSidePlacement(side);
@@ -541,7 +542,8 @@ void CEditorDlg::CreateControls() {
         const ButtonCell& cell = sideCells[static_cast<std::size_t>(side)];
         // Made with a caption, so that the preview is shown above it rather than in its place.
         auto* button =
-            new wxButton(panel_, firstSideButton + side, SideName(static_cast<PuzzleSide>(side)));
+            new wxButton(panel_, firstSideButton + side,
+                         wxString::FromUTF8(ShownSideName(static_cast<PuzzleSide>(side))));
         button->SetBitmapPosition(wxTOP);
         layout.Place(button, cell.x, cell.y, 102, 96);
         button->Bind(wxEVT_SET_FOCUS, [this, side](wxFocusEvent& event) {

@@ -229,7 +229,7 @@ private:
 CPlacePictureDlg::CPlacePictureDlg(wxWindow* parent, const wxString& sideName,
                                    const Picture& original, PixelSize shape,
                                    const PicturePlacement& placement, ChangeFunction onChange)
-    : wxDialog(parent, wxID_ANY, Translated("Place Picture on ") + sideName),
+    : wxDialog(parent, wxID_ANY, wxString::Format(Translated("Place Picture on %s"), sideName)),
       shrunk_(Shrunk(original)), original_{original.width, original.height}, shape_(shape),
       placement_(placement), onChange_(std::move(onChange)) {
     ShowTurned();

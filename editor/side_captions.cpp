@@ -15,8 +15,9 @@ std::string SideCaption(PuzzleSide side, const PuzzleInfo& info, bool hasPicture
     const PixelSize pixels =
         SidePictureSize(side, info.resolutionWidth, info.resolutionHeight, info.resolutionDepth);
     const PixelSize blocks = SidePictureSize(side, info.width, info.height, info.depth);
-    std::string caption =
-        std::string(SideName(side)) + " " + SizeText(pixels) + "\n" + SizeText(blocks) + " blocks";
+    // TRANSLATORS: a side's name and its picture's pixels, above the blocks it is cut into.
+    std::string caption = Filled(Translate("%s %s\n%s blocks"),
+                                 {ShownSideName(side), SizeText(pixels), SizeText(blocks)});
     if (!hasPicture) {
         caption += std::string("\n\n") + Translate(noPictureText);
     }
@@ -24,17 +25,17 @@ std::string SideCaption(PuzzleSide side, const PuzzleInfo& info, bool hasPicture
 }
 
 std::string SideToolTip(const PictureOrigin& origin) {
-    const std::string size =
-        std::to_string(origin.width) + " x " + std::to_string(origin.height) + Translate(" pixels");
+    const std::string width = std::to_string(origin.width);
+    const std::string height = std::to_string(origin.height);
     switch (origin.kind) {
     case PictureOrigin::Kind::ImageFile:
-        return origin.fileName + ", " + size;
+        return Filled(Translate("%s, %s x %s pixels"), {origin.fileName, width, height});
     case PictureOrigin::Kind::Puzzle:
-        return Translate("Stored in ") + origin.fileName + ", " + size;
+        return Filled(Translate("Stored in %s, %s x %s pixels"), {origin.fileName, width, height});
     case PictureOrigin::Kind::Clipboard:
         break;
     }
-    return Translate("Pasted from the clipboard, ") + size;
+    return Filled(Translate("Pasted from the clipboard, %s x %s pixels"), {width, height});
 }
 
 } // namespace kradin

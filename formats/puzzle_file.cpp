@@ -4,6 +4,8 @@
 
 #include "formats/file_io.h"
 
+#include "platform/i18n/translation.h"
+
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -52,12 +54,12 @@ struct SideDescription {
 };
 
 constexpr std::array<SideDescription, SideCount> sideTable{{
-    {"Front", 0, 1},
-    {"Right", 2, 1},
-    {"Back", 0, 1},
-    {"Left", 2, 1},
-    {"Top", 0, 2},
-    {"Bottom", 0, 2},
+    {NC_("side of the box", "Front"), 0, 1},
+    {NC_("side of the box", "Right"), 2, 1},
+    {NC_("side of the box", "Back"), 0, 1},
+    {NC_("side of the box", "Left"), 2, 1},
+    {NC_("side of the box", "Top"), 0, 2},
+    {NC_("side of the box", "Bottom"), 0, 2},
 }};
 
 void CopyText(char* field, std::size_t fieldSize, const std::string& text) {
@@ -135,6 +137,10 @@ PixelSize SidePictureSize(PuzzleSide side, int resolutionWidth, int resolutionHe
 
 const char* SideName(PuzzleSide side) {
     return sideTable[static_cast<std::size_t>(side)].name;
+}
+
+const char* ShownSideName(PuzzleSide side) {
+    return TranslateIn("side of the box", SideName(side));
 }
 
 std::optional<std::string> MakePuzzleId(const std::tm& time, EntropySource& entropy) {

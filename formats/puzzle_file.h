@@ -66,6 +66,9 @@ PixelSize SidePictureSize(PuzzleSide side, int resolutionWidth, int resolutionHe
                           int resolutionDepth);
 
 const char* SideName(PuzzleSide side);
+// The same in the chosen language, for a person to read; SideName stays English for what
+// programs read (the console tool's lines and options).
+const char* ShownSideName(PuzzleSide side);
 
 // The values an author holds for a puzzle: every header field but blockCount, with the texts
 // as strings. A new puzzle starts from these defaults.

@@ -32,7 +32,7 @@ declare -A may_include=(
     [platform/gpu]="platform/math platform/image platform/window platform/input platform/result"
     [platform/wx]="platform/icon platform/image platform/result platform/i18n"
     [platform/help]="platform/result platform/i18n"
-    [formats]="platform/random platform/result"
+    [formats]="platform/random platform/result platform/i18n"
     [game/puzzle]="formats platform/math platform/random platform/result"
     [game/render]="game/puzzle formats platform/gpu platform/font platform/image platform/window
         platform/math platform/input platform/random platform/result platform/i18n"
@@ -43,7 +43,7 @@ declare -A may_include=(
     [game/menus]="game/play $screen_base"
     [game/app]="game/menus game/play game/shell game/render game/sound game/puzzle formats
         $platform_all"
-    [document]="formats platform/image platform/random platform/result"
+    [document]="formats platform/image platform/random platform/result platform/i18n"
     [editor]="document game/render game/puzzle formats $platform_all"
     [tool]="document formats $platform_all"
     [cli]="document game/puzzle formats platform/image platform/command_line platform/random

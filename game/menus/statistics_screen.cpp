@@ -24,18 +24,22 @@ constexpr int sideSixteenths = 1;
 } // namespace
 
 std::string StatisticsRowText(const PuzzleStatistics& record) {
-    std::string text = (record.name.empty() ? record.puzzleId : record.name) + ", " +
-                       Translate(DifficultyName(record.difficulty)) + "\n";
-    text += Translate("Played ") + std::to_string(record.started) + Translate(", solved ") +
-            std::to_string(record.finished) + ", " + std::to_string(record.unaided) +
-            Translate(" without help");
-    if (record.unaided > 0) {
-        text += Translate(", best ") + ShortTimeText(record.bestSeconds) +
-                Translate(", fewest moves ") + std::to_string(record.fewestMoves);
+    const std::string name = record.name.empty() ? record.puzzleId : record.name;
+    const std::string difficulty = Translate(DifficultyName(record.difficulty));
+    const std::string started = std::to_string(record.started);
+    const std::string finished = std::to_string(record.finished);
+    const std::string unaided = std::to_string(record.unaided);
+    const std::string played = TimeText(record.secondsPlayed);
+    if (record.unaided == 0) {
+        return Filled(Translate("%s, %s\nPlayed %s, solved %s, %s without help\nTime played %s, "
+                                "last played %s"),
+                      {name, difficulty, started, finished, unaided, played, record.lastPlayed});
     }
-    text += Translate("\nTime played ") + TimeText(record.secondsPlayed) +
-            Translate(", last played ") + record.lastPlayed;
-    return text;
+    // The best time and the fewest moves only once a game was won without help.
+    return Filled(Translate("%s, %s\nPlayed %s, solved %s, %s without help, best %s, fewest moves "
+                            "%s\nTime played %s, last played %s"),
+                  {name, difficulty, started, finished, unaided, ShortTimeText(record.bestSeconds),
+                   std::to_string(record.fewestMoves), played, record.lastPlayed});
 }
 
 std::vector<const PuzzleStatistics*> StatisticsScreen::Ordered() const {
