@@ -219,7 +219,7 @@ void PuzzleSelectScreen::DrawDifficultyArrows() {
     }
 }
 
-std::string PuzzleSelectScreen::StatisticsText() const {
+std::string PuzzleSelectScreen::StatisticsText(std::string_view between) const {
     const PuzzleCatalogue& catalogue = context.catalogue;
     if (list_.selected >= catalogue.puzzleCount()) {
         return StatisticsLine(nullptr);
@@ -227,7 +227,7 @@ std::string PuzzleSelectScreen::StatisticsText() const {
     const PuzzleHeader& header =
         catalogue.catalogueHeaders[static_cast<std::size_t>(list_.selected)];
     return StatisticsLine(
-        FindStatistics(context.statistics, PuzzleIdText(header), context.difficulty));
+        FindStatistics(context.statistics, PuzzleIdText(header), context.difficulty), between);
 }
 
 RectId PuzzleSelectScreen::StatisticsRect() const {
@@ -361,12 +361,8 @@ void PuzzleSelectScreen::Draw() {
     ui->DrawLayoutText(font, bestTimeText_, bestTimeRect, centred, text);
     if (context.preferences.statistics) {
         // The figures of the games won unaided on a line of their own.
-        std::string line = StatisticsText();
-        if (const auto best = line.find(Translate(", best ")); best != std::string::npos) {
-            line.replace(best, 2, "\n");
-        }
-        ui->DrawLayoutText(font, line + Translate("\nF2: every puzzle"), statisticsRect,
-                           centred | TextWordBreak, text);
+        ui->DrawLayoutText(font, StatisticsText("\n") + Translate("\nF2: every puzzle"),
+                           statisticsRect, centred | TextWordBreak, text);
     }
     ui->EndInterfacePass();
 }

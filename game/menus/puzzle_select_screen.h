@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace kradin {
 
@@ -34,8 +35,9 @@ public:
     int selected() const { return list_.selected; }
     int top() const { return list_.top; }
     const std::string& bestTimeText() const { return bestTimeText_; }
-    // The selected puzzle's figures at the chosen difficulty, as the statistics line shows them.
-    std::string StatisticsText() const;
+    // The selected puzzle's figures at the chosen difficulty, as the statistics line shows them;
+    // the best time and fewest moves after `between`.
+    std::string StatisticsText(std::string_view between = ", ") const;
     // With game codes, G opens the typing of a code (see GameCodeScreen).
     bool TakesGameCodes() const override { return context.preferences.gameCodes; }
 

@@ -308,15 +308,16 @@ std::string ShortTimeText(std::int32_t seconds) {
     return text;
 }
 
-std::string StatisticsLine(const PuzzleStatistics* record) {
+std::string StatisticsLine(const PuzzleStatistics* record, std::string_view between) {
     if (record == nullptr) {
-        return Translate("Played ") + std::string("0") + Translate(", solved ") + "0";
+        return Filled(Translate("Played %s, solved %s"), {"0", "0"});
     }
-    std::string line = Translate("Played ") + std::to_string(record->started) +
-                       Translate(", solved ") + std::to_string(record->finished);
+    std::string line = Filled(Translate("Played %s, solved %s"),
+                              {std::to_string(record->started), std::to_string(record->finished)});
     if (record->unaided > 0) {
-        line += Translate(", best ") + ShortTimeText(record->bestSeconds) +
-                Translate(", fewest moves ") + std::to_string(record->fewestMoves);
+        line += between;
+        line += Filled(Translate("best %s, fewest moves %s"),
+                       {ShortTimeText(record->bestSeconds), std::to_string(record->fewestMoves)});
     }
     return line;
 }

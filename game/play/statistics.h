@@ -98,8 +98,8 @@ FinishRecorded CountGameFinished(Statistics& statistics, const GamePlayed& game,
 // "m:ss", or "h:mm:ss" from an hour on.
 std::string ShortTimeText(std::int32_t seconds);
 // The puzzle list's line: "Played 12, solved 5, best 3:21, fewest moves 412"; the best and the
-// fewest moves only once a game was finished without help.
-std::string StatisticsLine(const PuzzleStatistics* record);
+// fewest moves only once a game was finished without help, after `between`.
+std::string StatisticsLine(const PuzzleStatistics* record, std::string_view between = ", ");
 // The completion screen's line: "New best time. Fewest moves yet. Solved 5 times."
 std::string FinishLine(const FinishRecorded& finish);
 
