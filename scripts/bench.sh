@@ -57,10 +57,14 @@ trap 'rm -f "$results"; [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null |
 failed=0
 for step in "${steps[@]}"; do
     echo "== $step" >&2
-    if ! $step | tee /dev/stderr | grep '^BUDGET' >>"$results"; then
+    # The step's output goes to standard error as well, through a writer of its own: tee opening
+    # /dev/stderr would truncate a log file that standard error is, and lose what came before.
+    if ! $step | tee >(cat >&2) | grep '^BUDGET' >>"$results"; then
         echo "FAILED: $step" >&2
         failed=1
     fi
+    # All of it shown before the next step's heading.
+    wait "$!"
 done
 
 echo
