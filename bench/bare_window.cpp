@@ -4,6 +4,8 @@
 //
 // Usage: kradin_bare_window WIDTH HEIGHT [--full-screen]
 //   --full-screen  a desktop-sized window, as the game makes for its full-screen setting
+// As the game does, it writes the moment its frame was shown, in nanoseconds of the system
+// clock, into the file KRADIN_FIRST_FRAME_STAMP names, when it is set.
 
 #include <SDL.h>
 
@@ -13,6 +15,21 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
+
+static void StampFirstFrame() {
+    const char* path = std::getenv("KRADIN_FIRST_FRAME_STAMP");
+    if (path == nullptr || *path == '\0') {
+        return;
+    }
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    if (FILE* stamp = std::fopen(path, "w")) {
+        std::fprintf(stamp, "%lld\n",
+                     static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
+        std::fclose(stamp);
+    }
+}
 
 int main(int argc, char** argv) {
     if (argc < 3) {
@@ -44,6 +61,7 @@ int main(int argc, char** argv) {
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     SDL_GL_SwapWindow(window);
+    StampFirstFrame();
     SDL_GL_DeleteContext(context);
     SDL_DestroyWindow(window);
     SDL_Quit();

@@ -1,9 +1,14 @@
 #!/usr/bin/env bash
 # The game's start-up with 200 and with 2,000 puzzles in Puzzles/, from exec to its first
-# main-menu frame, against a bare SDL2 + OpenGL program (kradin_bare_window) that opens the same
-# window, presents one cleared frame and leaves; and what each puzzle adds. The game leaves after its first frame too (KRADIN_FIRST_FRAME_ONLY=1,
-# as if its window were closed). Both are timed from exec to exit, alternately, under the current
-# DISPLAY with the default settings (full screen at 800 x 600); the medians are compared.
+# main-menu frame shown, against a bare SDL2 + OpenGL program (kradin_bare_window) that opens the
+# same window and presents one cleared frame; and what each puzzle adds. Both are started the same
+# way, alternately, under the current DISPLAY with the default settings (full screen at
+# 800 x 600), and both write the moment their first frame's swap returned into the file
+# KRADIN_FIRST_FRAME_STAMP names (the system clock, as `date +%s%N` reads it just before the
+# exec); the medians are compared. The game leaves after its first frame too
+# (KRADIN_FIRST_FRAME_ONLY=1, as if its window were closed), and the time from exec to exit of
+# each is printed beside, outside the budget: closing the window and the sound device is no part
+# of starting up.
 # Usage: bench/start_up.sh <build folder>
 # Prints its figures as BUDGET lines for scripts/bench.sh (1.2 x the bare program with 200 puzzles,
 # 1.5 x with 2,000).
@@ -33,26 +38,34 @@ puzzles_up_to() {
     done
 }
 
-# Milliseconds from exec to exit of a command run in the game folder.
+# Milliseconds from exec to the first frame shown and from exec to exit of a command run in the
+# game folder, as "FIRST EXIT".
 milliseconds() {
-    local start
+    local start stamp=$folder/first-frame
+    rm -f "$stamp"
     start=$(date +%s%N)
-    (cd "$folder" && exec "$@" >/dev/null 2>&1)
-    echo $((($(date +%s%N) - start) / 1000000))
+    (cd "$folder" && KRADIN_FIRST_FRAME_STAMP=$stamp exec "$@" >/dev/null 2>&1)
+    local end
+    end=$(date +%s%N)
+    [ -s "$stamp" ] || { echo "no first frame from $*" >&2; exit 1; }
+    echo "$((($(<"$stamp") - start) / 1000000)) $(((end - start) / 1000000))"
 }
 
 declare -A game
 for count in 200 2000; do
     puzzles_up_to "$count"
-    bare_times=()
-    game_times=()
+    bare_times=() bare_exits=() game_times=() game_exits=()
     for _ in $(seq "$runs"); do
-        bare_times+=("$(milliseconds "$build/bench/kradin_bare_window" 800 600 --full-screen)")
-        game_times+=("$(milliseconds env SDL_AUDIODRIVER=dummy KRADIN_FIRST_FRAME_ONLY=1 \
-            "$build/game/KradinWin")")
+        read -r first last < <(milliseconds "$build/bench/kradin_bare_window" 800 600 --full-screen)
+        bare_times+=("$first") bare_exits+=("$last")
+        read -r first last < <(milliseconds env SDL_AUDIODRIVER=dummy KRADIN_FIRST_FRAME_ONLY=1 \
+            "$build/game/KradinWin")
+        game_times+=("$first") game_exits+=("$last")
     done
-    echo "bare program (ms): ${bare_times[*]}"
-    echo "game with $count puzzles (ms): ${game_times[*]}"
+    echo "bare program, to the first frame (ms): ${bare_times[*]}"
+    echo "game with $count puzzles, to the first frame (ms): ${game_times[*]}"
+    echo "exec to exit (ms), not budgeted: bare $(printf '%s\n' "${bare_exits[@]}" | median)," \
+        "game $(printf '%s\n' "${game_exits[@]}" | median)"
     bare=$(printf '%s\n' "${bare_times[@]}" | median)
     game[$count]=$(printf '%s\n' "${game_times[@]}" | median)
     allowed=$([ "$count" = 200 ] && echo 1.2 || echo 1.5)

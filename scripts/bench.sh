@@ -53,11 +53,15 @@ steps=(
 )
 
 results=$(mktemp)
-trap 'rm -f "$results"; [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null || true' EXIT
+output=$(mktemp)
+trap 'rm -f "$results" "$output"; [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null || true' EXIT
 failed=0
 for step in "${steps[@]}"; do
     echo "== $step" >&2
-    if ! $step | tee /dev/stderr | grep '^BUDGET' >>"$results"; then
+    # The step's output is shown on standard error as it comes, through tee's own standard
+    # output (tee opening /dev/stderr would truncate a log file there and lose what came
+    # before), and kept to read its budgets from.
+    if ! $step | tee "$output" >&2 || ! grep '^BUDGET' "$output" >>"$results"; then
         echo "FAILED: $step" >&2
         failed=1
     fi

@@ -16,6 +16,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <fstream>
 #include <iostream>
 
 namespace kradin {
@@ -133,6 +135,19 @@ bool LeaveAfterFirstFrame() {
     return leave != nullptr && std::strcmp(leave, "1") == 0;
 }
 
+// Benchmarks time the start-up to the moment the first frame is shown: when
+// KRADIN_FIRST_FRAME_STAMP names a file, that moment goes into it in nanoseconds of the system
+// clock, the clock the benchmark reads before starting the game.
+void StampFirstFrame() {
+    const char* path = std::getenv("KRADIN_FIRST_FRAME_STAMP");
+    if (path == nullptr || *path == '\0') {
+        return;
+    }
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    std::ofstream(path) << now.tv_sec * 1000000000LL + now.tv_nsec << '\n';
+}
+
 // Runs the game in the window until the player leaves it. The graphics go before the window;
 // without a device there is nothing to play on, which the player is told.
 void PlayInWindow(GameContext& context, ScreenStack& stack, GameWindow* window, std::string error,
@@ -164,6 +179,7 @@ void PlayInWindow(GameContext& context, ScreenStack& stack, GameWindow* window, 
     }
     window->Show();
     stack.RenderTop();
+    StampFirstFrame();
     if (!LeaveAfterFirstFrame()) {
         MessageLoop loop(*window, stack, context, MakeFramePacer(*window));
         if (loop.Run() == LoopState::WindowClosed && desktop) {

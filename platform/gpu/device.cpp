@@ -526,11 +526,14 @@ void Device::DrawPrivateBufferInWindow() {
     const Corner corners[6] = {{left, top, 0, 1, 0, 0},     {right, top, 0, 1, 1, 0},
                                {left, bottom, 0, 1, 0, 1},  {right, top, 0, 1, 1, 0},
                                {right, bottom, 0, 1, 1, 1}, {left, bottom, 0, 1, 0, 1}};
+    // The texts' program, made at the start, with white for the colour it multiplies by: the
+    // texels come through unchanged, and the first frame needs no program of its own for this.
     Program* program =
-        UseProgram(StageOf(true, ColorOp::SelectArg1, ColorArg::Texture, AlphaOp::SelectArg1));
+        UseProgram(StageOf(true, ColorOp::Modulate, ColorArg::Texture, AlphaOp::SelectArg1));
     if (program == nullptr) {
         return;
     }
+    glVertexAttrib4f(diffuseAttribute, 1.0f, 1.0f, 1.0f, 1.0f);
     glUniform1i(program->pretransformed, 1);
     glUniform1f(program->down, -1.0f);
     glUniform4f(program->viewport, 0.0f, 0.0f, static_cast<float>(placement.drawableWidth),

@@ -8,6 +8,8 @@
 #include <csignal>
 #include <cstddef>
 #include <cstdint>
+#include <ctime>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -103,6 +105,28 @@ TEST_F(ShellEndToEnd, TheWindowShowsTheProgramsIcon) {
     EXPECT_EQ(WindowIcon(*game.WaitForWindowNamed("Kradin for Windows")), expected);
     game.Key("Escape Return");
     EXPECT_EQ(game.WaitForExit(), 0);
+}
+
+// The nanoseconds of the system clock, as the benchmarks' stamp holds them.
+long long SystemClockNow() {
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    return now.tv_sec * 1000000000LL + now.tv_nsec;
+}
+
+TEST_F(ShellEndToEnd, BenchmarkHooksStampTheFirstFrameShownAndLeaveAfterIt) {
+    MakeGameFolder(folder.path(), {});
+    const std::filesystem::path stamp = folder / "first-frame";
+    const long long started = SystemClockNow();
+    GameProcess game(folder.path(),
+                     {"KRADIN_FIRST_FRAME_ONLY=1", "KRADIN_FIRST_FRAME_STAMP=" + stamp.string()});
+    EXPECT_EQ(game.WaitForExit(), 0) << "left after its first frame, with no key pressed";
+    const long long ended = SystemClockNow();
+    std::ifstream file(stamp);
+    long long shown = 0;
+    ASSERT_TRUE(file >> shown) << "no stamp in " << stamp;
+    EXPECT_GT(shown, started);
+    EXPECT_LT(shown, ended);
 }
 
 TEST_F(ShellEndToEnd, FullScreenScalesTheBackBufferWithBlackBars) {
