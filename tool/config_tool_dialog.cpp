@@ -303,11 +303,12 @@ void CConfigToolDlg::CreateControls() {
             new wxStaticBox(this, control.id, Translated(control.text), position, size);
             break;
         case Kind::Label: {
-            // The text sits level with the text of the edit beside it.
+            // The text sits level with the text of the edit beside it; like a check box, a label
+            // is no narrower than its text, which may run into the gap before the edit.
             auto* label = new wxStaticText(this, control.id, Translated(control.text), position);
-            const int height = label->GetBestSize().GetHeight();
-            label->SetSize(position.x, position.y + (size.GetHeight() - height) / 2,
-                           size.GetWidth(), height);
+            const wxSize best = label->GetBestSize();
+            label->SetSize(position.x, position.y + (size.GetHeight() - best.GetHeight()) / 2,
+                           std::max(size.GetWidth(), best.GetWidth()), best.GetHeight());
             break;
         }
         case Kind::CheckBox:
