@@ -14,6 +14,7 @@
 #include <cstring>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace kradin {
 
@@ -31,23 +32,25 @@ bool BoxScreen::ChangeView(GameCommand command) {
     return false;
 }
 
-bool BoxScreen::StillPicture::operator==(const StillPicture& other) const {
+bool BoxScreen::StillPicture::SameApartFromClock(const StillPicture& other) const {
     return view.frontSide == other.view.frontSide && view.upSide == other.view.upSide &&
            std::memcmp(&view.world, &other.view.world, sizeof view.world) == 0 &&
            std::memcmp(&view.cameraEye, &other.view.cameraEye, sizeof view.cameraEye) == 0 &&
            std::memcmp(&view.cameraTarget, &other.view.cameraTarget, sizeof view.cameraTarget) ==
                0 &&
-           moveCount == other.moveCount && spaceBlock == other.spaceBlock && clock == other.clock;
+           moveCount == other.moveCount && spaceBlock == other.spaceBlock;
 }
 
 bool BoxScreen::Render() {
     AdvanceClock(!ClockRuns());
+    PulseSpace();
     std::optional<StillPicture> still = StillPictureNow();
-    const bool unchanged = still && lastStill_ && *still == *lastStill_;
-    if (unchanged && RedrawSpace()) {
+    const bool boxStill = still && lastStill_ && still->SameApartFromClock(*lastStill_);
+    const bool clockTicked = boxStill && still->clock != lastStill_->clock;
+    lastStill_ = std::move(still);
+    if (boxStill && RedrawParts(clockTicked)) {
         return true;
     }
-    lastStill_ = std::move(still);
     if (!BeginFrame()) {
         return false;
     }
@@ -100,18 +103,29 @@ std::optional<gpu::Viewport> BoxScreen::SpaceRectangle() const {
     return gpu::Viewport{x0, y0, x1 - x0, y1 - y0};
 }
 
-bool BoxScreen::RedrawSpace() {
+gpu::Viewport BoxScreen::ClockRectangle() const {
+    const LayoutRect& time = context.ui->layout().rects[static_cast<std::size_t>(RectId::Time)];
+    return {time.left, time.top, time.right - time.left, time.bottom - time.top};
+}
+
+bool BoxScreen::RedrawParts(bool clockTicked) {
     Display* display = context.display;
     if (display == nullptr || context.helpShown || !display->PartsRedrawable()) {
         return false;
     }
-    const std::optional<gpu::Viewport> part = SpaceRectangle();
-    if (!part) {
+    const std::optional<gpu::Viewport> space = SpaceRectangle();
+    if (!space) {
         return false;
     }
-    display->BeginPart(*part);
-    DrawWhole();
-    display->EndParts({&*part, 1});
+    // Without an interface there are no panels, and no clock on them.
+    const std::vector<gpu::Viewport> parts = clockTicked && context.ui != nullptr
+                                                 ? JoinParts(*space, ClockRectangle())
+                                                 : std::vector<gpu::Viewport>{*space};
+    for (const gpu::Viewport& part : parts) {
+        display->BeginPart(part);
+        DrawWhole();
+    }
+    display->EndParts(parts);
     return true;
 }
 
@@ -148,13 +162,18 @@ void BoxScreen::HandlePointer(const PointerEvent& event) {
     }
 }
 
+void BoxScreen::PulseSpace() {
+    if (context.puzzleRenderer != nullptr) {
+        context.puzzleRenderer->PulseSpace(context.puzzle.spaceBlock());
+    }
+}
+
 void BoxScreen::DrawPlayedBox(std::span<const MovingBlock> moving) {
     PuzzleRenderer* renderer = context.puzzleRenderer;
     if (renderer == nullptr) {
         return;
     }
     const LoadedPuzzle& puzzle = context.puzzle;
-    renderer->PulseSpace(puzzle.spaceBlock());
     renderer->DrawBox(*context.display, context.view, puzzle.spaceBlock(),
                       context.config.options.showSpace != 0, moving);
 }

@@ -38,20 +38,21 @@ protected:
     virtual bool ClockRuns() const { return false; }
     // The 3-D part of the frame, drawn over the grid and under the panels.
     virtual void DrawScene() = 0;
-    // The puzzle's box as play shows it, its space pulsing and `moving` on their way; nothing
-    // without a puzzle renderer.
+    // The puzzle's box as play shows it, its space in this frame's pulse and `moving` on their
+    // way; nothing without a puzzle renderer.
     void DrawPlayedBox(std::span<const MovingBlock> moving);
 
     // What a frame of a screen whose picture is otherwise still shows besides the space's
     // pulse: while it stays the same, a frame is drawn in the space's rectangle alone where the
-    // display kept the last one.
+    // display kept the last one, and in the clock's too when the clock's text changed.
     struct StillPicture {
         BoxView view;
         std::int32_t moveCount = 0;
         std::int32_t spaceBlock = -1;
-        // The text of the clock, which changes once a second.
+        // The text of the clock in the Time rectangle, which changes once a second.
         std::string clock;
-        bool operator==(const StillPicture& other) const;
+        // The same but for the clock's text.
+        bool SameApartFromClock(const StillPicture& other) const;
     };
     // The still picture of this frame; none while anything besides the pulse moves (a slide, a
     // turn, a solution playing), or on a screen that draws more than the box and its panels.
@@ -63,13 +64,19 @@ protected:
     void DrawBestTimeAndDifficulty(Interface& ui);
 
 private:
+    // The space's pulse a step on, once a frame however many parts the frame is drawn in.
+    void PulseSpace();
     // The grid, the 3-D part and the panels, into the open frame or part of it.
     void DrawWhole();
     // The back-buffer rectangle the space's squares are drawn in, within the box's viewport;
     // none when there is no puzzle to draw.
     std::optional<gpu::Viewport> SpaceRectangle() const;
-    // The frame drawn in the space's rectangle alone over the last one; false when it cannot be.
-    bool RedrawSpace();
+    // The back-buffer rectangle of the clock's text: the whole Time rectangle, glyphs and all,
+    // over the panel under it.
+    gpu::Viewport ClockRectangle() const;
+    // The frame drawn over the last one in the space's rectangle alone, and in the clock's when
+    // `clockTicked`; false when it cannot be.
+    bool RedrawParts(bool clockTicked);
 
     BoxViewControl view_;
     // What the last frame showed, when it was still.

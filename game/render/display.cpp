@@ -159,6 +159,7 @@ bool Display::EndFrame(bool keep) {
         device_->Present();
     }
     wholeFrameOwed_ = false;
+    lastParts_.clear();
     return true;
 }
 
@@ -176,6 +177,32 @@ void Display::EndParts(std::span<const gpu::Viewport> parts) {
     device_->ClipTo(nullptr);
     device_->EndScene();
     device_->PresentParts(parts);
+    lastParts_.assign(parts.begin(), parts.end());
+}
+
+namespace {
+
+std::int64_t Area(const gpu::Viewport& part) {
+    return static_cast<std::int64_t>(part.width) * part.height;
+}
+
+} // namespace
+
+std::vector<gpu::Viewport> JoinParts(const gpu::Viewport& a, const gpu::Viewport& b) {
+    if (Area(b) <= 0) {
+        return {a};
+    }
+    if (Area(a) <= 0) {
+        return {b};
+    }
+    const int left = std::min(a.x, b.x);
+    const int top = std::min(a.y, b.y);
+    const gpu::Viewport both{left, top, std::max(a.x + a.width, b.x + b.width) - left,
+                             std::max(a.y + a.height, b.y + b.height) - top};
+    if (Area(both) <= 2 * (Area(a) + Area(b))) {
+        return {both};
+    }
+    return {a, b};
 }
 
 bool Display::DrawBackgroundGrid() {

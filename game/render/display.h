@@ -78,11 +78,13 @@ public:
     // Something the drawing does not see changed the picture (an expose, a new size, another
     // screen): the next frame is drawn whole.
     void OweWholeFrame() { wholeFrameOwed_ = true; }
-    // Opens the drawing of one part of the frame: everything drawn until EndParts lands inside
-    // `part` (back-buffer pixels) alone, which is cleared first.
+    // Opens the drawing of one part of the frame: everything drawn until the next BeginPart or
+    // EndParts lands inside `part` (back-buffer pixels) alone, which is cleared first.
     void BeginPart(const gpu::Viewport& part);
     // Closes the parts drawn and shows them.
     void EndParts(std::span<const gpu::Viewport> parts);
+    // The rectangles the last frame was drawn in alone; none when it was drawn whole.
+    std::span<const gpu::Viewport> lastParts() const { return lastParts_; }
     bool DrawBackgroundGrid();
 
     Font& largeFont() { return fonts_[0].font; }
@@ -149,6 +151,12 @@ private:
     TextObserver textObserver_;
     std::vector<std::byte> textVertices_;
     bool wholeFrameOwed_ = true;
+    std::vector<gpu::Viewport> lastParts_;
 };
+
+// The rectangles a frame is drawn in when what changed lies in `a` and in `b`: their union alone
+// where it covers at most twice their pixels, as a second pass of the whole drawing would cost
+// more than the pixels between; else both. An empty rectangle adds nothing.
+std::vector<gpu::Viewport> JoinParts(const gpu::Viewport& a, const gpu::Viewport& b);
 
 } // namespace kradin

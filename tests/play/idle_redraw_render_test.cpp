@@ -2,6 +2,7 @@
 #include "game/play/game_context.h"
 #include "game/play/play_session.h"
 #include "game/render/display.h"
+#include "game/render/interface.h"
 #include "game/render/puzzle_renderer.h"
 #include "platform/window/window.h"
 #include "tests/support/scratch_folder.h"
@@ -9,8 +10,11 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <fstream>
+#include <string>
 #include <vector>
 
 namespace kradin {
@@ -21,8 +25,37 @@ constexpr int height = 240;
 // The space's pulse comes back to where it was after this many frames.
 constexpr int pulseFrames = 200;
 
+// A skin whose every pixel differs from its neighbours, partly see-through, so that a panel
+// redrawn in part shows a seam wherever what lies under it was not drawn again the same.
+void WriteSkin(const std::filesystem::path& folder) {
+    constexpr int size = 256;
+    Picture skin{size, size, false, std::vector<std::uint8_t>(size * size * 4)};
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            std::uint8_t* p = &skin.pixels[static_cast<std::size_t>(y * size + x) * 4];
+            p[0] = static_cast<std::uint8_t>(x * 7 + y);
+            p[1] = static_cast<std::uint8_t>(y * 5);
+            p[2] = static_cast<std::uint8_t>((x + y) * 3);
+            p[3] = static_cast<std::uint8_t>(96 + (x + y) % 160);
+        }
+    }
+    const PngResult png = EncodePng(skin);
+    ASSERT_TRUE(png);
+    for (const char* name : {skinPictureFileName, logoPictureFileName}) {
+        std::ofstream(folder / name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(png->data()),
+                   static_cast<std::streamsize>(png->size()));
+    }
+}
+
+bool Overlap(const gpu::Viewport& part, const LayoutRect& rect) {
+    return part.x < rect.right && rect.left < part.x + part.width && part.y < rect.bottom &&
+           rect.top < part.y + part.height;
+}
+
 // Play left alone in a real X window: where the window keeps the last frame, frames are drawn in
-// the space's rectangle alone, and each must equal the whole frame of the same moment.
+// the space's rectangle alone, and in the clock's as well when it ticks, and each must equal the
+// whole frame of the same moment.
 class IdleRedrawTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -43,9 +76,12 @@ protected:
             *window, DeriveSkin(DefaultSkinParameters(), width, height), folder.path());
         ASSERT_TRUE(madeDisplay) << madeDisplay.message();
         display = std::move(*madeDisplay);
+        WriteSkin(folder.path());
+        ui = Interface::Build(*display, LoadInterfacePictures(folder.path()));
         context.gameFolder = folder.path();
         context.config = DefaultConfig();
         context.display = display.get();
+        context.ui = ui.get();
         context.clock.Start(1000, [this] { return milliseconds; });
         BoxShell& shell = context.puzzle.shell;
         // The space inside the facing side, where its pulse shows.
@@ -78,6 +114,7 @@ protected:
 
     void TearDown() override {
         renderer = PuzzleRenderer{};
+        ui.reset();
         display.reset();
         window.reset();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -97,6 +134,7 @@ protected:
     test::ScratchFolder folder;
     std::unique_ptr<GameWindow> window;
     std::unique_ptr<Display> display;
+    std::unique_ptr<Interface> ui;
     GameContext context;
     PuzzleRenderer renderer;
     ScreenStack stack{GameScreens(context)};
@@ -108,16 +146,28 @@ TEST_F(IdleRedrawTest, FramesDrawnInPartEqualWholeOnesOverAPulseAndClockTicks) {
     for (int frame = 0; frame < pulseFrames; ++frame) {
         whole.push_back(Frame(true));
     }
-    int drawnInPart = 0;
+    // The pulse is back where it started; the clock is put back too, so that each frame shows
+    // what the whole one of its moment showed.
+    std::string clockShown = ClockText(context.clock.gameSeconds);
+    context.clock.gameSeconds = 0.0f;
+    const LayoutRect& clock = ui->layout().rects[static_cast<std::size_t>(RectId::Time)];
+    int ticks = 0;
     for (int frame = 0; frame < pulseFrames; ++frame) {
-        const bool redrawable = display->PartsRedrawable();
         const Picture part = Frame(false);
-        drawnInPart += redrawable ? 1 : 0;
+        const std::span<const gpu::Viewport> parts = display->lastParts();
+        ASSERT_FALSE(parts.empty()) << "frame " << frame << " drawn whole";
+        const bool ticked = std::exchange(clockShown, ClockText(context.clock.gameSeconds)) !=
+                            ClockText(context.clock.gameSeconds);
+        ticks += ticked ? 1 : 0;
+        // The clock's rectangle only when its text changed: the other frames are the space's.
+        EXPECT_EQ(std::ranges::any_of(parts, [&](const auto& p) { return Overlap(p, clock); }),
+                  ticked)
+            << "frame " << frame;
         ASSERT_EQ(part.pixels, whole[static_cast<std::size_t>(frame)].pixels)
-            << "frame " << frame << (redrawable ? ", drawn in part" : ", drawn whole");
+            << "frame " << frame << (ticked ? ", the clock ticked" : "");
     }
-    // Over 3.4 s the clock ticks three times, each a whole frame; all the others are in part.
-    EXPECT_GT(drawnInPart, pulseFrames - 10);
+    // Put back to 0:00 from 0:03, then 0:01, 0:02 and 0:03 again over 3.4 s.
+    EXPECT_EQ(ticks, 4);
 }
 
 TEST_F(IdleRedrawTest, AChangeTheDrawingDoesNotSeeBringsAWholeFrame) {
