@@ -173,7 +173,7 @@ int RunPack(const ParsedCommandLine& parsed, std::ostream& out, std::ostream& er
     }
     const auto dimensions = ParseTriple(*size);
     if (!dimensions) {
-        return UsageError(err, Translate("--size must look like 4x3x2, not ") + *size);
+        return UsageError(err, Filled(Translate("--size must look like 4x3x2, not %s"), {*size}));
     }
     document.info.width = (*dimensions)[0];
     document.info.height = (*dimensions)[1];
@@ -181,8 +181,9 @@ int RunPack(const ParsedCommandLine& parsed, std::ostream& out, std::ostream& er
     if (const std::string* resolution = option("--resolution")) {
         const auto values = ParseTriple(*resolution);
         if (!values) {
-            return UsageError(err, Translate("--resolution must look like 512x256x128, not ") +
-                                       *resolution);
+            return UsageError(err,
+                              Filled(Translate("--resolution must look like 512x256x128, not %s"),
+                                     {*resolution}));
         }
         document.info.resolutionWidth = (*values)[0];
         document.info.resolutionHeight = (*values)[1];
@@ -225,7 +226,8 @@ int RunPack(const ParsedCommandLine& parsed, std::ostream& out, std::ostream& er
             std::find_if(placeOptions.begin(), placeOptions.end(),
                          [&](const PlaceOption& entry) { return *place == entry.word; });
         if (found == placeOptions.end()) {
-            return UsageError(err, Translate("--place must be fit, fill or inside, not ") + *place);
+            return UsageError(
+                err, Filled(Translate("--place must be fit, fill or inside, not %s"), {*place}));
         }
         fit = found->fit;
     }
@@ -242,8 +244,8 @@ int RunPack(const ParsedCommandLine& parsed, std::ostream& out, std::ostream& er
         pieces = SplitPicture(*whole, layout->layout);
         for (const auto& piece : pieces) {
             if (piece && piece->pixels.empty()) {
-                return ReportFailure(err,
-                                     file + Translate(": not enough memory to cut it into sides"));
+                return ReportFailure(
+                    err, Filled(Translate("%s: not enough memory to cut it into sides"), {file}));
             }
         }
     }
@@ -485,8 +487,9 @@ int RunUnpack(const ParsedCommandLine& parsed, std::ostream& out, std::ostream& 
         return ReportFailure(
             err,
             failed < files.size()
-                ? (folder / files[failed].name).string() + Translate(": cannot write this file")
-                : args[1] + Translate(": cannot write the pictures into this folder"));
+                ? Filled(Translate("%s: cannot write this file"),
+                         {(folder / files[failed].name).string()})
+                : Filled(Translate("%s: cannot write the pictures into this folder"), {args[1]}));
     }
     for (const FolderFile& written : files) {
         out << Filled(Translate("wrote %s"), {(folder / written.name).string()}) << "\n";
@@ -498,8 +501,9 @@ int RunCheck(const ParsedCommandLine& parsed, std::ostream& out, std::ostream& e
     const std::vector<std::string>& args = parsed.operands;
     if (IsCompoundFile(args[0])) {
         return ReportFailure(
-            err, args[0] + Translate(": a legacy compound puzzle file, which the game cannot "
-                                     "play; open it in KradinEditor and save it as a flat one"));
+            err, Filled(Translate("%s: a legacy compound puzzle file, which the game cannot play; "
+                                  "open it in KradinEditor and save it as a flat one"),
+                        {args[0]}));
     }
     const PuzzleReadResult read = ReadPuzzleForGame(args[0]);
     if (!read.ok()) {
@@ -607,7 +611,7 @@ int RunThumbnail(const ParsedCommandLine& parsed, std::ostream&, std::ostream& e
         return ReportFailure(err, output + ": " + png.message());
     }
     if (!WriteFileReplacing(output, png->data(), png->size())) {
-        return ReportFailure(err, output + Translate(": cannot write this file"));
+        return ReportFailure(err, Filled(Translate("%s: cannot write this file"), {output}));
     }
     return toolSuccess;
 }
@@ -708,7 +712,7 @@ int RunPuzzleTool(const std::vector<std::string>& args, std::ostream& out, std::
     const auto* command = std::find_if(commands.begin(), commands.end(),
                                        [&](const Command& entry) { return name == entry.name; });
     if (command == commands.end()) {
-        return UsageError(err, Translate("unknown command ") + name);
+        return UsageError(err, Filled(Translate("unknown command %s"), {name}));
     }
     const auto parsed = ReadWords(words->rest, command->words);
     if (!parsed) {

@@ -50,13 +50,13 @@ int RunSolve(const ParsedCommandLine& parsed, std::ostream& out, std::ostream& e
     const PuzzleHeader& header = puzzle->header;
     BoxShell shell;
     if (!shell.Create(header.width, header.height, header.depth, 0)) {
-        return Refuse(err, puzzlePath + Translate(": not a box the game can play"));
+        return Refuse(err, Filled(Translate("%s: not a box the game can play"), {puzzlePath}));
     }
     const std::int32_t blockCount = shell.blockCount();
     // One byte more than a good save holds, to tell a longer file from a good one.
     const auto bytes = ReadFileBytes(savePath, SavedGameSize(blockCount) + 1);
     if (!bytes) {
-        return Refuse(err, savePath + Translate(": cannot be read"));
+        return Refuse(err, Filled(Translate("%s: cannot be read"), {savePath}));
     }
     const SavedGameParse saved = ParseSavedGame(bytes->data(), bytes->size(), blockCount);
     if (!saved) {
@@ -64,7 +64,7 @@ int RunSolve(const ParsedCommandLine& parsed, std::ostream& out, std::ostream& e
     }
     const Outcome<RestoreError> restored = shell.Restore(saved->stateVector, saved->spaceBlock);
     if (!restored) {
-        return Refuse(err, savePath + Translate(": damaged (") + restored.message() + ")");
+        return Refuse(err, Filled(Translate("%s: damaged (%s)"), {savePath, restored.message()}));
     }
     const auto solution = SolveBox(shell);
     if (!solution) {

@@ -2,6 +2,7 @@
 
 #include "formats/field_text.h"
 #include "formats/file_io.h"
+#include "platform/i18n/translation.h"
 
 #include <gsf/gsf-infile-msole.h>
 #include <gsf/gsf-infile.h>
@@ -90,13 +91,14 @@ PuzzleReadResult ReadLegacyStorage(const std::filesystem::path& path) {
     GsfPointer<GsfInfile> storage(file ? gsf_infile_msole_new(file.get(), nullptr) : nullptr);
     if (!storage) {
         return Refusal(PuzzleReadError::CannotOpen,
-                       "a legacy compound puzzle file whose storage cannot be read");
+                       Translate("a legacy compound puzzle file whose storage cannot be read"));
     }
     const gsf_off_t fileSize = gsf_input_size(file.get());
     const auto headerBytes = ReadStream(storage.get(), "header", fileSize);
     if (!headerBytes || headerBytes->size() < puzzleHeaderSize) {
-        return Refusal(PuzzleReadError::TooShort,
-                       "a legacy compound puzzle file without a whole \"header\" stream");
+        return Refusal(
+            PuzzleReadError::TooShort,
+            Translate("a legacy compound puzzle file without a whole \"header\" stream"));
     }
     PuzzleFile stored;
     stored.header = DecodePuzzleHeader(headerBytes->data());

@@ -1,5 +1,7 @@
 #include "formats/file_io.h"
 
+#include "platform/i18n/translation.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -16,8 +18,14 @@ namespace {
 
 using WriteOutcome = Outcome<WriteFileError>;
 
-const Failure<WriteFileError> cannotOpen{WriteFileError::CannotOpen, "cannot open it for writing"};
-const Failure<WriteFileError> cannotWrite{WriteFileError::CannotWrite, "cannot write it whole"};
+// Made where they are returned, so that they read in the language chosen by then.
+Failure<WriteFileError> CannotOpenForWriting() {
+    return Failure{WriteFileError::CannotOpen, Translate("cannot open it for writing")};
+}
+
+Failure<WriteFileError> CannotWriteWhole() {
+    return Failure{WriteFileError::CannotWrite, Translate("cannot write it whole")};
+}
 
 class SystemSteps final : public WriteSteps {
 public:
@@ -296,7 +304,7 @@ WriteOutcome Stage(const std::filesystem::path& folder, const std::string& name,
         std::string path = (folder / HiddenPattern(name)).string();
         FileDescriptor temp(Steps().CreateTemporary(path.data()));
         if (!temp.valid()) {
-            return cannotOpen;
+            return CannotOpenForWriting();
         }
         std::optional<Descriptor> lock = LockNewEntry(::fcntl(temp.get(), F_DUPFD_CLOEXEC, 0));
         if (!lock) {
@@ -307,12 +315,12 @@ WriteOutcome Stage(const std::filesystem::path& folder, const std::string& name,
                               Steps().Sync(temp.get()) == 0 && temp.Close();
         if (!complete) {
             ::unlink(path.c_str());
-            return cannotWrite;
+            return CannotWriteWhole();
         }
         staged = {std::move(path), std::move(*lock)};
         return Done{};
     }
-    return cannotOpen;
+    return CannotOpenForWriting();
 }
 
 // A hidden folder a write fills, and the lock that marks it in use.
@@ -358,12 +366,12 @@ WriteOutcome FillWorkFolder(const std::filesystem::path& work, std::span<const F
         }
         if (Steps().Rename(staged.path.c_str(), (work / file.name).c_str()) != 0) {
             ::unlink(staged.path.c_str());
-            return cannotWrite;
+            return CannotWriteWhole();
         }
     }
     failed = files.size();
     if (Steps().SyncFolder(work.c_str()) != 0) {
-        return cannotWrite;
+        return CannotWriteWhole();
     }
     return Done{};
 }
@@ -381,7 +389,7 @@ WriteOutcome WriteNewFolder(const std::filesystem::path& folder, std::span<const
     const std::string name = RenamableName(folder);
     WorkFolder work;
     if (name.empty() || !MakeWorkFolder(FolderOf(folder) / HiddenPattern(name), work)) {
-        return cannotOpen;
+        return CannotOpenForWriting();
     }
     const std::vector<std::optional<struct stat>> old(files.size());
     const WriteOutcome filled = FillWorkFolder(work.path, files, old, failed);
@@ -392,7 +400,7 @@ WriteOutcome WriteNewFolder(const std::filesystem::path& folder, std::span<const
     if (::chmod(work.path.c_str(), CreationMode(0777)) != 0 ||
         Steps().Rename(work.path.c_str(), folder.c_str()) != 0) {
         RemoveWorkFolder(work.path, names);
-        return cannotWrite;
+        return CannotWriteWhole();
     }
     Steps().SyncFolder(FolderOf(folder).c_str());
     return Done{};
@@ -441,7 +449,7 @@ std::optional<WriteOutcome> SwapFolder(const std::filesystem::path& folder, cons
     }
     if (::chmod(work.path.c_str(), info.st_mode & 07777) != 0) {
         RemoveWorkFolder(work.path, names);
-        return cannotWrite;
+        return CannotWriteWhole();
     }
     if (Steps().Exchange(work.path.c_str(), folder.c_str()) != 0) {
         const int why = errno;
@@ -449,7 +457,7 @@ std::optional<WriteOutcome> SwapFolder(const std::filesystem::path& folder, cons
         if (CannotSwapHere(why)) {
             return std::nullopt;
         }
-        return cannotWrite;
+        return CannotWriteWhole();
     }
     Steps().SyncFolder(FolderOf(folder).c_str());
     RemoveWorkFolder(work.path, names); // the old files now
@@ -536,15 +544,15 @@ WriteOutcome MoveThroughJournal(const std::filesystem::path& folder,
     const std::vector<std::string> names = NamesOf(files);
     WorkFolder work;
     if (!MakeWorkFolder(folder / journalPattern, work)) {
-        return cannotOpen;
+        return CannotOpenForWriting();
     }
     WriteOutcome ready = FillWorkFolder(work.path, files, old, failed);
     if (ready && ::mkdir((work.path / asideFolder).c_str(), 0700) != 0) {
-        ready = cannotWrite;
+        ready = CannotWriteWhole();
     }
     const std::filesystem::path journal = work.path.string() + std::string(readySuffix);
     if (ready && Steps().Rename(work.path.c_str(), journal.c_str()) != 0) {
-        ready = cannotWrite;
+        ready = CannotWriteWhole();
     }
     if (!ready) {
         RemoveWorkFolder(work.path, names);
@@ -564,11 +572,11 @@ WriteOutcome MoveThroughJournal(const std::filesystem::path& folder,
         if (!move.inDone) {
             if (UndoMoves(folder, journal, files, moves)) {
                 RemoveWorkFolder(journal, names);
-                return cannotWrite;
+                return CannotWriteWhole();
             }
             // Neither way back: forward then, or the next write finishes it.
             if (!FinishJournal(folder, journal, names)) {
-                return cannotWrite;
+                return CannotWriteWhole();
             }
             return Done{};
         }
@@ -592,7 +600,7 @@ void UseWriteSteps(WriteSteps* steps) {
 
 Result<std::vector<std::uint8_t>> ReadFileBytes(const std::filesystem::path& path,
                                                 std::size_t maxBytes) {
-    const std::string unreadable = "cannot read " + path.string();
+    const std::string unreadable = Filled(Translate("cannot read %s"), {path.string()});
     const Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     struct stat info {};
     if (file.get() < 0 || ::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode)) {
@@ -622,11 +630,11 @@ Outcome<WriteFileError> WriteFileReplacing(const std::filesystem::path& path,
                                            const std::uint8_t* bytes, std::size_t size) {
     const std::optional<std::filesystem::path> target = FollowLinks(path);
     if (!target || !target->has_filename()) {
-        return cannotOpen;
+        return CannotOpenForWriting();
     }
     const std::optional<struct stat> existing = Existing(*target);
     if (existing && (!S_ISREG(existing->st_mode) || !CanOpenForWriting(*target))) {
-        return cannotOpen;
+        return CannotOpenForWriting();
     }
     const std::filesystem::path folder = FolderOf(*target);
     const std::string name = target->filename().string();
@@ -639,7 +647,7 @@ Outcome<WriteFileError> WriteFileReplacing(const std::filesystem::path& path,
     }
     if (Steps().Rename(staged.path.c_str(), target->c_str()) != 0) {
         ::unlink(staged.path.c_str());
-        return cannotWrite;
+        return CannotWriteWhole();
     }
     Steps().SyncFolder(folder.c_str());
     return Done{};
@@ -651,7 +659,7 @@ Outcome<WriteFileError> WriteFolderFiles(const std::filesystem::path& path,
     const std::optional<std::filesystem::path> folder =
         FollowLinks(path.has_filename() ? path : path.parent_path());
     if (!folder) {
-        return cannotOpen;
+        return CannotOpenForWriting();
     }
     const std::vector<std::string> names = NamesOf(files);
     if (const std::string name = RenamableName(*folder); !name.empty()) {
@@ -660,12 +668,12 @@ Outcome<WriteFileError> WriteFolderFiles(const std::filesystem::path& path,
     const std::optional<struct stat> info = Existing(*folder);
     if (!info) {
         if (errno != ENOENT) {
-            return cannotOpen;
+            return CannotOpenForWriting();
         }
         return WriteNewFolder(*folder, files, failed);
     }
     if (!S_ISDIR(info->st_mode)) {
-        return cannotOpen;
+        return CannotOpenForWriting();
     }
     RecoverJournals(*folder, names);
     std::vector<std::optional<struct stat>> old(files.size());
@@ -673,7 +681,7 @@ Outcome<WriteFileError> WriteFolderFiles(const std::filesystem::path& path,
         const std::filesystem::path placed = *folder / files[failed].name;
         old[failed] = Existing(placed);
         if (old[failed] ? !IsPlainFile(placed) || !CanOpenForWriting(placed) : errno != ENOENT) {
-            return cannotOpen;
+            return CannotOpenForWriting();
         }
     }
     failed = files.size();

@@ -3,6 +3,7 @@
 #include "formats/field_text.h"
 #include "formats/file_io.h"
 #include "formats/puzzle_file.h"
+#include "platform/i18n/translation.h"
 
 #include <array>
 #include <cstdlib>
@@ -71,7 +72,7 @@ Outcome<> BringFile(const fs::path& source, const fs::path& target, Refresh rule
         }
     }
     if (!WriteFileReplacing(target, bytes->data(), bytes->size())) {
-        return Failure{Fault::CannotWrite, "cannot write " + target.string()};
+        return Failure{Fault::CannotWrite, Filled(Translate("cannot write %s"), {target.string()})};
     }
     return Done{};
 }
@@ -80,8 +81,10 @@ Outcome<> MakeFolder(const fs::path& path) {
     std::error_code code;
     fs::create_directories(path, code);
     if (!fs::is_directory(path)) {
-        return Failure{Fault::CannotWrite, "cannot make the folder " + path.string() +
-                                               (code ? ": " + code.message() : std::string())};
+        return Failure{Fault::CannotWrite,
+                       code ? Filled(Translate("cannot make the folder %s: %s"),
+                                     {path.string(), code.message()})
+                            : Filled(Translate("cannot make the folder %s"), {path.string()})};
     }
     return Done{};
 }
@@ -97,7 +100,7 @@ Result<fs::path> PlayerGameFolder(const char* xdgDataHome, const char* home) {
         return fs::path(home) / ".local" / "share" / "kradin";
     }
     return Failure{Fault::Unavailable,
-                   "neither XDG_DATA_HOME nor HOME names a folder for the game's files"};
+                   Translate("neither XDG_DATA_HOME nor HOME names a folder for the game's files")};
 }
 
 Result<fs::path> PlayerGameFolder() {
@@ -109,7 +112,7 @@ Result<std::optional<fs::path>> ChooseGameFolder(const std::optional<std::string
     using Folder = std::optional<fs::path>;
     if (named) {
         if (named->empty()) {
-            return Failure{Fault::Refused, "the folder named is empty"};
+            return Failure{Fault::Refused, Translate("the folder named is empty")};
         }
         return Folder(*named);
     }
@@ -141,7 +144,8 @@ Outcome<> CompleteGameFolder(const fs::path& data, const fs::path& titleFont,
                              const fs::path& folder) {
     std::error_code code;
     if (!fs::is_directory(data, code)) {
-        return Failure{Fault::CannotOpen, "the game's data is missing: " + data.string()};
+        return Failure{Fault::CannotOpen,
+                       Filled(Translate("the game's data is missing: %s"), {data.string()})};
     }
     for (const char* name : gameFolders) {
         if (Outcome<> made = MakeFolder(folder / name); !made) {
@@ -160,8 +164,8 @@ Outcome<> CompleteGameFolder(const fs::path& data, const fs::path& titleFont,
         }
     }
     if (code) {
-        return Failure{Fault::CannotRead,
-                       "cannot read the game's data in " + data.string() + ": " + code.message()};
+        return Failure{Fault::CannotRead, Filled(Translate("cannot read the game's data in %s: %s"),
+                                                 {data.string(), code.message()})};
     }
     return BringFile(titleFont, folder / titleFontName, Refresh::WhenDifferent);
 }

@@ -101,13 +101,15 @@ std::optional<Failure<PuzzleReadError>> CheckHeader(const PuzzleHeader& header,
         const char* label;
         bool ended;
     };
-    const TextField texts[] = {{"name", FieldEnded(header.name)},
-                               {"description", FieldEnded(header.description)},
-                               {"puzzle identity", FieldEnded(header.puzzleId)}};
+    const TextField texts[] = {
+        {NC_("puzzle field", "name"), FieldEnded(header.name)},
+        {NC_("puzzle field", "description"), FieldEnded(header.description)},
+        {NC_("puzzle field", "puzzle identity"), FieldEnded(header.puzzleId)}};
     for (const TextField& text : texts) {
         if (!text.ended) {
             return Refusal(PuzzleReadError::TextNotEnded,
-                           std::string("the ") + text.label + " field has no terminating zero");
+                           Filled(Translate("the %s field has no terminating zero"),
+                                  {TranslateIn("puzzle field", text.label)}));
         }
     }
     if (reader != PuzzleReader::Game) {
@@ -115,13 +117,15 @@ std::optional<Failure<PuzzleReadError>> CheckHeader(const PuzzleHeader& header,
     }
     if (!BoxSizeInRange(header.width, header.height, header.depth)) {
         return Refusal(PuzzleReadError::BadDimensions,
-                       "the box is " + DimensionsText(header) + ", outside 2..16 cubelets a side");
+                       Filled(Translate("the box is %s, outside 2..16 cubelets a side"),
+                              {DimensionsText(header)}));
     }
     const int expected = BlockCount(header.width, header.height, header.depth);
     if (header.blockCount != expected) {
         return Refusal(PuzzleReadError::BadBlockCount,
-                       "blockCount is " + std::to_string(header.blockCount) + " but a " +
-                           DimensionsText(header) + " box has " + std::to_string(expected));
+                       Filled(Translate("blockCount is %s but a %s box has %s"),
+                              {std::to_string(header.blockCount), DimensionsText(header),
+                               std::to_string(expected)}));
     }
     return std::nullopt;
 }
@@ -263,8 +267,9 @@ namespace {
 // Decodes and checks the header at the start of `bytes`.
 PuzzleReadResult ParseHeader(const std::uint8_t* bytes, std::size_t size, PuzzleReader reader) {
     if (size < puzzleHeaderSize) {
-        return Refusal(PuzzleReadError::TooShort, "the file is " + std::to_string(size) +
-                                                      " bytes, shorter than its 160-byte header");
+        return Refusal(PuzzleReadError::TooShort,
+                       Filled(Translate("the file is %s bytes, shorter than its 160-byte header"),
+                              {std::to_string(size)}));
     }
     PuzzleFile file;
     file.header = DecodePuzzleHeader(bytes);
@@ -282,23 +287,24 @@ PuzzleReadResult WalkRecords(PuzzleReadResult result, std::size_t size, Fetch fe
                              std::span<const PuzzleSide> kept) {
     std::size_t offset = puzzleHeaderSize;
     for (int side = 0; side < SideCount; ++side) {
-        const std::string sideName = SideName(static_cast<PuzzleSide>(side));
+        const std::string sideName = ShownSideName(static_cast<PuzzleSide>(side));
         std::uint8_t lengthBytes[sizeof(std::int32_t)];
         if (size - offset < sizeof lengthBytes || !fetch(offset, sizeof lengthBytes, lengthBytes)) {
             return Refusal(PuzzleReadError::RecordMissing,
-                           "the file ends before the " + sideName + " picture");
+                           Filled(Translate("the file ends before the %s picture"), {sideName}));
         }
         const std::int32_t length = ReadInt32(lengthBytes);
         offset += sizeof lengthBytes;
         if (length <= 0) {
-            return Refusal(PuzzleReadError::RecordBadLength, "the " + sideName +
-                                                                 " picture has a byte count of " +
-                                                                 std::to_string(length));
+            return Refusal(PuzzleReadError::RecordBadLength,
+                           Filled(Translate("the %s picture has a byte count of %s"),
+                                  {sideName, std::to_string(length)}));
         }
         if (static_cast<std::size_t>(length) > size - offset) {
-            return Refusal(PuzzleReadError::RecordPastEnd,
-                           "the " + sideName + " picture's " + std::to_string(length) +
-                               " bytes run past the end of the file");
+            return Refusal(
+                PuzzleReadError::RecordPastEnd,
+                Filled(Translate("the %s picture's %s bytes run past the end of the file"),
+                       {sideName, std::to_string(length)}));
         }
         if (std::find(kept.begin(), kept.end(), side) != kept.end()) {
             auto& record = result->sidePictures[static_cast<std::size_t>(side)];

@@ -1,6 +1,7 @@
 #include "formats/replay_file.h"
 
 #include "formats/file_io.h"
+#include "platform/i18n/translation.h"
 
 #include <algorithm>
 #include <charconv>
@@ -55,8 +56,8 @@ std::optional<Number> ParseNumber(std::string_view text, Number least, Number mo
 }
 
 Failure<> Damaged(std::size_t lineNumber, std::string_view why) {
-    return Failure{Fault::Damaged, "Replay is damaged: line " + std::to_string(lineNumber) + ": " +
-                                       std::string(why)};
+    return Failure{Fault::Damaged, Filled(Translate("Replay is damaged: line %s: %s"),
+                                          {std::to_string(lineNumber), std::string(why)})};
 }
 
 bool AllDigits(std::string_view text) {
@@ -141,13 +142,12 @@ Result<Replay> ParseReplay(std::span<const std::uint8_t> bytes) {
     }
     constexpr std::size_t headLines = 5;
     if (lines.size() < headLines || Words(versionLine) != lines[0]) {
-        return Failure{Fault::Damaged,
-                       std::string("Replay is not a Kradin replay of this version")};
+        return Failure{Fault::Damaged, Translate("Replay is not a Kradin replay of this version")};
     }
     Replay replay;
     const auto puzzle = HeadValue(lines[1], "puzzle");
     if (!puzzle || puzzle->size() != puzzleIdDigits || !AllDigits(*puzzle)) {
-        return Damaged(2, "no puzzle identity");
+        return Damaged(2, Translate("no puzzle identity"));
     }
     replay.puzzleId = std::string(*puzzle);
     const auto difficulty = HeadValue(lines[2], "difficulty");
@@ -162,13 +162,13 @@ Result<Replay> ParseReplay(std::span<const std::uint8_t> bytes) {
         space ? ParseNumber<std::int32_t>(*space, 0, std::numeric_limits<std::int32_t>::max())
               : std::nullopt;
     if (!difficultyValue) {
-        return Damaged(3, "no difficulty");
+        return Damaged(3, Translate("no difficulty"));
     }
     if (!seedValue) {
-        return Damaged(4, "no seed");
+        return Damaged(4, Translate("no seed"));
     }
     if (!spaceValue) {
-        return Damaged(5, "no space block");
+        return Damaged(5, Translate("no space block"));
     }
     replay.difficulty = *difficultyValue;
     replay.seed = *seedValue;
@@ -177,10 +177,10 @@ Result<Replay> ParseReplay(std::span<const std::uint8_t> bytes) {
         const std::optional<ReplaySlide> slide =
             lines[index][0] == "slide" ? ParseSlide(lines[index]) : std::nullopt;
         if (!slide) {
-            return Damaged(index + 1, "not a slide");
+            return Damaged(index + 1, Translate("not a slide"));
         }
         if (slide->milliseconds < replay.Milliseconds()) {
-            return Damaged(index + 1, "the clock runs backwards");
+            return Damaged(index + 1, Translate("the clock runs backwards"));
         }
         replay.slides.push_back(*slide);
     }
@@ -190,10 +190,11 @@ Result<Replay> ParseReplay(std::span<const std::uint8_t> bytes) {
 Result<Replay> ReadReplayFile(const std::filesystem::path& path) {
     auto bytes = ReadFileBytes(path, maxReplayBytes + 1);
     if (!bytes) {
-        return Failure{Fault::CannotOpen, "Cannot read the replay " + path.string()};
+        return Failure{Fault::CannotOpen,
+                       Filled(Translate("Cannot read the replay %s"), {path.string()})};
     }
     if (bytes->size() > maxReplayBytes) {
-        return Failure{Fault::Damaged, std::string("Replay is too large to be a replay")};
+        return Failure{Fault::Damaged, Translate("Replay is too large to be a replay")};
     }
     return ParseReplay(*bytes);
 }
@@ -202,7 +203,8 @@ Outcome<> WriteReplayFile(const std::filesystem::path& path, const Replay& repla
     const std::string text = EncodeReplay(replay);
     if (!WriteFileReplacing(path, reinterpret_cast<const std::uint8_t*>(text.data()),
                             text.size())) {
-        return Failure{Fault::CannotWrite, "Cannot write the replay " + path.string()};
+        return Failure{Fault::CannotWrite,
+                       Filled(Translate("Cannot write the replay %s"), {path.string()})};
     }
     return Done{};
 }

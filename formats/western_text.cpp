@@ -1,5 +1,7 @@
 #include "formats/western_text.h"
 
+#include "platform/i18n/translation.h"
+
 #include <algorithm>
 #include <array>
 #include <cstdio>
@@ -72,8 +74,9 @@ std::string Unplaceable(char32_t character) {
     AppendUtf8(shown, character);
     char codePoint[16];
     std::snprintf(codePoint, sizeof codePoint, "U+%04X", static_cast<unsigned>(character));
-    return "the character \"" + shown + "\" (" + codePoint +
-           ") is not one of the Western code page (Windows-1252) that puzzle texts are stored in";
+    return Filled(Translate("the character \"%s\" (%s) is not one of the Western code page "
+                            "(Windows-1252) that puzzle texts are stored in"),
+                  {shown, codePoint});
 }
 
 } // namespace
@@ -107,7 +110,7 @@ Result<std::string> WesternFromUtf8(std::string_view utf8) {
     for (std::size_t at = 0; at < utf8.size();) {
         const auto character = NextCharacter(utf8, at);
         if (!character) {
-            return Failure{Fault::Refused, "the text is not UTF-8"};
+            return Failure{Fault::Refused, Translate("the text is not UTF-8")};
         }
         const auto byte = WesternByte(*character);
         if (!byte) {

@@ -1,5 +1,7 @@
 #include "platform/image/bmp_decode.h"
 
+#include "platform/i18n/translation.h"
+
 #include "platform/image/refusals.h"
 
 #include <algorithm>
@@ -76,14 +78,14 @@ std::uint32_t Le32(Bytes data, std::size_t at) {
     return Le16(data, at) | Le16(data, at + 2) << 16;
 }
 
-const char* const headerCutShortReason = "the BMP header is cut short";
+const char* const headerCutShortReason = N_("the BMP header is cut short");
 
 Failure<> HeaderFailure(const std::string& reason) {
-    return Failure{Fault::Damaged, unreadableHeaderPrefix + reason};
+    return Failure{Fault::Damaged, Translate(unreadableHeaderPrefix) + reason};
 }
 
 Failure<> DataError(const std::string& reason) {
-    return Failure{Fault::Damaged, cannotDecodePrefix + reason};
+    return Failure{Fault::Damaged, Translate(cannotDecodePrefix) + reason};
 }
 
 std::uint64_t RowStride(const BmpLayout& layout) {
@@ -138,7 +140,7 @@ Result<std::size_t> ReadMasks(Bytes data, std::uint32_t headerSize, std::uint32_
         maskCount = compression == BiAlphaBitFields ? 4 : 3;
         headerEnd += 4 * maskCount;
         if (data.size() < headerEnd) {
-            return HeaderFailure("the BMP colour masks are cut short");
+            return HeaderFailure(Translate("the BMP colour masks are cut short"));
         }
     }
     for (std::size_t i = 0; i < maskCount; ++i) {
@@ -178,18 +180,18 @@ void PlacePalette(std::size_t headerEnd, std::uint32_t headerSize, std::uint32_t
 
 LayoutResult ReadLayout(Bytes data) {
     if (data.size() < InfoHeaderAt + 4) {
-        return HeaderFailure(headerCutShortReason);
+        return HeaderFailure(Translate(headerCutShortReason));
     }
     const std::uint32_t headerSize = Le32(data, InfoHeaderAt);
     const auto kind =
         std::find_if(HeaderKinds.begin(), HeaderKinds.end(),
                      [headerSize](const HeaderKind& k) { return k.size == headerSize; });
     if (kind == HeaderKinds.end()) {
-        return HeaderFailure("a BMP header of " + std::to_string(headerSize) +
-                             " bytes is of no known kind");
+        return HeaderFailure(Filled(Translate("a BMP header of %s bytes is of no known kind"),
+                                    {std::to_string(headerSize)}));
     }
     if (data.size() < InfoHeaderAt + headerSize) {
-        return HeaderFailure(headerCutShortReason);
+        return HeaderFailure(Translate(headerCutShortReason));
     }
 
     BmpLayout layout;
@@ -213,9 +215,9 @@ LayoutResult ReadLayout(Bytes data) {
     const std::uint32_t compression = headerSize >= 20 ? Le32(data, CompressionAt) : BiRgb;
     const std::optional<Packing> packing = PackingOf(compression, layout.bitsPerPixel, kind->os2);
     if (!packing) {
-        return HeaderFailure("BMP compression " + std::to_string(compression) + " at " +
-                             std::to_string(layout.bitsPerPixel) +
-                             " bits a pixel is not supported");
+        return HeaderFailure(
+            Filled(Translate("BMP compression %s at %s bits a pixel is not supported"),
+                   {std::to_string(compression), std::to_string(layout.bitsPerPixel)}));
     }
     layout.packing = *packing;
 
@@ -232,13 +234,14 @@ LayoutResult ReadLayout(Bytes data) {
 
     layout.pixelsAt = Le32(data, PixelsOffsetAt);
     if (layout.pixelsAt < headerEnd) {
-        return HeaderFailure("the BMP pixel data would begin inside the header or its masks");
+        return HeaderFailure(
+            Translate("the BMP pixel data would begin inside the header or its masks"));
     }
     if (!std::all_of(layout.masks.begin(), layout.masks.end(), IsContiguous)) {
-        return HeaderFailure("a BMP colour mask has gaps between its bits");
+        return HeaderFailure(Translate("a BMP colour mask has gaps between its bits"));
     }
     if (layout.pixelsAt > data.size()) {
-        return DataError("the BMP pixel data lies beyond the end of the file");
+        return DataError(Translate("the BMP pixel data lies beyond the end of the file"));
     }
     if (layout.bitsPerPixel <= 8) {
         const std::uint32_t coloursUsed = headerSize >= 36 ? Le32(data, ColoursUsedAt) : 0;
@@ -333,7 +336,7 @@ Outcome<> CheckPlainRowsPresent(Bytes data, const BmpLayout& layout) {
     const std::uint64_t needed =
         RowStride(layout) * static_cast<std::uint64_t>(layout.height - 1) + lastRowBytes;
     if (data.size() - layout.pixelsAt < needed) {
-        return DataError(dataEndsEarlyReason);
+        return DataError(Translate(dataEndsEarlyReason));
     }
     return Done{};
 }
@@ -409,7 +412,8 @@ unsigned Nibble(std::uint8_t byte, std::size_t i) {
 // zero and an escape: end of line, end of picture, a move right and some rows on, or a count of
 // indices stored as they are, padded to a whole 16-bit word.
 Outcome<> DecodeRunLength(Bytes data, const BmpLayout& layout, RunLengthCanvas& canvas) {
-    const Failure<> outside = DataError("the BMP run-length data runs outside the picture");
+    const Failure<> outside =
+        DataError(Translate("the BMP run-length data runs outside the picture"));
     const bool nibbles = layout.packing == Packing::Rle4;
     std::size_t at = layout.pixelsAt;
     while (data.size() - at >= 2) {
@@ -452,7 +456,7 @@ Outcome<> DecodeRunLength(Bytes data, const BmpLayout& layout, RunLengthCanvas& 
     if (canvas.PastLastRow()) {
         return Done{};
     }
-    return DataError("the BMP run-length data ends before the picture does");
+    return DataError(Translate("the BMP run-length data ends before the picture does"));
 }
 
 // Skipped pixels of a run-length picture keep the palette's first colour, as in a bitmap of

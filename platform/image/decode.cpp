@@ -1,4 +1,6 @@
 #include "platform/image/area_average.h"
+
+#include "platform/i18n/translation.h"
 #include "platform/image/image.h"
 #include "platform/image/jpeg_decode.h"
 
@@ -23,11 +25,18 @@
 namespace kradin {
 namespace {
 
-const Failure<> noImageData{Fault::Damaged, "no image data"};
-const Failure<> outOfMemory{Fault::Unavailable, "out of memory while decoding an image"};
+// Made where they are returned, so that they read in the language chosen by then.
+Failure<> NoImageData() {
+    return Failure{Fault::Damaged, Translate("no image data")};
+}
+
+Failure<> OutOfMemory() {
+    return Failure{Fault::Unavailable, Translate("out of memory while decoding an image")};
+}
 
 Failure<> OutOfMemoryReading(const std::filesystem::path& path) {
-    return Failure{Fault::Unavailable, "out of memory while reading " + path.string()};
+    return Failure{Fault::Unavailable,
+                   Filled(Translate("out of memory while reading %s"), {path.string()})};
 }
 
 enum class ImageFormat { Unknown, Bmp, Gif, Jpeg, Png, Webp, Tiff, Heif };
@@ -70,14 +79,14 @@ ImageFormat SniffFormat(std::span<const std::uint8_t> data, PictureFormats forma
 
 const char* UnknownFormatReason(PictureFormats formats) {
     return formats == PictureFormats::Modern
-               ? "not a BMP, GIF, JPEG, PNG, WebP, TIFF, HEIC or AVIF image"
-               : "not a BMP, GIF, JPEG or PNG image";
+               ? Translate("not a BMP, GIF, JPEG, PNG, WebP, TIFF, HEIC or AVIF image")
+               : Translate("not a BMP, GIF, JPEG or PNG image");
 }
 
 // stb's reasons are terse, and empty for a PNG that ends where a chunk should begin.
 std::string StbReason() {
     const char* reason = stbi_failure_reason();
-    return reason != nullptr && *reason != '\0' ? reason : "damaged or incomplete data";
+    return reason != nullptr && *reason != '\0' ? reason : Translate("damaged or incomplete data");
 }
 
 using ImageSize = HeaderSize;
@@ -86,8 +95,9 @@ using ImageSize = HeaderSize;
 constexpr std::int64_t anySide = MaxPictureArea;
 
 std::string SideRefusal(const ImageSize& size, std::int64_t maxSide) {
-    return "picture of " + std::to_string(size.width) + " x " + std::to_string(size.height) +
-           " pixels is larger than " + std::to_string(maxSide) + " pixels a side";
+    return Filled(
+        Translate("picture of %s x %s pixels is larger than %s pixels a side"),
+        {std::to_string(size.width), std::to_string(size.height), std::to_string(maxSide)});
 }
 
 // The size the header gives, for a BMP as its own reader reads it, for the others as stb does.
@@ -113,7 +123,7 @@ Result<ImageSize> ReadHeaderSize(ImageFormat format, std::span<const std::uint8_
     int y = 0;
     int channels = 0;
     if (stbi_info_from_memory(data.data(), static_cast<int>(data.size()), &x, &y, &channels) == 0) {
-        return Failure{Fault::Damaged, unreadableHeaderPrefix + StbReason()};
+        return Failure{Fault::Damaged, Translate(unreadableHeaderPrefix) + StbReason()};
     }
     // stb hands 32-bit unsigned header fields back through int.
     return ImageSize{static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y)};
@@ -156,11 +166,11 @@ struct StbFree {
 PictureResult Decode(std::span<const std::uint8_t> data, PictureFormats formats,
                      std::int64_t maxSide, std::optional<JpegScaleTarget> target, ImageSize& size) {
     if (data.empty()) {
-        return noImageData;
+        return NoImageData();
     }
     if (data.size() > static_cast<std::size_t>(INT_MAX)) {
-        return Failure{Fault::Refused,
-                       "image data of " + std::to_string(data.size()) + " bytes is too large"};
+        return Failure{Fault::Refused, Filled(Translate("image data of %s bytes is too large"),
+                                              {std::to_string(data.size())})};
     }
     const ImageFormat format = SniffFormat(data, formats);
     if (format == ImageFormat::Unknown) {
@@ -195,7 +205,7 @@ PictureResult Decode(std::span<const std::uint8_t> data, PictureFormats formats,
     const std::unique_ptr<stbi_uc, StbFree> decoded(stbi_load_from_memory(
         data.data(), static_cast<int>(data.size()), &width, &height, &channels, 4));
     if (!decoded) {
-        return Failure{Fault::Damaged, cannotDecodePrefix + StbReason()};
+        return Failure{Fault::Damaged, Translate(cannotDecodePrefix) + StbReason()};
     }
 
     Picture picture;
@@ -211,24 +221,26 @@ PictureResult Decode(std::span<const std::uint8_t> data, PictureFormats formats,
 Result<std::vector<std::uint8_t>> ReadImageFile(const std::filesystem::path& path) {
     std::error_code error;
     if (!std::filesystem::is_regular_file(path, error)) {
-        return Failure{Fault::CannotOpen, "not a readable file: " + path.string()};
+        return Failure{Fault::CannotOpen,
+                       Filled(Translate("not a readable file: %s"), {path.string()})};
     }
     const std::uintmax_t size = std::filesystem::file_size(path, error);
     if (error) {
-        return Failure{Fault::CannotRead,
-                       "cannot read the size of " + path.string() + ": " + error.message()};
+        return Failure{Fault::CannotRead, Filled(Translate("cannot read the size of %s: %s"),
+                                                 {path.string(), error.message()})};
     }
     if (size > static_cast<std::uintmax_t>(INT_MAX)) {
-        return Failure{Fault::Refused, "image file " + path.string() + " is too large"};
+        return Failure{Fault::Refused,
+                       Filled(Translate("image file %s is too large"), {path.string()})};
     }
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
     std::ifstream file(path, std::ios::binary);
     if (!file) {
-        return Failure{Fault::CannotOpen, "cannot open " + path.string()};
+        return Failure{Fault::CannotOpen, Filled(Translate("cannot open %s"), {path.string()})};
     }
     file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     if (file.gcount() != static_cast<std::streamsize>(bytes.size())) {
-        return Failure{Fault::CannotRead, "cannot read " + path.string()};
+        return Failure{Fault::CannotRead, Filled(Translate("cannot read %s"), {path.string()})};
     }
     return bytes;
 }
@@ -244,8 +256,8 @@ PictureResult DecodeWhole(std::span<const std::uint8_t> data, PictureFormats for
 PictureResult DecodeFitted(std::span<const std::uint8_t> data, int width, int height,
                            PictureFormats formats) {
     if (!IsAllowedPictureSize(width, height)) {
-        return Failure{Fault::Refused, "cannot fit a picture to " + std::to_string(width) + " x " +
-                                           std::to_string(height) + " pixels"};
+        return Failure{Fault::Refused, Filled(Translate("cannot fit a picture to %s x %s pixels"),
+                                              {std::to_string(width), std::to_string(height)})};
     }
     ImageSize size;
     PictureResult decoded = Decode(data, formats, anySide, JpegScaleTarget{width, height}, size);
@@ -259,8 +271,8 @@ PictureResult DecodeFitted(std::span<const std::uint8_t> data, int width, int he
     }
     Picture fitted = FitPictureToSize(*decoded, width, height);
     if (fitted.width != width || fitted.height != height) {
-        return Failure{Fault::Refused, "cannot fit the picture to " + std::to_string(width) +
-                                           " x " + std::to_string(height) + " pixels"};
+        return Failure{Fault::Refused, Filled(Translate("cannot fit the picture to %s x %s pixels"),
+                                              {std::to_string(width), std::to_string(height)})};
     }
     return fitted;
 }
@@ -269,14 +281,15 @@ PictureResult DecodeFitted(std::span<const std::uint8_t> data, int width, int he
 
 Outcome<> CheckPictureSize(std::int64_t width, std::int64_t height) {
     if (width == 0 || height == 0) {
-        return Failure{Fault::Refused, "picture has zero size (" + std::to_string(width) + " x " +
-                                           std::to_string(height) + " pixels)"};
+        return Failure{Fault::Refused, Filled(Translate("picture has zero size (%s x %s pixels)"),
+                                              {std::to_string(width), std::to_string(height)})};
     }
     if (!IsAllowedPictureSize(width, height)) {
-        return Failure{Fault::Refused,
-                       "picture of " + std::to_string(width) + " x " + std::to_string(height) +
-                           " pixels is larger than the limit of " +
-                           std::to_string(MaxPictureArea / 1'000'000) + " megapixels"};
+        return Failure{
+            Fault::Refused,
+            Filled(Translate("picture of %s x %s pixels is larger than the limit of %s megapixels"),
+                   {std::to_string(width), std::to_string(height),
+                    std::to_string(MaxPictureArea / 1'000'000)})};
     }
     return Done{};
 }
@@ -285,7 +298,7 @@ PictureResult DecodePicture(std::span<const std::uint8_t> data, PictureFormats f
     try {
         return DecodeWhole(data, formats);
     } catch (const std::bad_alloc&) {
-        return outOfMemory;
+        return OutOfMemory();
     }
 }
 
@@ -293,13 +306,13 @@ PictureResult DecodePictureAtMost(std::span<const std::uint8_t> data, int maxSid
     try {
         return DecodeWhole(data, PictureFormats::Classic, maxSide);
     } catch (const std::bad_alloc&) {
-        return outOfMemory;
+        return OutOfMemory();
     }
 }
 
 PictureResult DecodePicture(const void* data, std::size_t size) {
     if (data == nullptr) {
-        return noImageData;
+        return NoImageData();
     }
     return DecodePicture(std::span(static_cast<const std::uint8_t*>(data), size));
 }
@@ -318,7 +331,7 @@ PictureResult DecodePictureToSize(std::span<const std::uint8_t> data, int width,
     try {
         return DecodeFitted(data, width, height, formats);
     } catch (const std::bad_alloc&) {
-        return outOfMemory;
+        return OutOfMemory();
     }
 }
 

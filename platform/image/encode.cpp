@@ -1,5 +1,7 @@
 #include "platform/image/image.h"
 
+#include "platform/i18n/translation.h"
+
 #include <png.h>
 #include <zlib.h>
 
@@ -10,7 +12,10 @@
 namespace kradin {
 namespace {
 
-const Failure<> cannotStartEncoder{Fault::Unavailable, "cannot start the PNG encoder"};
+// Made where it is returned, so that it reads in the language chosen by then.
+Failure<> CannotStartEncoder() {
+    return Failure{Fault::Unavailable, Translate("cannot start the PNG encoder")};
+}
 
 // What the libpng callbacks share with the caller. The message is copied into a fixed buffer so
 // that nothing in the callbacks can throw.
@@ -37,7 +42,7 @@ void OnPngWrite(png_structp png, png_bytep data, png_size_t length) {
     }
     // Raised outside the handler: png_error leaves by longjmp.
     if (!appended) {
-        png_error(png, "out of memory");
+        png_error(png, Translate("out of memory"));
     }
 }
 
@@ -75,12 +80,12 @@ bool WriteRows(png_structp png, png_infop info, const Picture& picture) {
 
 PngResult EncodePng(const Picture& picture) {
     if (picture.width <= 0 || picture.height <= 0) {
-        return Failure{Fault::Refused, "cannot encode a picture of no pixels"};
+        return Failure{Fault::Refused, Translate("cannot encode a picture of no pixels")};
     }
     if (picture.pixels.size() != static_cast<std::size_t>(picture.width) * picture.height * 4) {
-        return Failure{Fault::Refused, "picture pixels do not match its size of " +
-                                           std::to_string(picture.width) + " x " +
-                                           std::to_string(picture.height)};
+        return Failure{Fault::Refused,
+                       Filled(Translate("picture pixels do not match its size of %s x %s"),
+                              {std::to_string(picture.width), std::to_string(picture.height)})};
     }
 
     std::vector<std::uint8_t> bytes;
@@ -88,18 +93,19 @@ PngResult EncodePng(const Picture& picture) {
     png_structp png =
         png_create_write_struct(PNG_LIBPNG_VER_STRING, &sink, OnPngError, OnPngWarning);
     if (png == nullptr) {
-        return cannotStartEncoder;
+        return CannotStartEncoder();
     }
     png_infop info = png_create_info_struct(png);
     if (info == nullptr) {
         png_destroy_write_struct(&png, nullptr);
-        return cannotStartEncoder;
+        return CannotStartEncoder();
     }
     png_set_write_fn(png, &sink, OnPngWrite, OnPngFlush);
     const bool written = WriteRows(png, info, picture);
     png_destroy_write_struct(&png, &info);
     if (!written) {
-        return Failure{Fault::Unavailable, std::string("PNG encoding failed: ") + sink.error};
+        return Failure{Fault::Unavailable,
+                       Filled(Translate("PNG encoding failed: %s"), {sink.error})};
     }
     return bytes;
 }

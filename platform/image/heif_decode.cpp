@@ -1,5 +1,7 @@
 #include "platform/image/heif_decode.h"
 
+#include "platform/i18n/translation.h"
+
 #include "platform/image/heif_boxes.h"
 #include "platform/image/refusals.h"
 
@@ -36,7 +38,7 @@ Failure<> HeifFailure(const char* prefix, const heif_error& error) {
     const bool memory = error.code == heif_error_Memory_allocation_error;
     std::string reason = error.message != nullptr && *error.message != '\0'
                              ? error.message
-                             : "damaged or incomplete data";
+                             : Translate("damaged or incomplete data");
     return Failure{memory ? Fault::Unavailable : Fault::Damaged, prefix + reason};
 }
 
@@ -50,23 +52,23 @@ Result<OpenHeif> Open(std::span<const std::uint8_t> data) {
     // Loads the decoders once for the whole program; the count is never taken down again.
     static const heif_error initialised = heif_init(nullptr);
     if (initialised.code != heif_error_Ok) {
-        return HeifFailure("cannot start the HEIF decoder: ", initialised);
+        return HeifFailure(Translate("cannot start the HEIF decoder: "), initialised);
     }
     OpenHeif heif{std::unique_ptr<heif_context, ContextFree>(heif_context_alloc()), nullptr};
     if (!heif.context) {
-        return Failure{Fault::Unavailable, "out of memory while opening a HEIF picture"};
+        return Failure{Fault::Unavailable, Translate("out of memory while opening a HEIF picture")};
     }
     // The callers decode several pictures side by side already.
     heif_context_set_max_decoding_threads(heif.context.get(), 0);
     heif_error error = heif_context_read_from_memory_without_copy(heif.context.get(), data.data(),
                                                                   data.size(), nullptr);
     if (error.code != heif_error_Ok) {
-        return HeifFailure(unreadableHeaderPrefix, error);
+        return HeifFailure(Translate(unreadableHeaderPrefix), error);
     }
     heif_image_handle* primary = nullptr;
     error = heif_context_get_primary_image_handle(heif.context.get(), &primary);
     if (error.code != heif_error_Ok) {
-        return HeifFailure(unreadableHeaderPrefix, error);
+        return HeifFailure(Translate(unreadableHeaderPrefix), error);
     }
     heif.primary.reset(primary);
     return heif;
@@ -113,14 +115,17 @@ PictureResult DecodeHeif(std::span<const std::uint8_t> data) {
         }
     }
     if (const auto missing = MissingHeifPicture(data)) {
-        return Failure{Fault::Damaged, cannotDecodePrefix + std::string("picture item ") +
-                                           std::to_string(*missing) +
-                                           " is missing or of a type that holds no picture"};
+        return Failure{
+            Fault::Damaged,
+            Translate(cannotDecodePrefix) +
+                Filled(Translate("picture item %s is missing or of a type that holds no picture"),
+                       {std::to_string(*missing)})};
     }
     const std::unique_ptr<heif_decoding_options, OptionsFree> options(
         heif_decoding_options_alloc());
     if (!options) {
-        return Failure{Fault::Unavailable, "out of memory while decoding a HEIF picture"};
+        return Failure{Fault::Unavailable,
+                       Translate("out of memory while decoding a HEIF picture")};
     }
     options->convert_hdr_to_8bit = 1;
     heif_image* decoded = nullptr;
@@ -128,7 +133,7 @@ PictureResult DecodeHeif(std::span<const std::uint8_t> data) {
                                                heif_chroma_interleaved_RGBA, options.get());
     const std::unique_ptr<heif_image, ImageRelease> image(decoded);
     if (error.code != heif_error_Ok) {
-        return HeifFailure(cannotDecodePrefix, error);
+        return HeifFailure(Translate(cannotDecodePrefix), error);
     }
     int stride = 0;
     const std::uint8_t* plane =
@@ -137,7 +142,8 @@ PictureResult DecodeHeif(std::span<const std::uint8_t> data) {
     const int height = heif_image_get_height(image.get(), heif_channel_interleaved);
     // Rotation and cropping are made by the decoder, so the size is checked again as it came.
     if (plane == nullptr || !IsAllowedPictureSize(width, height) || stride < width * 4) {
-        return Failure{Fault::Damaged, cannotDecodePrefix + std::string("no picture decoded")};
+        return Failure{Fault::Damaged, Translate(cannotDecodePrefix) +
+                                           std::string(Translate("no picture decoded"))};
     }
     Picture picture;
     picture.width = width;

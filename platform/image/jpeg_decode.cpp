@@ -1,5 +1,7 @@
 #include "platform/image/jpeg_decode.h"
 
+#include "platform/i18n/translation.h"
+
 #include "platform/image/orientation.h"
 #include "platform/image/refusals.h"
 
@@ -46,7 +48,7 @@ JpegErrors& ErrorsOf(j_common_ptr info) {
 void OnJpegMessage(j_common_ptr info, int level) {
     if (level < 0 && info->err->msg_code == JWRN_JPEG_EOF) {
         JpegErrors& errors = ErrorsOf(info);
-        std::snprintf(errors.message, sizeof errors.message, "%s", dataEndsEarlyReason);
+        std::snprintf(errors.message, sizeof errors.message, "%s", Translate(dataEndsEarlyReason));
         std::longjmp(errors.jump, 1);
     }
 }
@@ -55,7 +57,8 @@ void OnJpegProgress(j_common_ptr info) {
     const auto* decompress = reinterpret_cast<j_decompress_ptr>(info);
     if (decompress->input_scan_number > maxScans) {
         JpegErrors& errors = ErrorsOf(info);
-        std::snprintf(errors.message, sizeof errors.message, "more than %d scans", maxScans);
+        std::snprintf(errors.message, sizeof errors.message, "%s",
+                      Filled(Translate("more than %s scans"), {std::to_string(maxScans)}).c_str());
         std::longjmp(errors.jump, 1);
     }
 }
@@ -133,7 +136,8 @@ bool ReadScanlines(jpeg_decompress_struct& decompress, JpegErrors& errors,
         const auto y = static_cast<int>(decompress.output_scanline);
         JSAMPROW rows[] = {row};
         if (jpeg_read_scanlines(&decompress, rows, 1) != 1) {
-            std::snprintf(errors.message, sizeof errors.message, "%s", dataEndsEarlyReason);
+            std::snprintf(errors.message, sizeof errors.message, "%s",
+                          Translate(dataEndsEarlyReason));
             return false;
         }
         upright.Put(y, row, pixels);
@@ -177,16 +181,16 @@ PictureResult DecodeJpeg(std::span<const std::uint8_t> data,
     errors.manager.emit_message = OnJpegMessage;
     errors.progress.progress_monitor = OnJpegProgress;
     const auto failure = [&] {
-        return Failure{Fault::Damaged, cannotDecodePrefix + std::string(errors.message)};
+        return Failure{Fault::Damaged, Translate(cannotDecodePrefix) + std::string(errors.message)};
     };
 
     if (!ReadHeader(decompress, errors, data)) {
         return failure();
     }
     if (!IsAllowedPictureSize(decompress.image_width, decompress.image_height)) {
-        return Failure{Fault::Refused, "picture of " + std::to_string(decompress.image_width) +
-                                           " x " + std::to_string(decompress.image_height) +
-                                           " pixels is too large"};
+        return Failure{Fault::Refused, Filled(Translate("picture of %s x %s pixels is too large"),
+                                              {std::to_string(decompress.image_width),
+                                               std::to_string(decompress.image_height)})};
     }
     const int orientation = StoredOrientation(decompress);
     if (!StartDecompress(decompress, errors, target, orientation)) {

@@ -1,5 +1,7 @@
 #include "platform/image/png_decode.h"
 
+#include "platform/i18n/translation.h"
+
 #include "platform/image/refusals.h"
 
 #include <png.h>
@@ -32,7 +34,7 @@ void OnPngWarning(png_structp, png_const_charp) {}
 void OnPngRead(png_structp png, png_bytep bytes, png_size_t length) {
     auto* source = static_cast<PngSource*>(png_get_io_ptr(png));
     if (length > source->data.size() - source->offset) {
-        png_error(png, dataEndsEarlyReason);
+        png_error(png, Translate(dataEndsEarlyReason));
     }
     std::memcpy(bytes, source->data.data() + source->offset, length);
     source->offset += length;
@@ -65,7 +67,7 @@ bool ReadHeader(png_structp png, png_infop info, PngHeader& header) {
     header.passes = png_set_interlace_handling(png);
     png_read_update_info(png, info);
     if (png_get_rowbytes(png, info) != static_cast<png_size_t>(header.width) * 4) {
-        png_error(png, "unexpected row layout");
+        png_error(png, Translate("unexpected row layout"));
     }
     return true;
 }
@@ -111,7 +113,7 @@ private:
 };
 
 PictureResult Refusal(const PngSource& source) {
-    return Failure{Fault::Damaged, cannotDecodePrefix + std::string(source.error)};
+    return Failure{Fault::Damaged, Translate(cannotDecodePrefix) + std::string(source.error)};
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "platform/image/tiff_decode.h"
 
+#include "platform/i18n/translation.h"
+
 #include "platform/image/orientation.h"
 #include "platform/image/refusals.h"
 
@@ -113,7 +115,8 @@ Result<HeaderSize> SizeOf(TIFF* tiff) {
     std::uint32_t height = 0;
     if (TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &width) != 1 ||
         TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &height) != 1) {
-        return Failure{Fault::Damaged, unreadableHeaderPrefix + std::string("no picture size")};
+        return Failure{Fault::Damaged, Translate(unreadableHeaderPrefix) +
+                                           std::string(Translate("no picture size"))};
     }
     return HeaderSize{width, height};
 }
@@ -140,11 +143,11 @@ struct RgbaImageEnd {
 PictureResult ReadStored(TIFF* tiff, TiffSource& source, int& orientation) {
     char message[1024] = "";
     if (TIFFRGBAImageOK(tiff, message) == 0) {
-        return Failure{Fault::Damaged, cannotDecodePrefix + std::string(message)};
+        return Failure{Fault::Damaged, Translate(cannotDecodePrefix) + std::string(message)};
     }
     TIFFRGBAImage image{};
     if (TIFFRGBAImageBegin(&image, tiff, 1, message) == 0) {
-        return Failure{Fault::Damaged, cannotDecodePrefix + std::string(message)};
+        return Failure{Fault::Damaged, Translate(cannotDecodePrefix) + std::string(message)};
     }
     const std::unique_ptr<TIFFRGBAImage, RgbaImageEnd> end(&image);
     orientation = image.orientation;
@@ -159,8 +162,8 @@ PictureResult ReadStored(TIFF* tiff, TiffSource& source, int& orientation) {
     // Each pixel is written as a 32-bit value with red in its lowest byte: RGBA in memory.
     auto* raster = reinterpret_cast<std::uint32_t*>(picture.pixels.data());
     if (TIFFRGBAImageGet(&image, raster, image.width, image.height) == 0) {
-        return Failure{Fault::Damaged,
-                       cannotDecodePrefix + Reason(source, "unreadable pixel data")};
+        return Failure{Fault::Damaged, Translate(cannotDecodePrefix) +
+                                           Reason(source, Translate("unreadable pixel data"))};
     }
     if (picture.hasAlpha) {
         Unpremultiply(picture.pixels);
@@ -180,8 +183,8 @@ Result<HeaderSize> ReadTiffSize(std::span<const std::uint8_t> data) {
     TiffSource source{data};
     const TiffHandle tiff = Open(source);
     if (!tiff) {
-        return Failure{Fault::Damaged,
-                       unreadableHeaderPrefix + Reason(source, "not a TIFF directory")};
+        return Failure{Fault::Damaged, Translate(unreadableHeaderPrefix) +
+                                           Reason(source, Translate("not a TIFF directory"))};
     }
     return SizeOf(tiff.get());
 }
@@ -190,8 +193,8 @@ PictureResult DecodeTiff(std::span<const std::uint8_t> data) {
     TiffSource source{data};
     const TiffHandle tiff = Open(source);
     if (!tiff) {
-        return Failure{Fault::Damaged,
-                       unreadableHeaderPrefix + Reason(source, "not a TIFF directory")};
+        return Failure{Fault::Damaged, Translate(unreadableHeaderPrefix) +
+                                           Reason(source, Translate("not a TIFF directory"))};
     }
     const Result<HeaderSize> size = SizeOf(tiff.get());
     if (!size) {

@@ -1,5 +1,7 @@
 #include "platform/image/webp_decode.h"
 
+#include "platform/i18n/translation.h"
+
 #include "platform/image/orientation.h"
 #include "platform/image/refusals.h"
 
@@ -16,11 +18,11 @@ namespace {
 std::string StatusReason(VP8StatusCode status) {
     switch (status) {
     case VP8_STATUS_NOT_ENOUGH_DATA:
-        return dataEndsEarlyReason;
+        return Translate(dataEndsEarlyReason);
     case VP8_STATUS_OUT_OF_MEMORY:
-        return "out of memory";
+        return Translate("out of memory");
     case VP8_STATUS_UNSUPPORTED_FEATURE:
-        return "a WebP feature this reader does not support";
+        return Translate("a WebP feature this reader does not support");
     case VP8_STATUS_INVALID_PARAM:
     case VP8_STATUS_BITSTREAM_ERROR:
     case VP8_STATUS_SUSPENDED:
@@ -69,7 +71,8 @@ PictureResult DecodeStill(std::span<const std::uint8_t> data,
 
     WebPDecoderConfig config;
     if (WebPInitDecoderConfig(&config) == 0) {
-        return Failure{Fault::Unavailable, "the WebP decoder does not match its library"};
+        return Failure{Fault::Unavailable,
+                       Translate("the WebP decoder does not match its library")};
     }
     config.output.colorspace = MODE_RGBA;
     config.output.is_external_memory = 1;
@@ -79,7 +82,7 @@ PictureResult DecodeStill(std::span<const std::uint8_t> data,
     const VP8StatusCode status = WebPDecode(data.data(), data.size(), &config);
     WebPFreeDecBuffer(&config.output);
     if (status != VP8_STATUS_OK) {
-        return Failure{Fault::Damaged, cannotDecodePrefix + StatusReason(status)};
+        return Failure{Fault::Damaged, Translate(cannotDecodePrefix) + StatusReason(status)};
     }
     return picture;
 }
@@ -89,7 +92,8 @@ PictureResult DecodeFirstFrame(std::span<const std::uint8_t> data) {
     const WebPData whole = AsWebpData(data);
     WebPAnimDecoderOptions options;
     if (WebPAnimDecoderOptionsInit(&options) == 0) {
-        return Failure{Fault::Unavailable, "the WebP decoder does not match its library"};
+        return Failure{Fault::Unavailable,
+                       Translate("the WebP decoder does not match its library")};
     }
     options.color_mode = MODE_RGBA;
     options.use_threads = 0;
@@ -97,7 +101,8 @@ PictureResult DecodeFirstFrame(std::span<const std::uint8_t> data) {
         WebPAnimDecoderNew(&whole, &options));
     WebPAnimInfo info;
     if (!decoder || WebPAnimDecoderGetInfo(decoder.get(), &info) == 0) {
-        return Failure{Fault::Damaged, cannotDecodePrefix + std::string("damaged WebP animation")};
+        return Failure{Fault::Damaged, Translate(cannotDecodePrefix) +
+                                           std::string(Translate("damaged WebP animation"))};
     }
     if (Outcome<> allowed = CheckPictureSize(info.canvas_width, info.canvas_height); !allowed) {
         return allowed.failure();
@@ -105,8 +110,8 @@ PictureResult DecodeFirstFrame(std::span<const std::uint8_t> data) {
     std::uint8_t* frame = nullptr;
     int timestamp = 0;
     if (WebPAnimDecoderGetNext(decoder.get(), &frame, &timestamp) == 0 || frame == nullptr) {
-        return Failure{Fault::Damaged,
-                       cannotDecodePrefix + std::string("damaged first WebP frame")};
+        return Failure{Fault::Damaged, Translate(cannotDecodePrefix) +
+                                           std::string(Translate("damaged first WebP frame"))};
     }
     Picture picture;
     picture.width = static_cast<int>(info.canvas_width);
@@ -124,7 +129,7 @@ Result<WebPBitstreamFeatures> ReadFeatures(std::span<const std::uint8_t> data) {
     WebPBitstreamFeatures features;
     const VP8StatusCode status = WebPGetFeatures(data.data(), data.size(), &features);
     if (status != VP8_STATUS_OK) {
-        return Failure{Fault::Damaged, unreadableHeaderPrefix + StatusReason(status)};
+        return Failure{Fault::Damaged, Translate(unreadableHeaderPrefix) + StatusReason(status)};
     }
     return features;
 }
@@ -148,8 +153,8 @@ Result<HeaderSize> ReadWebpSize(std::span<const std::uint8_t> data) {
     const WebPData whole = AsWebpData(data);
     const std::unique_ptr<WebPDemuxer, DemuxFree> demux(WebPDemux(&whole));
     if (!demux) {
-        return Failure{Fault::Damaged,
-                       unreadableHeaderPrefix + std::string("damaged WebP animation")};
+        return Failure{Fault::Damaged, Translate(unreadableHeaderPrefix) +
+                                           std::string(Translate("damaged WebP animation"))};
     }
     return HeaderSize{WebPDemuxGetI(demux.get(), WEBP_FF_CANVAS_WIDTH),
                       WebPDemuxGetI(demux.get(), WEBP_FF_CANVAS_HEIGHT)};

@@ -1,12 +1,19 @@
 #include "platform/i18n/translation.h"
 
+#include "formats/file_io.h"
+#include "formats/puzzle_file.h"
 #include "formats/western_text.h"
 #include "platform/font/font.h"
+#include "platform/image/image.h"
 #include "tests/i18n/catalogue_text.h"
+#include "tests/support/scratch_folder.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
+#include <fstream>
+#include <string>
 
 namespace kradin {
 namespace {
@@ -82,6 +89,31 @@ TEST_F(CatalogueTest, ALanguageShowsItsTextsAndNoneBringsTheOriginalsBack) {
     StartTranslation("xx", test::BuildLocaleFolder());
     EXPECT_EQ(TranslationLanguage(), "");
     EXPECT_EQ(Translate(original), original);
+}
+
+// A reader's refusal is worded when it is made, in the language chosen by then, with its
+// values in the places that language gives them.
+TEST_F(CatalogueTest, AReadersRefusalReadsInTheChosenLanguage) {
+    test::ScratchFolder folder;
+    const auto shortPuzzle = folder / "short.kdp";
+    std::ofstream(shortPuzzle, std::ios::binary) << "0123456789";
+    const auto unwritable = folder / "no such folder" / "file";
+    const std::uint8_t byte = 0;
+    const auto refusals = [&] {
+        return std::array<std::string, 3>{ReadPuzzleForInspection(shortPuzzle).message(),
+                                          DecodePictureFile(folder / "missing.png").message(),
+                                          WriteFileReplacing(unwritable, &byte, 1).message()};
+    };
+    const std::string missing = (folder / "missing.png").string();
+    EXPECT_EQ(refusals(), (std::array<std::string, 3>{
+                              "the file is 10 bytes, shorter than its 160-byte header",
+                              "not a readable file: " + missing, "cannot open it for writing"}));
+
+    StartTranslation("de", test::BuildLocaleFolder());
+    EXPECT_EQ(refusals(),
+              (std::array<std::string, 3>{
+                  "die Datei hat 10 Bytes, weniger als ihr Kopf von 160 Bytes",
+                  "keine lesbare Datei: " + missing, "sie lässt sich nicht zum Schreiben öffnen"}));
 }
 
 // The game draws its texts in the title font, one Windows-1252 byte a character: every
