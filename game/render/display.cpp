@@ -168,12 +168,14 @@ bool Display::PartsRedrawable() const {
 }
 
 void Display::BeginPart(const gpu::Viewport& part) {
+    part_ = part;
     device_->ClipTo(&part);
     device_->Clear(0xFF000000, 1.0f);
     device_->BeginScene();
 }
 
 void Display::EndParts(std::span<const gpu::Viewport> parts) {
+    part_.reset();
     device_->ClipTo(nullptr);
     device_->EndScene();
     device_->PresentParts(parts);

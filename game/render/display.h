@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -83,6 +84,8 @@ public:
     void BeginPart(const gpu::Viewport& part);
     // Closes the parts drawn and shows them.
     void EndParts(std::span<const gpu::Viewport> parts);
+    // The part being drawn now, between BeginPart and EndParts; none in a whole frame.
+    const std::optional<gpu::Viewport>& part() const { return part_; }
     // The rectangles the last frame was drawn in alone; none when it was drawn whole.
     std::span<const gpu::Viewport> lastParts() const { return lastParts_; }
     bool DrawBackgroundGrid();
@@ -152,6 +155,7 @@ private:
     std::vector<std::byte> textVertices_;
     bool wholeFrameOwed_ = true;
     std::vector<gpu::Viewport> lastParts_;
+    std::optional<gpu::Viewport> part_;
 };
 
 // The rectangles a frame is drawn in when what changed lies in `a` and in `b`: their union alone

@@ -102,13 +102,16 @@ Outcome<> PuzzleRenderer::CreateBuffers(gpu::Device& device, const BoxShell& sol
     }
     blockCount_ = vertices_.blockCount();
     order_.reset();
+    boundsFound_ = false;
     const auto vertexCount = static_cast<std::size_t>(blockCount_) * squareVertices;
     for (int side = 0; side < SideCount; ++side) {
         auto& vertices = sideVertexBuffers_[static_cast<std::size_t>(side)];
         auto& indices = sideIndexBuffers_[static_cast<std::size_t>(side)];
+        auto& partIndices = partIndexBuffers_[static_cast<std::size_t>(side)];
         vertices = device.CreateVertexBuffer(puzzleVertexFormat, vertexCount);
         indices = vertices ? device.CreateIndexBuffer(vertexCount) : nullptr;
-        if (!indices) {
+        partIndices = indices ? device.CreateIndexBuffer(vertexCount) : nullptr;
+        if (!partIndices) {
             return Failure{Fault::Unavailable, cannotCreatePuzzleBuffer};
         }
     }
@@ -124,6 +127,7 @@ Outcome<> PuzzleRenderer::UploadPosition(const BoxShell& shell, const PuzzleGeom
     shell.Serialize(stateVector);
     vertices_.Arrange(stateVector);
     order_.emplace(geometry, stateVector);
+    boundsFound_ = false;
     bool copied = true;
     for (int side = 0; side < SideCount; ++side) {
         const auto& vertices = vertices_.side(side);
@@ -141,6 +145,7 @@ Outcome<> PuzzleRenderer::UploadPosition(const BoxShell& shell, const PuzzleGeom
 }
 
 void PuzzleRenderer::ShowSlides(std::int32_t spaceBlock, std::span<const BlockMove> moves) {
+    boundsFound_ = boundsFound_ && moves.empty();
     for (const BlockMove& move : moves) {
         vertices_.ApplySlide(spaceBlock, move.block);
         UploadSquare(spaceBlock, move.from);
@@ -206,14 +211,105 @@ void PuzzleRenderer::DrawMovingBlock(gpu::Device& device, const Matrix& world,
 void PuzzleRenderer::DrawBox(Display& display, const BoxView& view, std::int32_t spaceBlock,
                              bool showSpace, std::span<const MovingBlock> moving) {
     gpu::Device& device = display.device();
-    device.SetViewport(display.skin().boxViewport);
-    DrawBoxInViewport(device, view, spaceBlock, showSpace, moving);
+    const gpu::Viewport& box = display.skin().boxViewport;
+    device.SetViewport(box);
+    const std::optional<gpu::Viewport>& part = display.part();
+    if (part && order_) {
+        FindSquareBounds(BoxWorldViewProjection(display, view), box);
+    }
+    DrawSquares(device, view, spaceBlock, showSpace, moving, part ? &*part : nullptr);
     device.SetViewport(display.skin().fullViewport);
 }
 
 void PuzzleRenderer::DrawBoxInViewport(gpu::Device& device, const BoxView& view,
                                        std::int32_t spaceBlock, bool showSpace,
                                        std::span<const MovingBlock> moving) {
+    DrawSquares(device, view, spaceBlock, showSpace, moving, nullptr);
+}
+
+bool PuzzleRenderer::ScreenBounds::Meets(const gpu::Viewport& part) const {
+    // A pixel's worth round the square, for the pixels whose centres its edges just take in.
+    return left - 1.0f < static_cast<float>(part.x + part.width) &&
+           right + 1.0f > static_cast<float>(part.x) &&
+           top - 1.0f < static_cast<float>(part.y + part.height) &&
+           bottom + 1.0f > static_cast<float>(part.y);
+}
+
+void PuzzleRenderer::FindSquareBounds(const Matrix& worldViewProjection, const gpu::Viewport& box) {
+    if (boundsFound_ && boundsBox_ == box &&
+        std::memcmp(&boundsTransform_, &worldViewProjection, sizeof(Matrix)) == 0) {
+        return;
+    }
+    constexpr float everywhere = 1e30f;
+    const auto& m = worldViewProjection.m;
+    const auto x0 = static_cast<float>(box.x);
+    const auto y0 = static_cast<float>(box.y);
+    const auto halfWidth = static_cast<float>(box.width) / 2.0f;
+    const auto halfHeight = static_cast<float>(box.height) / 2.0f;
+    for (int side = 0; side < SideCount; ++side) {
+        const std::vector<PuzzleVertex>& vertices = vertices_.side(side);
+        auto& bounds = squareBounds_[static_cast<std::size_t>(side)];
+        bounds.assign(vertices.size() / squareVertices,
+                      {everywhere, everywhere, -everywhere, -everywhere});
+        for (std::size_t v = 0; v < vertices.size(); ++v) {
+            const PuzzleVertex& p = vertices[v];
+            ScreenBounds& square = bounds[v / squareVertices];
+            const float w = p.x * m[0][3] + p.y * m[1][3] + p.z * m[2][3] + m[3][3];
+            if (w <= 0.0f) {
+                // Behind the eye: the clipping decides, so the square is sent wherever it is.
+                square = {-everywhere, -everywhere, everywhere, everywhere};
+                continue;
+            }
+            const float x = (p.x * m[0][0] + p.y * m[1][0] + p.z * m[2][0] + m[3][0]) / w;
+            const float y = (p.x * m[0][1] + p.y * m[1][1] + p.z * m[2][1] + m[3][1]) / w;
+            const float screenX = x0 + (x + 1.0f) * halfWidth;
+            const float screenY = y0 + (1.0f - y) * halfHeight;
+            square.left = std::min(square.left, screenX);
+            square.right = std::max(square.right, screenX);
+            square.top = std::min(square.top, screenY);
+            square.bottom = std::max(square.bottom, screenY);
+        }
+    }
+    boundsTransform_ = worldViewProjection;
+    boundsBox_ = box;
+    boundsFound_ = true;
+}
+
+void PuzzleRenderer::DrawRunInPart(gpu::Device& device, int side, SlotRun run,
+                                   std::span<const std::int32_t> leftOut, const gpu::Viewport& part,
+                                   std::size_t& first) {
+    gpu::IndexBuffer* list = partIndexBuffers_[static_cast<std::size_t>(side)].get();
+    const auto& bounds = squareBounds_[static_cast<std::size_t>(side)];
+    const std::vector<std::uint16_t>& indices = order_->indices(side);
+    if (list == nullptr) {
+        return;
+    }
+    const std::span<std::uint16_t> listed = list->data();
+    std::size_t end = first;
+    for (std::int32_t slot = run.first; slot < run.end; ++slot) {
+        const std::size_t at = static_cast<std::size_t>(slot) * squareVertices;
+        const std::size_t block = indices[at] / squareVertices;
+        if ((block < bounds.size() && !bounds[block].Meets(part)) ||
+            std::binary_search(leftOut.begin(), leftOut.end(), slot) ||
+            end + squareVertices > listed.size()) {
+            continue;
+        }
+        std::copy_n(indices.begin() + static_cast<std::ptrdiff_t>(at), squareVertices,
+                    listed.begin() + static_cast<std::ptrdiff_t>(end));
+        end += squareVertices;
+    }
+    if (end == first || !list->Upload(first, end - first)) {
+        return;
+    }
+    device.SetIndices(list);
+    device.DrawIndexedPrimitive(gpu::PrimitiveType::TriangleList, static_cast<int>(first),
+                                static_cast<int>((end - first) / 3));
+    first = end;
+}
+
+void PuzzleRenderer::DrawSquares(gpu::Device& device, const BoxView& view, std::int32_t spaceBlock,
+                                 bool showSpace, std::span<const MovingBlock> moving,
+                                 const gpu::Viewport* part) {
     if (!order_ || spaceBlock < 0 || spaceBlock >= blockCount_) {
         return;
     }
@@ -225,6 +321,9 @@ void PuzzleRenderer::DrawBoxInViewport(gpu::Device& device, const BoxView& view,
                  });
     SetBoxTransforms(device, view);
     const auto runs = order_->Facing(PointMappedToOrigin(WorldViewMatrix(view)));
+    // Where each side's part index list is filled to: the passes list their slots one after
+    // the other.
+    std::array<std::size_t, SideCount> partListed{};
     // The sides' own layers hide most of what lies behind them: drawn first, the depth test
     // then spares the rest most of its work.
     for (const SlotRun FacingRuns::*pass : {&FacingRuns::outward, &FacingRuns::inner}) {
@@ -241,7 +340,12 @@ void PuzzleRenderer::DrawBoxInViewport(gpu::Device& device, const BoxView& view,
                 leftOut_.push_back(order_->SlotOfBlock(side, block.block));
             }
             std::sort(leftOut_.begin(), leftOut_.end());
-            DrawRun(device, run, leftOut_);
+            if (part != nullptr) {
+                DrawRunInPart(device, side, run, leftOut_, *part,
+                              partListed[static_cast<std::size_t>(side)]);
+            } else {
+                DrawRun(device, run, leftOut_);
+            }
         }
     }
     for (const MovingBlock& block : onTheirWay_) {
@@ -366,6 +470,9 @@ void PuzzleRenderer::ReleaseHintBuffer(gpu::Device& device) {
 }
 
 void PuzzleRenderer::ReleaseSideBuffers(gpu::Device& device) {
+    for (auto& buffer : partIndexBuffers_) {
+        device.Release(std::move(buffer));
+    }
     for (auto& buffer : sideIndexBuffers_) {
         device.Release(std::move(buffer));
     }

@@ -71,7 +71,9 @@ public:
 
     // The box seen as `view` shows it, in the skin's box viewport: the squares of every block
     // but the space that face the eye, the sides' own layers first, the moving blocks where they
-    // are on their way, then, when shown, the space translucent with its pulsing alpha.
+    // are on their way, then, when shown, the space translucent with its pulsing alpha. In a
+    // part of a frame (Display::part) only the squares that reach into the part are sent, in the
+    // same order, so that the part's pixels come out as the whole frame's.
     void DrawBox(Display& display, const BoxView& view, std::int32_t spaceBlock, bool showSpace,
                  std::span<const MovingBlock> moving = {});
     // The same in the device's current viewport and projection.
@@ -101,13 +103,41 @@ public:
 private:
     // Copies one block's squares, and the slots of the position it stands at, to the buffers.
     void UploadSquare(std::int32_t block, std::int32_t position);
+    // A square's extent on the screen, in back-buffer pixels.
+    struct ScreenBounds {
+        float left = 0.0f;
+        float top = 0.0f;
+        float right = 0.0f;
+        float bottom = 0.0f;
+        bool Meets(const gpu::Viewport& part) const;
+    };
+    // The squares reaching into `part`, if any: sent only they, else every one.
+    void DrawSquares(gpu::Device& device, const BoxView& view, std::int32_t spaceBlock,
+                     bool showSpace, std::span<const MovingBlock> moving,
+                     const gpu::Viewport* part);
+    // Every block's square of every side through world x view x projection in the box viewport,
+    // unless they were found for these already.
+    void FindSquareBounds(const Matrix& worldViewProjection, const gpu::Viewport& box);
     // Draws a run of the current side's slots, leaving out the given ones, in rising order.
     static void DrawRun(gpu::Device& device, SlotRun run, std::span<const std::int32_t> leftOut);
+    // The same for the slots whose squares reach into `part`, listed from `first` on in the
+    // side's part index list; moves `first` past them.
+    void DrawRunInPart(gpu::Device& device, int side, SlotRun run,
+                       std::span<const std::int32_t> leftOut, const gpu::Viewport& part,
+                       std::size_t& first);
     void DrawMovingBlock(gpu::Device& device, const Matrix& world, const MovingBlock& moving);
 
     std::array<std::unique_ptr<gpu::Texture>, SideCount> sideTextures_;
     std::array<std::unique_ptr<gpu::VertexBuffer>, SideCount> sideVertexBuffers_;
     std::array<std::unique_ptr<gpu::IndexBuffer>, SideCount> sideIndexBuffers_;
+    // Each side's slots of a part of a frame, listed again from its order.
+    std::array<std::unique_ptr<gpu::IndexBuffer>, SideCount> partIndexBuffers_;
+    // Each side's squares' bounds by block, valid for boundsTransform_ in boundsBox_ until the
+    // squares move.
+    std::array<std::vector<ScreenBounds>, SideCount> squareBounds_;
+    Matrix boundsTransform_;
+    gpu::Viewport boundsBox_{};
+    bool boundsFound_ = false;
     BoxVertices vertices_;
     SpacePulse pulse_;
     std::optional<SquareOrder> order_;

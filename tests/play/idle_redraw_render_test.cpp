@@ -141,7 +141,24 @@ protected:
     std::int64_t milliseconds = 0;
 };
 
-TEST_F(IdleRedrawTest, FramesDrawnInPartEqualWholeOnesOverAPulseAndClockTicks) {
+// The box straight on, and turned so that the hole of the space shows the walls of the blocks
+// round it and the edges of two sides meet near it: the squares of several sides overlap in the
+// space's rectangle, each of which a part must draw as the whole frame does.
+struct Turn {
+    const char* name;
+    float yaw;
+    float pitch;
+};
+constexpr Turn turns[] = {{"StraightOn", 0.0f, 0.0f}, {"Turned", 0.55f, 0.4f}};
+
+class IdleRedrawViewTest : public IdleRedrawTest, public ::testing::WithParamInterface<Turn> {};
+
+INSTANTIATE_TEST_SUITE_P(Views, IdleRedrawViewTest, ::testing::ValuesIn(turns),
+                         [](const auto& view) { return std::string(view.param.name); });
+
+TEST_P(IdleRedrawViewTest, FramesDrawnInPartEqualWholeOnesOverAPulseAndClockTicks) {
+    TurnView(context.view, MatrixRotationYawPitchRoll(GetParam().yaw, GetParam().pitch, 0.0f));
+    ASSERT_EQ(context.puzzle.shell.FindSpace(context.view.frontSide), 5);
     std::vector<Picture> whole;
     for (int frame = 0; frame < pulseFrames; ++frame) {
         whole.push_back(Frame(true));
