@@ -210,6 +210,30 @@ public:
 
     void MakeCurrent() { SDL_GL_MakeCurrent(window_, context_); }
 
+    // A picture into the texture, filtered linearly.
+    static void UploadTexture(GLuint texture, const Picture& picture) {
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, picture.width, picture.height, 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, picture.pixels.data());
+    }
+
+    // The bound vertex array's layout: a position of `coordinates` floats, a BGRA colour, then
+    // two texture coordinates, packed in vertices of `size` bytes.
+    static void SetVertexLayout(std::size_t size, int coordinates) {
+        const auto stride = static_cast<GLsizei>(size);
+        const std::size_t colour = sizeof(float) * static_cast<std::size_t>(coordinates);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, coordinates, GL_FLOAT, GL_FALSE, stride, nullptr);
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                              reinterpret_cast<const void*>(colour));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(colour + 4));
+    }
+
     void LoadBox(const std::array<std::vector<std::uint8_t>, SideCount>& records,
                  const PuzzleGeometry& geometry, const BoxVertices& squares,
                  const std::vector<std::int32_t>& stateVector, std::int32_t spaceBlock) {
@@ -217,13 +241,8 @@ public:
         order_ = std::make_unique<SquareOrder>(geometry, stateVector);
         spaceBlock_ = spaceBlock;
         for (int side = 0; side < SideCount; ++side) {
-            const Picture picture = *DecodePicture(records[side]);
             glGenTextures(1, &textures_[side]);
-            glBindTexture(GL_TEXTURE_2D, textures_[side]);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, picture.width, picture.height, 0, GL_RGBA,
-                         GL_UNSIGNED_BYTE, picture.pixels.data());
+            UploadTexture(textures_[side], *DecodePicture(records[side]));
             glGenVertexArrays(1, &arrays_[side]);
             glBindVertexArray(arrays_[side]);
             glGenBuffers(2, buffers_[side].data());
@@ -232,15 +251,7 @@ public:
             glBufferData(GL_ARRAY_BUFFER,
                          static_cast<GLsizeiptr>(vertices.size() * sizeof(PuzzleVertex)),
                          vertices.data(), GL_STATIC_DRAW);
-            const auto stride = static_cast<GLsizei>(sizeof(PuzzleVertex));
-            glEnableVertexAttribArray(0);
-            glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
-            glEnableVertexAttribArray(1);
-            glVertexAttribPointer(1, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                                  reinterpret_cast<const void*>(12));
-            glEnableVertexAttribArray(2);
-            glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
-                                  reinterpret_cast<const void*>(16));
+            SetVertexLayout(sizeof(PuzzleVertex), 3);
             const auto& indices = order_->indices(side);
             glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers_[side][1]);
             glBufferData(GL_ELEMENT_ARRAY_BUFFER,
@@ -264,11 +275,7 @@ public:
         glGenTextures(2, overlayTextures_.data());
         const Picture* pictures[2] = {&overlay.panelPicture, &overlay.glyphPicture};
         for (int i = 0; i < 2; ++i) {
-            glBindTexture(GL_TEXTURE_2D, overlayTextures_[static_cast<std::size_t>(i)]);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, pictures[i]->width, pictures[i]->height, 0,
-                         GL_RGBA, GL_UNSIGNED_BYTE, pictures[i]->pixels.data());
+            UploadTexture(overlayTextures_[static_cast<std::size_t>(i)], *pictures[i]);
         }
         glGenVertexArrays(1, &overlayArray_);
         glBindVertexArray(overlayArray_);
@@ -277,14 +284,7 @@ public:
         glBufferData(GL_ARRAY_BUFFER,
                      static_cast<GLsizeiptr>(vertices.size() * sizeof(OverlayVertex)),
                      vertices.data(), GL_STATIC_DRAW);
-        const auto stride = static_cast<GLsizei>(sizeof(OverlayVertex));
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, nullptr);
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                              reinterpret_cast<const void*>(8));
-        glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(12));
+        SetVertexLayout(sizeof(OverlayVertex), 2);
         glBindVertexArray(0);
     }
 
