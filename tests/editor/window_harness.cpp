@@ -1,6 +1,7 @@
 #include "tests/editor/window_harness.h"
 
 #include "editor/editor_ids.h"
+#include "tests/support/wx_start.h"
 
 #include <wx/app.h>
 #include <wx/button.h>
@@ -48,21 +49,8 @@ wxDialog* ModalDialog() {
 
 // wx is started once for the whole test program; the answer is whether a display was there.
 bool StartWx() {
-    static const bool started = [] {
-        const char* display = std::getenv("DISPLAY");
-        if (display == nullptr || *display == '\0') {
-            return false;
-        }
-        static char name[] = "editor_tests";
-        static char* argv[] = {name, nullptr};
-        int argc = 1;
-        wxApp::SetInstance(new wxApp);
-        if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit()) {
-            return false;
-        }
-        ModalDialogsShown().Register();
-        return true;
-    }();
+    static const bool started =
+        test::StartWxOnce("editor_tests") && (ModalDialogsShown().Register(), true);
     return started;
 }
 

@@ -14,6 +14,7 @@
 #include "tests/i18n/catalogue_text.h"
 #include "tests/support/message_shown.h"
 #include "tests/support/offscreen_display.h"
+#include "tests/support/puzzle_fixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -77,9 +78,7 @@ protected:
     }
 
     void WritePuzzle() {
-        const Picture side{16, 16, false, std::vector<std::uint8_t>(16 * 16 * 4, 90)};
-        std::array<std::vector<std::uint8_t>, SideCount> records;
-        records.fill(*EncodePng(side));
+        std::array<std::vector<std::uint8_t>, SideCount> records = test::PlainSideRecords();
         PuzzleInfo info;
         info.puzzleId = std::string(32, '5');
         info.name = "Cube";

@@ -11,6 +11,7 @@
 #include "platform/wx/translated.h"
 #include "tests/i18n/catalogue_text.h"
 #include "tests/support/scratch_folder.h"
+#include "tests/support/wx_start.h"
 #include "tool/config_tool_dialog.h"
 
 #include <gtest/gtest.h>
@@ -32,19 +33,7 @@ namespace kradin {
 namespace {
 
 bool WxStarted() {
-    static const bool started = [] {
-        const char* display = std::getenv("DISPLAY");
-        if (display == nullptr || *display == '\0') {
-            return false;
-        }
-        setenv("GSETTINGS_BACKEND", "memory", 0);
-        static int argc = 1;
-        static char name[] = "dialog_fit_tests";
-        static char* argv[] = {name, nullptr};
-        wxApp::SetInstance(new wxApp);
-        return wxEntryStart(argc, argv) && wxTheApp->CallOnInit();
-    }();
-    return started;
+    return test::StartWxOnce("dialog_fit_tests");
 }
 
 void Settle() {

@@ -9,6 +9,7 @@
 #include "platform/image/image.h"
 #include "tests/support/message_shown.h"
 #include "tests/support/offscreen_display.h"
+#include "tests/support/puzzle_fixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -94,9 +95,7 @@ protected:
     }
 
     void WritePuzzle() {
-        const Picture side{16, 16, false, std::vector<std::uint8_t>(16 * 16 * 4, 90)};
-        std::array<std::vector<std::uint8_t>, SideCount> records;
-        records.fill(*EncodePng(side));
+        std::array<std::vector<std::uint8_t>, SideCount> records = test::PlainSideRecords();
         PuzzleInfo info;
         info.puzzleId = std::string(32, '5');
         const Outcome<> written = WritePuzzleFile(puzzlePath(), info, records);

@@ -5,6 +5,7 @@
 #include "platform/image/image.h"
 #include "tests/image/fixtures.h"
 #include "tests/support/offscreen_display.h"
+#include "tests/support/puzzle_fixtures.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -31,9 +32,7 @@ protected:
     std::filesystem::path WritePuzzle(const std::string& name, int size, int badSide = -1,
                                       std::vector<std::uint8_t> bad = {'n', 'o', 't', ' ', 'p', 'n',
                                                                        'g'}) {
-        const Picture side{16, 16, false, std::vector<std::uint8_t>(16 * 16 * 4, 90)};
-        std::array<std::vector<std::uint8_t>, SideCount> records;
-        records.fill(*EncodePng(side));
+        std::array<std::vector<std::uint8_t>, SideCount> records = test::PlainSideRecords();
         if (badSide >= 0) {
             records[static_cast<std::size_t>(badSide)] = std::move(bad);
         }

@@ -14,6 +14,7 @@
 #include "tests/support/bytes.h"
 #include "tests/support/message_shown.h"
 #include "tests/support/offscreen_display.h"
+#include "tests/support/puzzle_fixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -44,9 +45,7 @@ protected:
         context.calendarTime = [this] { return now; };
         std::filesystem::create_directory(folder / puzzleFolderName);
         std::filesystem::create_directory(folder / savesFolderName);
-        const Picture side{16, 16, false, std::vector<std::uint8_t>(16 * 16 * 4, 90)};
-        std::array<std::vector<std::uint8_t>, SideCount> records;
-        records.fill(*EncodePng(side));
+        std::array<std::vector<std::uint8_t>, SideCount> records = test::PlainSideRecords();
         PuzzleInfo info;
         info.width = info.height = info.depth = 2;
         info.puzzleId = std::string(32, '6');

@@ -25,6 +25,13 @@ Bytes PngOf(const Picture& picture) {
     return png ? *png : Bytes{};
 }
 
+std::array<Bytes, SideCount> PlainSideRecords() {
+    const Picture side{16, 16, false, Bytes(16 * 16 * 4, 90)};
+    std::array<Bytes, SideCount> records;
+    records.fill(PngOf(side));
+    return records;
+}
+
 std::filesystem::path WritePngFile(const std::filesystem::path& path, const Picture& picture) {
     const Bytes bytes = PngOf(picture);
     FILE* file = std::fopen(path.c_str(), "wb");

@@ -21,6 +21,9 @@ Picture SolidPicture(int width, int height, std::uint8_t red, std::uint8_t green
 Bytes PngOf(const Picture& picture);
 std::filesystem::path WritePngFile(const std::filesystem::path& path, const Picture& picture);
 
+// The six picture records of a puzzle whose pictures do not matter: one small grey PNG each.
+std::array<Bytes, SideCount> PlainSideRecords();
+
 // Six distinct solid pictures, each of the given size.
 std::array<Picture, SideCount> SidePictures(int width, int height);
 

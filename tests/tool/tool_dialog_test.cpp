@@ -5,6 +5,7 @@
 #include "tests/support/failing_write_steps.h"
 #include "tests/support/fake_viewers.h"
 #include "tests/support/scratch_folder.h"
+#include "tests/support/wx_start.h"
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
@@ -37,21 +38,8 @@ using Bytes = std::vector<std::uint8_t>;
 constexpr const char* noDisplayMessage =
     "no X display: run the tests through scripts/test.sh, which starts Xvfb";
 
-// wx is started once for the whole test program, and not at all without a display.
 bool WxStarted() {
-    static const bool started = [] {
-        const char* display = std::getenv("DISPLAY");
-        if (display == nullptr || *display == '\0') {
-            return false;
-        }
-        setenv("GSETTINGS_BACKEND", "memory", 0);
-        static int argc = 1;
-        static char name[] = "tool_tests";
-        static char* argv[] = {name, nullptr};
-        wxApp::SetInstance(new wxApp);
-        return wxEntryStart(argc, argv) && wxTheApp->CallOnInit();
-    }();
-    return started;
+    return test::StartWxOnce("tool_tests");
 }
 
 Bytes Encoded(const GameConfig& config) {
