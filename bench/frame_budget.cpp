@@ -918,19 +918,9 @@ int Run(const char* only) {
 
         for (const int cubes : {3, 8, 16}) {
             window.MakeCurrent();
-            PuzzleInfo info;
-            info.width = info.height = info.depth = cubes;
-            const std::string path = "/tmp/kradin-frame-budget-" + std::to_string(cubes) + ".kdp";
             LoadedPuzzle puzzle;
             PuzzleRenderer renderer;
-            CrtRandom random;
-            Outcome<> ready = WritePuzzleFile(path, info, records);
-            if (ready) {
-                ready = LoadPuzzle(device, path, "bench.kdp", random, puzzle, renderer);
-            }
-            if (ready) {
-                ready = renderer.UploadPosition(puzzle.shell, puzzle.geometry);
-            }
+            const Outcome<> ready = LoadBenchPuzzle(device, cubes, records, puzzle, renderer);
             if (!ready) {
                 std::fprintf(stderr, "cannot load the %d^3 puzzle: %s\n", cubes,
                              ready.message().c_str());
