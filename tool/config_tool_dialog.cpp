@@ -17,8 +17,10 @@
 #include <wx/valtext.h>
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -51,12 +53,30 @@ struct ControlTemplate {
     int ToolValues::*number = nullptr; // of a number entry or a choice
     int minValue = 0;                  // of a number entry
     int maxValue = 0;
+    std::span<const char* const> choices = {}; // of a choice, translated where marked
 };
 
 constexpr int dialogWidth = 316;
-constexpr int dialogHeight = 302;
+constexpr int dialogHeight = 316;
 
-const char* const mouseModeChoices[] = {N_("Turn the box"), N_("Point and click")};
+constexpr const char* mouseModeChoices[] = {N_("Turn the box"), N_("Point and click")};
+
+// The `language` preference's values and the choice's items for them: no value for the original
+// English texts, the desktop's, then each catalogue by its own name (not in the catalogues).
+constexpr std::pair<std::string_view, const char*> languages[] = {
+    {"", N_("English")},  {"auto", N_("The desktop's")},
+    {"de", "Deutsch"},    {"es", "Español"},
+    {"fr", "Français"},   {"it", "Italiano"},
+    {"nl", "Nederlands"}, {"pt_BR", "Português (Brasil)"},
+};
+
+constexpr auto languageChoices = [] {
+    std::array<const char*, std::size(languages)> names{};
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        names[i] = languages[i].second;
+    }
+    return names;
+}();
 
 constexpr ControlTemplate dialogTemplate[] = {
     {Kind::DefaultButton, wxID_OK, N_("Save"), 252, 162, 50, 12},
@@ -108,9 +128,10 @@ constexpr ControlTemplate dialogTemplate[] = {
      &ToolValues::flipMouseX},
     {Kind::FixedCheckBox, idFlipMouseY, N_("Flip Mouse Y Axis"), 126, 174, 72, 12,
      &ToolValues::flipMouseY},
-    {Kind::GroupBox, wxID_ANY, N_("More settings"), 6, 198, 306, 98},
+    {Kind::GroupBox, wxID_ANY, N_("More settings"), 6, 198, 306, 112},
     {Kind::Label, wxID_ANY, N_("Mouse:"), 12, 210, 48, 12},
-    {Kind::Choice, idMouseMode, "", 60, 210, 78, 12, nullptr, &ToolValues::mouseMode},
+    {Kind::Choice, idMouseMode, "", 60, 210, 78, 12, nullptr, &ToolValues::mouseMode, 0, 0,
+     mouseModeChoices},
     {Kind::Label, wxID_ANY, N_("Slide Animation (ms):"), 150, 210, 72, 12},
     {Kind::Number, idSlideAnimation, "", 228, 210, 36, 12, nullptr, &ToolValues::slideAnimationMs,
      0, maxSlideAnimationMs},
@@ -132,13 +153,17 @@ constexpr ControlTemplate dialogTemplate[] = {
     {Kind::CheckBox, idGameCodes, N_("Game Codes"), 12, 280, 66, 12, &ToolValues::gameCodes},
     {Kind::CheckBox, idReplays, N_("Replays"), 84, 280, 66, 12, &ToolValues::replays},
     {Kind::Button, idGuide, N_("Guide (F1)"), 246, 279, 60, 14},
+    {Kind::Label, wxID_ANY, N_("Language:"), 12, 294, 48, 12},
+    {Kind::Choice, idLanguage, "", 60, 294, 96, 12, nullptr, &ToolValues::language, 0, 0,
+     languageChoices},
 };
 
 // The controls of "More settings" that show a preference.
 constexpr int preferenceControls[] = {
     idMouseMode,   idSlideAnimation,     idGamepad,    idUndo,        idHelp,
     idPreviews,    idRememberDifficulty, idHints,      idSpaceMarker, idSideLabels,
-    idTileNumbers, idDesktopWindow,      idStatistics, idGameCodes,   idReplays};
+    idTileNumbers, idDesktopWindow,      idStatistics, idGameCodes,   idReplays,
+    idLanguage};
 
 // What "Use Recommended Settings" sets, in kradin.ini's own words: what a player of today
 // expects, pointing and clicking, slides that move, taking moves back and game controllers, help
@@ -228,6 +253,16 @@ std::uint8_t Flag(bool on) {
     return on ? 1 : 0;
 }
 
+// The language choice's item for the preference; none (-1) for a catalogue it does not list.
+int LanguageItem(std::string_view language) {
+    for (std::size_t i = 0; i < std::size(languages); ++i) {
+        if (languages[i].first == language) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
 void PutPreferences(const Preferences& preferences, ToolValues& values) {
     values.mouseMode = preferences.mouse == MouseMode::Point ? 1 : 0;
     values.slideAnimationMs = preferences.slideAnimationMs;
@@ -244,6 +279,7 @@ void PutPreferences(const Preferences& preferences, ToolValues& values) {
     values.gameCodes = preferences.gameCodes;
     values.replays = preferences.replays;
     values.desktopWindow = preferences.window == WindowMode::Desktop;
+    values.language = LanguageItem(preferences.language);
 }
 
 ToolValues ValuesOf(const GameConfig& config, const Preferences& preferences) {
@@ -329,7 +365,7 @@ void CConfigToolDlg::CreateControls() {
             break;
         case Kind::Choice: {
             wxArrayString choices;
-            for (const char* choice : mouseModeChoices) {
+            for (const char* choice : control.choices) {
                 choices.Add(Translated(choice));
             }
             new wxChoice(this, control.id, position, size, choices, 0,
@@ -373,6 +409,10 @@ Preferences CConfigToolDlg::EditedPreferences() const {
     edited.gameCodes = values_.gameCodes;
     edited.replays = values_.replays;
     edited.window = values_.desktopWindow ? WindowMode::Desktop : WindowMode::Classic;
+    // An item not chosen keeps a language the list does not name, as read.
+    if (values_.language >= 0 && values_.language < static_cast<int>(std::size(languages))) {
+        edited.language = languages[static_cast<std::size_t>(values_.language)].first;
+    }
     return edited;
 }
 

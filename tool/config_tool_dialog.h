@@ -48,6 +48,7 @@ enum ToolControl : int {
     idGameCodes = 1042,
     idReplays = 1043,
     idGuide = 1044,
+    idLanguage = 1045,
 };
 
 int KeyNameControl(int command);
@@ -81,6 +82,7 @@ struct ToolValues {
     bool statistics = false;
     bool gameCodes = false;
     bool replays = false;
+    int language = 0; // the language choice's item, -1 for a language it does not list
 };
 
 // The configuration tool's one dialog. It edits the game options, the screen size, full screen

@@ -424,6 +424,7 @@ TEST_F(ToolDialog, RecommendedSettingsSetTheControlsForSaveToWrite) {
         for (const int id : {idGameCodes, idReplays}) {
             EXPECT_TRUE(person.CheckBox(id).GetValue()) << id;
         }
+        EXPECT_EQ(person.Choice(idLanguage).GetStringSelection(), "The desktop's");
         EXPECT_EQ(person.CheckBox(idFreeRotation).GetValue(), true) << "the game's options stay";
         EXPECT_EQ(ReadBytes(folder / preferencesFileName), Bytes(mine.begin(), mine.end()))
             << "nothing is written before Save";
@@ -436,8 +437,40 @@ TEST_F(ToolDialog, RecommendedSettingsSetTheControlsForSaveToWrite) {
               "slide_animation_ms = 120\n"
               "help = on\npreviews = on\nremember_difficulty = on\nspace_marker = on\n"
               "side_labels = on\ntile_numbers = on\ngame_codes = on\nreplays = on\n"
-              "window = desktop\nhints = on\nstatistics = on\n");
+              "window = desktop\nhints = on\nstatistics = on\nlanguage = auto\n");
     ExpectSameBytes(ReadBytes(ConfigPath()), FixtureAsSaved());
+}
+
+// The language shows what kradin.ini holds, English when it holds none; the next item is
+// written; a catalogue the list does not name shows no item, and the file keeps it untouched.
+TEST_F(ToolDialog, TheLanguageIsChosenInMoreSettingsAndOneItDoesNotNameIsKept) {
+    WriteFixture();
+    struct Case {
+        std::string before;
+        std::string shown;
+        bool chooseNext;
+        std::string after;
+    };
+    const std::string defaults = "mouse = turn\nslide_animation_ms = 0\ngamepad = on\nundo = on\n";
+    for (const Case& c : {Case{"", "English", true, defaults + "language = auto\n"},
+                          Case{"language = de\n", "Deutsch", true, "language = es\n" + defaults},
+                          Case{"language = sv\n", "", false, "language = sv\n"}}) {
+        SCOPED_TRACE(c.before);
+        std::filesystem::remove(folder / preferencesFileName);
+        if (!c.before.empty()) {
+            WriteBytes(folder / preferencesFileName, Bytes(c.before.begin(), c.before.end()));
+        }
+        const int result = Run([&](Person& person, CConfigToolDlg&) {
+            EXPECT_EQ(person.Choice(idLanguage).GetStringSelection(), c.shown);
+            if (c.chooseNext) {
+                ASSERT_TRUE(person.ChooseNext(idLanguage));
+            }
+            EXPECT_TRUE(SavedWithoutMessages(person));
+        });
+        EXPECT_EQ(result, wxID_OK);
+        const Bytes written = ReadBytes(folder / preferencesFileName);
+        EXPECT_EQ(std::string(written.begin(), written.end()), c.after);
+    }
 }
 
 TEST_F(ToolDialog, HelpPreviewsRememberDifficultyAndHintsAreWrittenAndTheLastDifficultyKept) {
